@@ -1,0 +1,230 @@
+#include "dialogue/dialogue.hpp"
+
+#include <cmath>
+#include <cstddef>
+#include <string_view>
+
+#include "design/beamwidth.hpp"
+#include "design/gain.hpp"
+#include "dialogue/layouts.hpp"
+#include "numeric/physical_constants.hpp"
+#include "numeric/single.hpp"
+#include "pattern/phase_centre.hpp"
+
+namespace flaron {
+namespace {
+
+// Pattern levels (dB) of the four universal beamwidth tables, by level index.
+constexpr std::array<float, 4> kTableLevels{3.0f, 6.0f, 10.0f, 20.0f};
+constexpr int kTenDecibelIndex = 3;
+
+// Length unit by units choice 1 (centimetres) and 2 (inches): printed
+// length = inches x factor; the label follows the aperture radius.
+constexpr std::array<float, 2> kUnitFactors{2.54f, 1.0f};
+constexpr std::array<std::string_view, 2> kUnitLabels{" cm ", " in."};
+
+// Added in the sweep count, so that a stop value reached within rounding
+// still gets its row.
+constexpr float kSweepTerm = 1.4f;
+
+std::size_t slot(int index) {
+    return static_cast<std::size_t>(index - 1);
+}
+
+}  // namespace
+
+int sweepCount(float start, float stop, float step) {
+    return truncateSaturated((double(stop) - start) / step + kSweepTerm);
+}
+
+float sweepValue(float start, float step, int row) {
+    return single(double(start) + double(row - 1) * step);
+}
+
+bool Dialogue::ConsoleInput::readLine(std::string& line) {
+    console_.beforeRead();
+    const bool read = input_.readLine(line);
+    if (read) {
+        console_.afterLineRead();
+    }
+    return read;
+}
+
+Dialogue::Dialogue(Console& console, LineSource& input)
+    : console_(console), input_(console, input), reader_(input_) {}
+
+void Dialogue::readNumbers(std::span<const AnswerItem> items) {
+    reader_.readNumbers(items);
+}
+
+void Dialogue::run() {
+    toConsole(render(layouts::kTitleLine));
+    toConsole(render(layouts::kOutputFilePrompt));
+    const std::string name = reader_.readFileName();
+    file_ = std::make_unique<ReportFile>(name);
+
+    // A choice other than 0, 1 and 2 is asked again.
+    do {
+        toConsole(render(layouts::kUnitsPrompt));
+        const std::array<AnswerItem, 1> units{&unitsChoice_};
+        readNumbers(units);
+        if (unitsChoice_ == 0) {
+            return;
+        }
+    } while (unitsChoice_ != 1 && unitsChoice_ != 2);
+
+    while (designLoop()) {
+    }
+}
+
+bool Dialogue::designLoop() {
+    toConsole(render(layouts::kDesignPrompt));
+    const std::array<AnswerItem, 2> design{&designFrequency_, &designBeamwidth_};
+    readNumbers(design);
+    if (designFrequency_ <= 0.0f) {
+        return false;
+    }
+    wavelength_ = single(double(kWavelengthConstant) / designFrequency_);
+
+    toConsole(render(layouts::kPatternLevelPrompt));
+    const std::array<AnswerItem, 1> level{&designLevel_};
+    readNumbers(level);
+
+    if (!bannerWritten_) {
+        toFile(render(layouts::kBannerLine));
+        bannerWritten_ = true;
+    }
+    toFile(render(layouts::kDesignHeading, {designFrequency_, designBeamwidth_, designLevel_}));
+    resolveLevel();
+    phaseDeviationSweep();
+    return true;
+}
+
+void Dialogue::resolveLevel() {
+    levelIndex_ = 0;
+    for (int i = 1; i <= 4; ++i) {
+        if (designLevel_ == kTableLevels[slot(i)]) {
+            levelIndex_ = i;
+        }
+    }
+    // A design level that is no table level: the user names the table level
+    // it takes the place of; an index outside 1..4 is asked again.
+    while (levelIndex_ < 1 || levelIndex_ > 4) {
+        toConsole(render(layouts::kLevelsPrompt,
+                         {kTableLevels[0], kTableLevels[1], kTableLevels[2], kTableLevels[3]}));
+        const std::array<AnswerItem, 1> index{&levelIndex_};
+        readNumbers(index);
+    }
+    derivedLevels_ = kTableLevels;
+    derivedLevels_[slot(levelIndex_)] = designLevel_;
+}
+
+void Dialogue::phaseDeviationSweep() {
+    for (;;) {
+        toConsole(render(layouts::kPhaseDeviationPrompt));
+        const std::array<AnswerItem, 3> sweep{&phaseStart_, &phaseStop_, &phaseStep_};
+        readNumbers(sweep);
+        if (phaseStep_ == 0.0f) {
+            return;  // back to the Design prompt
+        }
+        const int count = sweepCount(phaseStart_, phaseStop_, phaseStep_);
+        const Records heading = render(layouts::kPhaseDeviationHeading);
+        toConsole(heading);
+        toFile(heading);
+        for (int row = 1; row <= count; ++row) {
+            writePhaseDeviationRow(row, phaseStart_, phaseStep_);
+        }
+        hornSizeLoop();
+    }
+}
+
+void Dialogue::writePhaseDeviationRow(int row, float start, float step) {
+    const std::size_t level = slot(levelIndex_);
+    const float s = sweepValue(start, step, row);
+    // The design beamwidth moved to the level of the chosen table.
+    const float tableLevelBeamwidth = single(
+        double(designBeamwidth_) * std::sqrt(double(kTableLevels[level]) / derivedLevels_[level]));
+    float radiusWavelengths = 0.0f;
+    CCBWD(s, radiusWavelengths, tableLevelBeamwidth, levelIndex_);
+    float beamwidth10 = 0.0f;
+    CCBWT(s, radiusWavelengths, beamwidth10, kTenDecibelIndex);
+    const float slant =
+        single(double(wavelength_) * radiusWavelengths * radiusWavelengths / (2.0 * s));
+    const float aperture = single(double(wavelength_) * radiusWavelengths);
+    float phaseCentre = 0.0f;
+    float gain = 0.0f;
+    CHPCT(designFrequency_, aperture, slant, beamwidth10, phaseCentre);
+    CRNGN(designFrequency_, aperture, slant, gain);
+
+    const float unitFactor = kUnitFactors[slot(unitsChoice_)];
+    const Records record =
+        render(layouts::kPhaseDeviationRow,
+               {s, single(double(aperture) * unitFactor), single(double(slant) * unitFactor), gain,
+                single(double(phaseCentre) * unitFactor)});
+    toFile(record);
+    toConsole(record);
+}
+
+void Dialogue::hornSizeLoop() {
+    const float unitFactor = kUnitFactors[slot(unitsChoice_)];
+    for (;;) {
+        toConsole(render(layouts::kHornSizePrompt));
+        const std::array<AnswerItem, 2> size{&typedApertureRadius_, &typedSlantRadius_};
+        readNumbers(size);
+        if (typedApertureRadius_ <= 0.0f) {
+            return;  // back to the Phase-deviation prompt
+        }
+        apertureRadius_ = single(double(typedApertureRadius_) / unitFactor);
+        slantRadius_ = single(double(typedSlantRadius_) / unitFactor);
+
+        toConsole(render(layouts::kFrequencySweepPrompt));
+        const std::array<AnswerItem, 3> sweep{&frequencyStart_, &frequencyStop_, &frequencyStep_};
+        readNumbers(sweep);
+        if (frequencyStep_ == 0.0f) {
+            continue;
+        }
+        const int count = sweepCount(frequencyStart_, frequencyStop_, frequencyStep_);
+        toFile(render(layouts::kResponseHeading, {single(double(apertureRadius_) * unitFactor),
+                                                  kUnitLabels[slot(unitsChoice_)],
+                                                  single(double(slantRadius_) * unitFactor)}));
+        const Records heading =
+            render(layouts::kBeamwidthHeading,
+                   {derivedLevels_[0], derivedLevels_[1], derivedLevels_[2], derivedLevels_[3]});
+        toFile(heading);
+        toConsole(heading);
+        for (int row = 1; row <= count; ++row) {
+            writeResponseRow(row, frequencyStart_, frequencyStep_);
+        }
+    }
+}
+
+void Dialogue::writeResponseRow(int row, float start, float step) {
+    const float frequency = sweepValue(start, step, row);
+    const float wavelength = single(double(kWavelengthConstant) / frequency);
+    const float radiusWavelengths = single(double(apertureRadius_) / wavelength);
+    const float slantWavelengths = single(double(slantRadius_) / wavelength);
+    const float s =
+        single(double(radiusWavelengths) * radiusWavelengths / (2.0 * slantWavelengths));
+    std::array<float, 4> beamwidths{};
+    for (int index = 1; index <= 4; ++index) {
+        CCBWT(s, radiusWavelengths, beamwidths[slot(index)], index);
+    }
+    const float beamwidth10 = beamwidths[slot(kTenDecibelIndex)];
+    // The beamwidth at the design level, scaled from its table level.
+    const std::size_t level = slot(levelIndex_);
+    beamwidths[level] = single(double(beamwidths[level]) *
+                               std::sqrt(double(derivedLevels_[level]) / kTableLevels[level]));
+    float phaseCentre = 0.0f;
+    float gain = 0.0f;
+    CHPCT(frequency, apertureRadius_, slantRadius_, beamwidth10, phaseCentre);
+    CRNGN(frequency, apertureRadius_, slantRadius_, gain);
+
+    const float unitFactor = kUnitFactors[slot(unitsChoice_)];
+    const Records record = render(layouts::kResponseRow,
+                                  {frequency, beamwidths[0], beamwidths[1], beamwidths[2],
+                                   beamwidths[3], gain, single(double(phaseCentre) * unitFactor)});
+    toFile(record);
+    toConsole(record);
+}
+
+}  // namespace flaron

@@ -1,0 +1,44 @@
+#include "dialogue/error_stop.hpp"
+
+#include <cstring>
+
+namespace flaron {
+namespace {
+
+std::string_view describe(StopKind kind) {
+    switch (kind) {
+        case StopKind::Syntax:
+            return "syntax error in free-form input";
+        case StopKind::Conversion:
+            return "input conversion error";
+        case StopKind::EndOfFile:
+            return "end of file during read";
+        case StopKind::OpenFailure:
+            return "failure to open file";
+        case StopKind::WriteFailure:
+            return "error during write to file";
+    }
+    return "error";
+}
+
+std::string consoleMessage(StopKind kind) {
+    return std::string(describe(kind)) + " (console input)";
+}
+
+std::string fileMessage(StopKind kind, std::string_view fileName, int errorNumber) {
+    std::string message(describe(kind));
+    message += " '";
+    message += fileName;
+    message += "': ";
+    message += std::strerror(errorNumber);
+    return message;
+}
+
+}  // namespace
+
+ErrorStop::ErrorStop(StopKind kind) : std::runtime_error(consoleMessage(kind)), kind_(kind) {}
+
+ErrorStop::ErrorStop(StopKind kind, std::string_view fileName, int errorNumber)
+    : std::runtime_error(fileMessage(kind, fileName, errorNumber)), kind_(kind) {}
+
+}  // namespace flaron

@@ -1,0 +1,36 @@
+#pragma once
+
+// The error stops of a run: each ends the program with a one-line report on
+// standard error naming the kind of error and where it happened.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace flaron {
+
+enum class StopKind {
+    Syntax,        // a number breaks the free-form syntax, or text stands for a number
+    Conversion,    // a number cannot be converted to its item
+    EndOfFile,     // the console input ended while a read still wanted values
+    OpenFailure,   // the output file could not be opened or created
+    WriteFailure,  // a record could not be written to the output file
+};
+
+class ErrorStop : public std::runtime_error {
+  public:
+    // A stop while reading the console input.
+    explicit ErrorStop(StopKind kind);
+    // A stop at the output file: its trimmed name and the system's reason.
+    ErrorStop(StopKind kind, std::string_view fileName, int errorNumber);
+
+    StopKind kind() const noexcept { return kind_; }
+
+  private:
+    StopKind kind_;
+};
+
+// Exit status of the program after an error stop.
+constexpr int kErrorStopStatus = 2;
+
+}  // namespace flaron

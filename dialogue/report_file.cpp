@@ -1,0 +1,64 @@
+#include "dialogue/report_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "dialogue/answers.hpp"
+#include "dialogue/error_stop.hpp"
+
+namespace flaron {
+
+ReportFile::ReportFile(const std::string& typedName) : name_(trimBlanks(typedName)) {
+    if (name_.find('\0') != std::string::npos) {
+        // The system would open a different, shorter name.
+        throw ErrorStop(StopKind::OpenFailure, name_, EINVAL);
+    }
+    // No O_TRUNC: an existing file keeps its content until the first record.
+    descriptor_ = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    if (descriptor_ < 0) {
+        throw ErrorStop(StopKind::OpenFailure, name_, errno);
+    }
+}
+
+ReportFile::~ReportFile() {
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+    }
+}
+
+void ReportFile::put(const Records& records) {
+    for (const std::string& record : records.lines) {
+        writeLine(record);
+    }
+}
+
+void ReportFile::writeLine(const std::string& record) {
+    std::string line = record;
+    line += "\r\n";
+    std::size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t count = ::write(descriptor_, line.data() + done, line.size() - done);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw ErrorStop(StopKind::WriteFailure, name_, errno);
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    if (!written_) {
+        written_ = true;
+        // The first record went to the start of the file: cut the old content
+        // off after it (only a regular file has content to cut).
+        struct stat status {};
+        if (::fstat(descriptor_, &status) == 0 && S_ISREG(status.st_mode) &&
+            ::ftruncate(descriptor_, static_cast<off_t>(line.size())) != 0) {
+            throw ErrorStop(StopKind::WriteFailure, name_, errno);
+        }
+    }
+}
+
+}  // namespace flaron

@@ -1,0 +1,35 @@
+#pragma once
+
+// The report file: opened once by the name the user typed, its old content
+// kept until the first record replaces it; every record a line ending CR LF,
+// handed to the operating system the moment it is complete.
+
+#include <string>
+#include <string_view>
+
+#include "dialogue/records.hpp"
+
+namespace flaron {
+
+class ReportFile {
+  public:
+    // Opens an existing file or creates a missing one, by the name with
+    // leading and trailing blanks removed. Throws ErrorStop on failure.
+    explicit ReportFile(const std::string& typedName);
+    ~ReportFile();
+    ReportFile(const ReportFile&) = delete;
+    ReportFile& operator=(const ReportFile&) = delete;
+
+    // Writes each record as one line with one write call. The first record
+    // of the run replaces the old content. Throws ErrorStop on failure.
+    void put(const Records& records);
+
+  private:
+    void writeLine(const std::string& line);
+
+    std::string name_;
+    int descriptor_ = -1;
+    bool written_ = false;
+};
+
+}  // namespace flaron
