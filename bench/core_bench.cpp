@@ -3,12 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cmath>
 
-#include "design/beamwidth.hpp"
-#include "design/gain.hpp"
+#include "dialogue/horn_rows.hpp"
 #include "numeric/bessel.hpp"
-#include "numeric/single.hpp"
 #include "pattern/aperture_pattern.hpp"
 #include "pattern/phase_centre.hpp"
 
@@ -56,26 +53,9 @@ BENCHMARK(BM_Chpct);
 
 // One phase-deviation row: 9 GHz, 30 degrees at 10 dB, S = 0.5.
 void BM_PhaseDeviationRow(benchmark::State& state) {
-    const float frequency = 9.0f;
-    const float wavelength = single(11.80285 / double(frequency));
     const float s = 0.5f;
-    const float beamwidth = 30.0f;
-    const int level = 3;
-    const int tenDb = 3;
     for (auto _ : state) {
-        float radiusWavelengths = 0.0f;
-        float beamwidth10 = 0.0f;
-        CCBWD(s, radiusWavelengths, beamwidth, level);
-        CCBWT(s, radiusWavelengths, beamwidth10, tenDb);
-        const float slant =
-            single(double(wavelength) * radiusWavelengths * radiusWavelengths / (2.0 * s));
-        const float radius = single(double(wavelength) * radiusWavelengths);
-        float centre = 0.0f;
-        float gain = 0.0f;
-        CHPCT(frequency, radius, slant, beamwidth10, centre);
-        CRNGN(frequency, radius, slant, gain);
-        benchmark::DoNotOptimize(centre);
-        benchmark::DoNotOptimize(gain);
+        benchmark::DoNotOptimize(phaseDeviationRow(s, 9.0f, 30.0f, 3, kTableLevels));
     }
 }
 BENCHMARK(BM_PhaseDeviationRow);
@@ -83,25 +63,8 @@ BENCHMARK(BM_PhaseDeviationRow);
 // One frequency-response row of a horn of 3.54 in aperture, 10.6 in slant.
 void BM_FrequencyResponseRow(benchmark::State& state) {
     const float frequency = 10.0f;
-    const float radius = 3.54f;
-    const float slant = 10.6f;
     for (auto _ : state) {
-        const float wavelength = single(11.80285 / double(frequency));
-        const float radiusWavelengths = single(double(radius) / wavelength);
-        const float slantWavelengths = single(double(slant) / wavelength);
-        const float s =
-            single(double(radiusWavelengths) * radiusWavelengths / (2.0 * slantWavelengths));
-        std::array<float, 4> beamwidths{};
-        for (int level = 1; level <= 4; ++level) {
-            CCBWT(s, radiusWavelengths, beamwidths[static_cast<std::size_t>(level - 1)], level);
-        }
-        float centre = 0.0f;
-        float gain = 0.0f;
-        CHPCT(frequency, radius, slant, beamwidths[2], centre);
-        CRNGN(frequency, radius, slant, gain);
-        benchmark::DoNotOptimize(beamwidths);
-        benchmark::DoNotOptimize(centre);
-        benchmark::DoNotOptimize(gain);
+        benchmark::DoNotOptimize(responseRow(frequency, 3.54f, 10.6f, 3, kTableLevels));
     }
 }
 BENCHMARK(BM_FrequencyResponseRow);

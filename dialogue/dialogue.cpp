@@ -4,19 +4,12 @@
 #include <cstddef>
 #include <string_view>
 
-#include "design/beamwidth.hpp"
-#include "design/gain.hpp"
+#include "dialogue/horn_rows.hpp"
 #include "dialogue/layouts.hpp"
-#include "numeric/physical_constants.hpp"
 #include "numeric/single.hpp"
-#include "pattern/phase_centre.hpp"
 
 namespace flaron {
 namespace {
-
-// Pattern levels (dB) of the four universal beamwidth tables, by level index.
-constexpr std::array<float, 4> kTableLevels{3.0f, 6.0f, 10.0f, 20.0f};
-constexpr int kTenDecibelIndex = 3;
 
 // Length unit by units choice 1 (centimetres) and 2 (inches): printed
 // length = inches x factor; the label follows the aperture radius.
@@ -84,7 +77,6 @@ bool Dialogue::designLoop() {
     if (designFrequency_ <= 0.0f) {
         return false;
     }
-    wavelength_ = single(double(kWavelengthConstant) / designFrequency_);
 
     toConsole(render(layouts::kPatternLevelPrompt));
     const std::array<AnswerItem, 1> level{&designLevel_};
@@ -139,28 +131,14 @@ void Dialogue::phaseDeviationSweep() {
 }
 
 void Dialogue::writePhaseDeviationRow(int row, float start, float step) {
-    const std::size_t level = slot(levelIndex_);
     const float s = sweepValue(start, step, row);
-    // The design beamwidth moved to the level of the chosen table.
-    const float tableLevelBeamwidth = single(
-        double(designBeamwidth_) * std::sqrt(double(kTableLevels[level]) / derivedLevels_[level]));
-    float radiusWavelengths = 0.0f;
-    CCBWD(s, radiusWavelengths, tableLevelBeamwidth, levelIndex_);
-    float beamwidth10 = 0.0f;
-    CCBWT(s, radiusWavelengths, beamwidth10, kTenDecibelIndex);
-    const float slant =
-        single(double(wavelength_) * radiusWavelengths * radiusWavelengths / (2.0 * s));
-    const float aperture = single(double(wavelength_) * radiusWavelengths);
-    float phaseCentre = 0.0f;
-    float gain = 0.0f;
-    CHPCT(designFrequency_, aperture, slant, beamwidth10, phaseCentre);
-    CRNGN(designFrequency_, aperture, slant, gain);
-
+    const PhaseDeviationRow horn =
+        phaseDeviationRow(s, designFrequency_, designBeamwidth_, levelIndex_, derivedLevels_);
     const float unitFactor = kUnitFactors[slot(unitsChoice_)];
-    const Records record =
-        render(layouts::kPhaseDeviationRow,
-               {s, single(double(aperture) * unitFactor), single(double(slant) * unitFactor), gain,
-                single(double(phaseCentre) * unitFactor)});
+    const Records record = render(layouts::kPhaseDeviationRow,
+                                  {s, single(double(horn.apertureRadius) * unitFactor),
+                                   single(double(horn.slantRadius) * unitFactor), horn.gain,
+                                   single(double(horn.phaseCentre) * unitFactor)});
     toFile(record);
     toConsole(record);
 }
@@ -200,29 +178,13 @@ void Dialogue::hornSizeLoop() {
 
 void Dialogue::writeResponseRow(int row, float start, float step) {
     const float frequency = sweepValue(start, step, row);
-    const float wavelength = single(double(kWavelengthConstant) / frequency);
-    const float radiusWavelengths = single(double(apertureRadius_) / wavelength);
-    const float slantWavelengths = single(double(slantRadius_) / wavelength);
-    const float s =
-        single(double(radiusWavelengths) * radiusWavelengths / (2.0 * slantWavelengths));
-    std::array<float, 4> beamwidths{};
-    for (int index = 1; index <= 4; ++index) {
-        CCBWT(s, radiusWavelengths, beamwidths[slot(index)], index);
-    }
-    const float beamwidth10 = beamwidths[slot(kTenDecibelIndex)];
-    // The beamwidth at the design level, scaled from its table level.
-    const std::size_t level = slot(levelIndex_);
-    beamwidths[level] = single(double(beamwidths[level]) *
-                               std::sqrt(double(derivedLevels_[level]) / kTableLevels[level]));
-    float phaseCentre = 0.0f;
-    float gain = 0.0f;
-    CHPCT(frequency, apertureRadius_, slantRadius_, beamwidth10, phaseCentre);
-    CRNGN(frequency, apertureRadius_, slantRadius_, gain);
-
+    const ResponseRow horn =
+        responseRow(frequency, apertureRadius_, slantRadius_, levelIndex_, derivedLevels_);
     const float unitFactor = kUnitFactors[slot(unitsChoice_)];
-    const Records record = render(layouts::kResponseRow,
-                                  {frequency, beamwidths[0], beamwidths[1], beamwidths[2],
-                                   beamwidths[3], gain, single(double(phaseCentre) * unitFactor)});
+    const Records record =
+        render(layouts::kResponseRow,
+               {frequency, horn.beamwidths[0], horn.beamwidths[1], horn.beamwidths[2],
+                horn.beamwidths[3], horn.gain, single(double(horn.phaseCentre) * unitFactor)});
     toFile(record);
     toConsole(record);
 }

@@ -12,6 +12,7 @@
 
 #include "dialogue/answers.hpp"
 #include "dialogue/console.hpp"
+#include "dialogue/horn_rows.hpp"
 #include "dialogue/report_file.hpp"
 
 namespace flaron {
@@ -69,10 +70,9 @@ class Dialogue {
     bool bannerWritten_ = false;
     float designFrequency_ = 0.0f;
     float designBeamwidth_ = 0.0f;
-    float wavelength_ = 0.0f;
     float designLevel_ = 0.0f;
     int levelIndex_ = 0;
-    std::array<float, 4> derivedLevels_{};
+    DerivedLevels derivedLevels_{};
     float phaseStart_ = 0.0f;
     float phaseStop_ = 0.0f;
     float phaseStep_ = 0.0f;
