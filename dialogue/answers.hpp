@@ -13,7 +13,7 @@ namespace flaron {
 // A source of input lines. A line ends at LF; a CR just before the LF belongs
 // to the line end. An unterminated last line is still a line.
 class LineSource {
-  public:
+public:
     virtual ~LineSource() = default;
     // The next line without its line end; false at end of input.
     virtual bool readLine(std::string& line) = 0;
@@ -23,7 +23,7 @@ class LineSource {
 using AnswerItem = std::variant<float*, int*>;
 
 class AnswerReader {
-  public:
+public:
     explicit AnswerReader(LineSource& source) : source_(source) {}
 
     // Reads values into the items, starting on a fresh line. An item whose
@@ -35,7 +35,7 @@ class AnswerReader {
     // out with blanks. Throws ErrorStop at end of input.
     std::string readFileName();
 
-  private:
+private:
     void startFreshLine();
     void skipBlanksAcrossLines();
 

@@ -16,14 +16,14 @@ namespace flaron {
 
 // Where console bytes go.
 class ByteSink {
-  public:
+public:
     virtual ~ByteSink() = default;
     virtual void write(std::string_view bytes) = 0;
     virtual void flush() {}
 };
 
 class Console {
-  public:
+public:
     Console(ByteSink& sink, bool terminal) : sink_(sink), terminal_(terminal) {}
 
     void put(const Records& records);
@@ -39,7 +39,7 @@ class Console {
     // Error stop: on a terminal, the cursor is left at the start of a fresh line.
     void finishAfterError();
 
-  private:
+private:
     void sendOrdinary(std::string_view record);
     void sendHeldPrompt();
 

@@ -27,7 +27,7 @@ int sweepCount(float start, float stop, float step);
 float sweepValue(float start, float step, int row);
 
 class Dialogue {
-  public:
+public:
     Dialogue(Console& console, LineSource& input);
 
     // Runs the dialogue to its normal end (units choice 0 or a design
@@ -35,7 +35,7 @@ class Dialogue {
     // report file stays open until the Dialogue is destroyed.
     void run();
 
-  private:
+private:
     // One design: returns false when the program is to end.
     bool designLoop();
     void resolveLevel();
@@ -51,11 +51,11 @@ class Dialogue {
     // Every line read from the console passes the console first, so that a
     // held prompt is shown before the read and the line state is kept.
     class ConsoleInput : public LineSource {
-      public:
+    public:
         ConsoleInput(Console& console, LineSource& input) : console_(console), input_(input) {}
         bool readLine(std::string& line) override;
 
-      private:
+    private:
         Console& console_;
         LineSource& input_;
     };

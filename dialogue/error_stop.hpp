@@ -18,16 +18,20 @@ enum class StopKind {
 };
 
 class ErrorStop : public std::runtime_error {
-  public:
+public:
     // A stop while reading the console input.
     explicit ErrorStop(StopKind kind);
     // A stop at the output file: its trimmed name and the system's reason.
     ErrorStop(StopKind kind, std::string_view fileName, int errorNumber);
 
     StopKind kind() const noexcept { return kind_; }
+    // The report line without its line end; unlike what(), it keeps every
+    // byte of the file name as typed.
+    const std::string& report() const noexcept { return report_; }
 
-  private:
+private:
     StopKind kind_;
+    std::string report_;
 };
 
 // Exit status of the program after an error stop.

@@ -20,7 +20,7 @@ int main() {
         return 0;  // the report file is closed as the dialogue goes
     } catch (const flaron::ErrorStop& stop) {
         console.finishAfterError();
-        const std::string report = std::string("flaron: ") + stop.what() + "\n";
+        const std::string report = "flaron: " + stop.report() + "\n";
         [[maybe_unused]] const ssize_t ignored =
             ::write(STDERR_FILENO, report.data(), report.size());
         return flaron::kErrorStopStatus;

@@ -12,11 +12,11 @@ namespace flaron {
 // Lines from a file descriptor: a line ends at LF, a CR just before the LF
 // belongs to the line end; an unterminated last line is a line.
 class DescriptorLineSource : public LineSource {
-  public:
+public:
     explicit DescriptorLineSource(int descriptor) : descriptor_(descriptor) {}
     bool readLine(std::string& line) override;
 
-  private:
+private:
     bool fill();
 
     int descriptor_;
@@ -28,7 +28,7 @@ class DescriptorLineSource : public LineSource {
 // Bytes to a file descriptor, buffered until flushed. A failing console is
 // not an error of the run: the report file is what must be complete.
 class DescriptorSink : public ByteSink {
-  public:
+public:
     explicit DescriptorSink(int descriptor) : descriptor_(descriptor) {}
     ~DescriptorSink() override;
     DescriptorSink(const DescriptorSink&) = delete;
@@ -37,7 +37,7 @@ class DescriptorSink : public ByteSink {
     void write(std::string_view bytes) override;
     void flush() override;
 
-  private:
+private:
     int descriptor_;
     std::string pending_;
 };

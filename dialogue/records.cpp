@@ -46,7 +46,7 @@ void appendInfinity(std::string& out, bool negative, std::size_t width) {
 
 // Walks a layout, filling one record at a time.
 class Renderer {
-  public:
+public:
     explicit Renderer(std::span<const FieldValue> values)
         : next_(values.data()), end_(values.data() + values.size()) {
         records_.lines.emplace_back();
@@ -101,7 +101,7 @@ class Renderer {
         return std::move(records_);
     }
 
-  private:
+private:
     const FieldValue& take() {
         assert(next_ != end_ && "a field without a value");
         return *next_++;

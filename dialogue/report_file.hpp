@@ -12,7 +12,7 @@
 namespace flaron {
 
 class ReportFile {
-  public:
+public:
     // Opens an existing file or creates a missing one, by the name with
     // leading and trailing blanks removed. Throws ErrorStop on failure.
     explicit ReportFile(const std::string& typedName);
@@ -24,7 +24,7 @@ class ReportFile {
     // of the run replaces the old content. Throws ErrorStop on failure.
     void put(const Records& records);
 
-  private:
+private:
     void writeLine(const std::string& line);
 
     std::string name_;

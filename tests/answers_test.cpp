@@ -13,7 +13,7 @@ namespace flaron {
 namespace {
 
 class ScriptedLines : public LineSource {
-  public:
+public:
     explicit ScriptedLines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
     bool readLine(std::string& line) override {
         if (next_ == lines_.size()) {
@@ -24,7 +24,7 @@ class ScriptedLines : public LineSource {
     }
     std::size_t consumed() const { return next_; }
 
-  private:
+private:
     std::vector<std::string> lines_;
     std::size_t next_ = 0;
 };

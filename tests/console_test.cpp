@@ -10,7 +10,7 @@ namespace flaron {
 namespace {
 
 class StringSink : public ByteSink {
-  public:
+public:
     void write(std::string_view bytes) override { bytes_.append(bytes); }
     std::string take() {
         std::string out;
@@ -18,7 +18,7 @@ class StringSink : public ByteSink {
         return out;
     }
 
-  private:
+private:
     std::string bytes_;
 };
 

@@ -45,7 +45,7 @@ struct Screen {
 };
 
 class TerminalSession {
-  public:
+public:
     explicit TerminalSession(const std::filesystem::path& folder) {
         child_ = ::forkpty(&master_, nullptr, nullptr, nullptr);
         if (child_ == 0) {
@@ -106,7 +106,7 @@ class TerminalSession {
 
     const std::string& received() const { return received_; }
 
-  private:
+private:
     // Reads whatever arrives within `milliseconds`; false if nothing did.
     bool readFor(int milliseconds) {
         pollfd descriptor{master_, POLLIN, 0};

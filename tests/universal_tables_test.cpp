@@ -114,7 +114,7 @@ DoubleRule compositeRule(int points, int panels) {
 }
 
 class ApertureIntegral {
-  public:
+public:
     ApertureIntegral(const DoubleRule& rule, double phaseDeviation) : rule_(rule) {
         for (const double x : rule.nodes) {
             field_.push_back(std::cyl_bessel_j(0.0, 2.4048254 * x) *
@@ -139,7 +139,7 @@ class ApertureIntegral {
         return 2.0 * onAxis * onAxis / power;
     }
 
-  private:
+private:
     const DoubleRule& rule_;
     std::vector<std::complex<double>> field_;
 };
