@@ -1,6 +1,5 @@
 #include "dialogue/dialogue.hpp"
 
-#include <cmath>
 #include <cstddef>
 #include <string_view>
 
@@ -46,10 +45,6 @@ bool Dialogue::ConsoleInput::readLine(std::string& line) {
 Dialogue::Dialogue(Console& console, LineSource& input)
     : console_(console), input_(console, input), reader_(input_) {}
 
-void Dialogue::readNumbers(std::span<const AnswerItem> items) {
-    reader_.readNumbers(items);
-}
-
 void Dialogue::run() {
     toConsole(render(layouts::kTitleLine));
     toConsole(render(layouts::kOutputFilePrompt));
@@ -60,7 +55,7 @@ void Dialogue::run() {
     do {
         toConsole(render(layouts::kUnitsPrompt));
         const std::array<AnswerItem, 1> units{&unitsChoice_};
-        readNumbers(units);
+        reader_.readNumbers(units);
         if (unitsChoice_ == 0) {
             return;
         }
@@ -73,14 +68,14 @@ void Dialogue::run() {
 bool Dialogue::designLoop() {
     toConsole(render(layouts::kDesignPrompt));
     const std::array<AnswerItem, 2> design{&designFrequency_, &designBeamwidth_};
-    readNumbers(design);
+    reader_.readNumbers(design);
     if (designFrequency_ <= 0.0f) {
         return false;
     }
 
     toConsole(render(layouts::kPatternLevelPrompt));
     const std::array<AnswerItem, 1> level{&designLevel_};
-    readNumbers(level);
+    reader_.readNumbers(level);
 
     if (!bannerWritten_) {
         toFile(render(layouts::kBannerLine));
@@ -105,7 +100,7 @@ void Dialogue::resolveLevel() {
         toConsole(render(layouts::kLevelsPrompt,
                          {kTableLevels[0], kTableLevels[1], kTableLevels[2], kTableLevels[3]}));
         const std::array<AnswerItem, 1> index{&levelIndex_};
-        readNumbers(index);
+        reader_.readNumbers(index);
     }
     derivedLevels_ = kTableLevels;
     derivedLevels_[slot(levelIndex_)] = designLevel_;
@@ -115,7 +110,7 @@ void Dialogue::phaseDeviationSweep() {
     for (;;) {
         toConsole(render(layouts::kPhaseDeviationPrompt));
         const std::array<AnswerItem, 3> sweep{&phaseStart_, &phaseStop_, &phaseStep_};
-        readNumbers(sweep);
+        reader_.readNumbers(sweep);
         if (phaseStep_ == 0.0f) {
             return;  // back to the Design prompt
         }
@@ -148,7 +143,7 @@ void Dialogue::hornSizeLoop() {
     for (;;) {
         toConsole(render(layouts::kHornSizePrompt));
         const std::array<AnswerItem, 2> size{&typedApertureRadius_, &typedSlantRadius_};
-        readNumbers(size);
+        reader_.readNumbers(size);
         if (typedApertureRadius_ <= 0.0f) {
             return;  // back to the Phase-deviation prompt
         }
@@ -157,7 +152,7 @@ void Dialogue::hornSizeLoop() {
 
         toConsole(render(layouts::kFrequencySweepPrompt));
         const std::array<AnswerItem, 3> sweep{&frequencyStart_, &frequencyStop_, &frequencyStep_};
-        readNumbers(sweep);
+        reader_.readNumbers(sweep);
         if (frequencyStep_ == 0.0f) {
             continue;
         }

@@ -44,7 +44,6 @@ private:
     void writePhaseDeviationRow(int row, float start, float step);
     void writeResponseRow(int row, float start, float step);
 
-    void readNumbers(std::span<const AnswerItem> items);
     void toConsole(const Records& records) { console_.put(records); }
     void toFile(const Records& records) { file_->put(records); }
 
