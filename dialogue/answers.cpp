@@ -97,7 +97,6 @@ long long decimalOrder(const NumberText& number) {
     if (exponentNegative) {
         exponent = -exponent;
     }
-    long long order = 0;
     bool seenPoint = false;
     bool seenNonzero = false;
     long long integerDigits = 0;
@@ -120,7 +119,7 @@ long long decimalOrder(const NumberText& number) {
             }
         }
     }
-    order = integerDigits > 0 ? integerDigits - 1 : -(leadingFractionZeros + 1);
+    const long long order = integerDigits > 0 ? integerDigits - 1 : -(leadingFractionZeros + 1);
     return order + exponent;
 }
 

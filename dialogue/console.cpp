@@ -6,7 +6,7 @@ constexpr std::string_view kStopLine = "Stop - Program terminated.";
 }
 
 void Console::put(const Records& records) {
-    if (promptHeld_) {
+    if (heldPrompt_) {
         sendHeldPrompt();  // a prompt is always followed by a read; be safe all the same
     }
     const std::size_t count = records.lines.size();
@@ -16,7 +16,6 @@ void Console::put(const Records& records) {
         if (terminal_) {
             if (prompt) {
                 heldPrompt_ = record;
-                promptHeld_ = true;
             } else {
                 sendOrdinary(record);
             }
@@ -63,12 +62,11 @@ void Console::sendOrdinary(std::string_view record) {
 
 void Console::sendHeldPrompt() {
     std::string bytes = sentSinceRead_ && !lastWasPrompt_ ? "\n" : "";
-    if (!heldPrompt_.empty()) {
-        bytes.append(heldPrompt_, 1);
+    if (!heldPrompt_->empty()) {
+        bytes.append(*heldPrompt_, 1);
     }
     sink_.write(bytes);
-    promptHeld_ = false;
-    heldPrompt_.clear();
+    heldPrompt_.reset();
     sentSinceRead_ = true;
     lastWasPrompt_ = true;
     atFreshLine_ = false;
@@ -76,7 +74,7 @@ void Console::sendHeldPrompt() {
 
 void Console::beforeRead() {
     if (terminal_) {
-        if (promptHeld_) {
+        if (heldPrompt_) {
             sendHeldPrompt();
         } else if (sentSinceRead_ && !lastWasPrompt_) {
             sink_.write("\n");

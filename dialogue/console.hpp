@@ -7,6 +7,7 @@
 // written as in the report file (first character kept, CR LF), a prompt with
 // no line end.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,11 +46,10 @@ private:
 
     ByteSink& sink_;
     bool terminal_;
-    bool sentSinceRead_ = false;  // a line feed is due before the next output
-    bool lastWasPrompt_ = false;  // the last thing sent was a prompt
-    bool atFreshLine_ = true;     // the cursor is at the start of an empty line
-    bool promptHeld_ = false;
-    std::string heldPrompt_;
+    bool sentSinceRead_ = false;             // a line feed is due before the next output
+    bool lastWasPrompt_ = false;             // the last thing sent was a prompt
+    bool atFreshLine_ = true;                // the cursor is at the start of an empty line
+    std::optional<std::string> heldPrompt_;  // a prompt waiting for the next read
 };
 
 }  // namespace flaron

@@ -36,12 +36,9 @@ std::string fileMessage(StopKind kind, std::string_view fileName, int errorNumbe
 
 }  // namespace
 
-ErrorStop::ErrorStop(StopKind kind)
-    : std::runtime_error(consoleMessage(kind)), kind_(kind), report_(consoleMessage(kind)) {}
+ErrorStop::ErrorStop(StopKind kind) : kind_(kind), report_(consoleMessage(kind)) {}
 
 ErrorStop::ErrorStop(StopKind kind, std::string_view fileName, int errorNumber)
-    : std::runtime_error(fileMessage(kind, fileName, errorNumber)),
-      kind_(kind),
-      report_(fileMessage(kind, fileName, errorNumber)) {}
+    : kind_(kind), report_(fileMessage(kind, fileName, errorNumber)) {}
 
 }  // namespace flaron

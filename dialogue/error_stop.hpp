@@ -3,7 +3,7 @@
 // The error stops of a run: each ends the program with a one-line report on
 // standard error naming the kind of error and where it happened.
 
-#include <stdexcept>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -17,7 +17,7 @@ enum class StopKind {
     WriteFailure,  // a record could not be written to the output file
 };
 
-class ErrorStop : public std::runtime_error {
+class ErrorStop : public std::exception {
 public:
     // A stop while reading the console input.
     explicit ErrorStop(StopKind kind);
@@ -25,9 +25,10 @@ public:
     ErrorStop(StopKind kind, std::string_view fileName, int errorNumber);
 
     StopKind kind() const noexcept { return kind_; }
-    // The report line without its line end; unlike what(), it keeps every
-    // byte of the file name as typed.
+    // The report line without its line end, every byte of the file name as
+    // typed (what() stops at a NUL byte).
     const std::string& report() const noexcept { return report_; }
+    const char* what() const noexcept override { return report_.c_str(); }
 
 private:
     StopKind kind_;

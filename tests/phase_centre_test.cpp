@@ -30,13 +30,19 @@ TEST(Chpct, HalfCyclePhaseErrorLiesBehindTheAperture) {
     EXPECT_EQ(mirrored, centre) << "a negative beamwidth acts as its magnitude";
 }
 
-TEST(Chpct, NoBeamwidthValueSamplesOutToNinetyDegrees) {
+TEST(Chpct, NoBeamwidthValueIsTakenAsItsMagnitude) {
+    // The dialogue passes -180 unchanged when the tables give no 10 dB
+    // beamwidth: the phase is then sampled out to 90 degrees and the sum is
+    // divided by 360 (1 - cos 90).
     const float wavelength = 11.80285f / 10.0f;
-    float centre = 0.0f;
-    CHPCT(10.0f, 0.5f * wavelength, 2.0f * wavelength, -180.0f, centre);
-    EXPECT_TRUE(std::isfinite(centre));
-    // The sum is divided by about 360 wavelengths' worth of degrees.
-    EXPECT_LT(std::fabs(centre), 180.0f / 360.0f * 4.0f * wavelength);
+    const float radius = 0.5f * wavelength;
+    const float slant = 2.0f * wavelength;
+    float negative = 0.0f;
+    float positive = 1.0f;
+    CHPCT(10.0f, radius, slant, -180.0f, negative);
+    CHPCT(10.0f, radius, slant, 180.0f, positive);
+    EXPECT_TRUE(std::isfinite(negative));
+    EXPECT_EQ(negative, positive);
 }
 
 }  // namespace
