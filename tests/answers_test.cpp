@@ -65,7 +65,7 @@ TEST(AnswerReader, RealsSeparatorsNullsSlashAndRepeats) {
         ScriptedLines source(c.lines);
         AnswerReader reader(source);
         std::vector<float> values(3, 7.0f);
-        const std::vector<AnswerItem> items{&values[0], &values[1], &values[2]};
+        const std::vector<AnswerItem> items{values.data(), values.data() + 1, values.data() + 2};
         if (c.why == std::string("a closing parenthesis ends a number")) {
             EXPECT_THROW(reader.readNumbers(items), ErrorStop) << c.why;
             EXPECT_EQ(values[0], 9.0f);

@@ -68,7 +68,7 @@ TEST(Glint, CallsTheIntegrandNTimesOnTheCallersCellInPairOrder) {
         ASSERT_EQ(gAbscissas.size(), static_cast<std::size_t>(order)) << "order " << order;
         EXPECT_TRUE(gSawCallerCell) << "the integrand must get the caller's cell itself";
         // Pairs from the centre outwards: lower then upper, mirror images.
-        for (std::size_t i = 0; i + 1 < static_cast<std::size_t>(order / 2 * 2); i += 2) {
+        for (std::size_t i = 0; i + 1 < static_cast<std::size_t>(order) / 2 * 2; i += 2) {
             EXPECT_LT(gAbscissas[i], 0.5f);
             EXPECT_GT(gAbscissas[i + 1], 0.5f);
             EXPECT_NEAR(gAbscissas[i] + gAbscissas[i + 1], 1.0f, 1e-6f);

@@ -88,7 +88,7 @@ public:
 
     void type(const std::string& line) { typeRaw(line + "\n"); }
 
-    void typeRaw(const std::string& bytes) {
+    void typeRaw(const std::string& bytes) const {
         ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }
 
