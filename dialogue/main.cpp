@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <string>
 
 #include "dialogue/console.hpp"
@@ -10,6 +11,13 @@
 #include "dialogue/posix_io.hpp"
 
 int main() {
+    // A console that goes away (its pipe closed) costs the console output
+    // only: the run goes on and completes its report file. A report file at
+    // the process's size limit is a write failure like a full disk, reported
+    // as such, not a silent kill that would leave a record cut in two.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+
     flaron::DescriptorSink output(STDOUT_FILENO);
     flaron::Console console(output, ::isatty(STDOUT_FILENO) == 1);
     flaron::DescriptorLineSource input(STDIN_FILENO);

@@ -45,10 +45,15 @@ void ReportFile::writeLine(const std::string& record) {
             if (errno == EINTR) {
                 continue;
             }
-            throw ErrorStop(StopKind::WriteFailure, name_, errno);
+            const int reason = errno;
+            if (done > 0) {
+                dropPartialRecord();
+            }
+            throw ErrorStop(StopKind::WriteFailure, name_, reason);
         }
         done += static_cast<std::size_t>(count);
     }
+    wholeRecordsEnd_ += static_cast<off_t>(line.size());
     if (!written_) {
         written_ = true;
         // The first record went to the start of the file: cut the old content
@@ -58,6 +63,16 @@ void ReportFile::writeLine(const std::string& record) {
             ::ftruncate(descriptor_, static_cast<off_t>(line.size())) != 0) {
             throw ErrorStop(StopKind::WriteFailure, name_, errno);
         }
+    }
+}
+
+void ReportFile::dropPartialRecord() const {
+    // A record cut short (the disk filled up, or the file reached its size
+    // limit, in the middle of it) is taken off again, so the file ends with
+    // the last whole record. Best effort: the stop is reported either way.
+    struct stat status {};
+    if (::fstat(descriptor_, &status) == 0 && S_ISREG(status.st_mode)) {
+        [[maybe_unused]] const int ignored = ::ftruncate(descriptor_, wholeRecordsEnd_);
     }
 }
 

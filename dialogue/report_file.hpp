@@ -4,6 +4,8 @@
 // kept until the first record replaces it; every record a line ending CR LF,
 // handed to the operating system the moment it is complete.
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
@@ -25,11 +27,13 @@ public:
     void put(const Records& records);
 
 private:
-    void writeLine(const std::string& line);
+    void writeLine(const std::string& record);
+    void dropPartialRecord() const;
 
     std::string name_;
     int descriptor_ = -1;
     bool written_ = false;
+    off_t wholeRecordsEnd_ = 0;  // bytes of the whole records written so far
 };
 
 }  // namespace flaron

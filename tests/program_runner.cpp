@@ -1,6 +1,7 @@
 #include "program_runner.hpp"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,11 +11,60 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
 namespace flaron::testing {
+namespace {
+
+// The user and group an unprivileged run takes when the tests run as root.
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+
+std::filesystem::path inputPath(const std::filesystem::path& folder) {
+    return folder / ".stdin";
+}
+std::filesystem::path outputPath(const std::filesystem::path& folder) {
+    return folder / ".stdout";
+}
+std::filesystem::path errorPath(const std::filesystem::path& folder) {
+    return folder / ".stderr";
+}
+
+// In the child: the standard streams as asked. Exits on failure.
+void redirectStreams(const std::filesystem::path& folder, const RunOptions& options) {
+    if (options.stdinMode == Stdin::Closed) {
+        ::close(STDIN_FILENO);
+    } else {
+        const int flags = options.stdinMode == Stdin::Script ? O_RDONLY : O_WRONLY;
+        const int in = ::open(inputPath(folder).c_str(), flags);
+        if (in < 0 || ::dup2(in, STDIN_FILENO) < 0) {
+            ::_exit(127);
+        }
+        ::close(in);
+    }
+    if (options.stdoutMode == Stdout::ClosedPipe) {
+        int ends[2] = {-1, -1};
+        if (::pipe(ends) != 0 || ::dup2(ends[1], STDOUT_FILENO) < 0) {
+            ::_exit(127);
+        }
+        ::close(ends[0]);
+        ::close(ends[1]);
+    } else {
+        const int out = ::open(outputPath(folder).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || ::dup2(out, STDOUT_FILENO) < 0) {
+            ::_exit(127);
+        }
+        ::close(out);
+    }
+    const int err = ::open(errorPath(folder).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err < 0 || ::dup2(err, STDERR_FILENO) < 0) {
+        ::_exit(127);
+    }
+    ::close(err);
+}
+
+}  // namespace
 
 ScratchFolder::ScratchFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "flaron-XXXXXX").string();
@@ -43,12 +93,21 @@ std::string testData(const std::string& name) {
     return readFile(std::filesystem::path(FLARON_TEST_DATA) / name);
 }
 
-RunResult runFlaron(const std::string& input, const std::filesystem::path& folder, Stdin stdinMode,
-                    int timeoutSeconds) {
-    const std::filesystem::path inputPath = folder / ".stdin";
-    const std::filesystem::path outputPath = folder / ".stdout";
-    const std::filesystem::path errorPath = folder / ".stderr";
-    writeFile(inputPath, input);
+pid_t startFlaron(const std::string& input, const std::filesystem::path& folder,
+                  const RunOptions& options) {
+    writeFile(inputPath(folder), input);
+    std::filesystem::path program = FLARON_BINARY;
+    const bool dropRoot = options.unprivileged && ::geteuid() == 0;
+    if (dropRoot) {
+        // The ordinary user may not reach the build tree: it gets its own copy.
+        const std::filesystem::path copy = folder / ".flaron";
+        std::filesystem::copy_file(program, copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+        program = copy;
+        std::filesystem::permissions(
+            folder, std::filesystem::perms::others_exec | std::filesystem::perms::group_exec,
+            std::filesystem::perm_options::add);
+    }
 
     const pid_t child = ::fork();
     if (child < 0) {
@@ -58,25 +117,28 @@ RunResult runFlaron(const std::string& input, const std::filesystem::path& folde
         if (::chdir(folder.c_str()) != 0) {
             ::_exit(127);
         }
-        if (stdinMode == Stdin::Closed) {
-            ::close(STDIN_FILENO);
-        } else {
-            const int in = ::open(inputPath.c_str(), O_RDONLY);
-            ::dup2(in, STDIN_FILENO);
-            ::close(in);
+        redirectStreams(folder, options);
+        if (options.fileSizeLimit) {
+            const rlimit limit{static_cast<rlim_t>(*options.fileSizeLimit),
+                               static_cast<rlim_t>(*options.fileSizeLimit)};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                ::_exit(127);
+            }
         }
-        const int out = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = ::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(out, STDOUT_FILENO);
-        ::dup2(err, STDERR_FILENO);
-        ::close(out);
-        ::close(err);
-        ::execl(FLARON_BINARY, "flaron", static_cast<char*>(nullptr));
+        if (dropRoot && (::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0)) {
+            ::_exit(126);
+        }
+        ::execl(program.c_str(), "flaron", static_cast<char*>(nullptr));
         ::_exit(127);
     }
+    return child;
+}
 
+RunResult finishFlaron(pid_t child, const std::filesystem::path& folder,
+                       const RunOptions& options) {
     RunResult result;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
     int status = 0;
     for (;;) {
         const pid_t done = ::waitpid(child, &status, WNOHANG);
@@ -96,12 +158,19 @@ RunResult runFlaron(const std::string& input, const std::filesystem::path& folde
     } else if (WIFSIGNALED(status)) {
         result.signal = WTERMSIG(status);
     }
-    result.console = readFile(outputPath);
-    result.errors = readFile(errorPath);
-    std::filesystem::remove(inputPath);
-    std::filesystem::remove(outputPath);
-    std::filesystem::remove(errorPath);
+    result.console = readFile(outputPath(folder));
+    result.errors = readFile(errorPath(folder));
+    std::error_code ignored;
+    std::filesystem::remove(inputPath(folder), ignored);
+    std::filesystem::remove(outputPath(folder), ignored);
+    std::filesystem::remove(errorPath(folder), ignored);
+    std::filesystem::remove(folder / ".flaron", ignored);
     return result;
+}
+
+RunResult runFlaron(const std::string& input, const std::filesystem::path& folder,
+                    const RunOptions& options) {
+    return finishFlaron(startFlaron(input, folder, options), folder, options);
 }
 
 }  // namespace flaron::testing

@@ -2,7 +2,10 @@
 
 // Runs the built flaron program on scripted input in a scratch folder.
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace flaron::testing {
@@ -15,7 +18,27 @@ struct RunResult {
     bool timedOut = false;
 };
 
-enum class Stdin { Script, Closed };
+enum class Stdin {
+    Script,      // a file holding the input
+    Closed,      // no descriptor 0 at all
+    Unreadable,  // descriptor 0 open for writing only: every read fails
+};
+
+enum class Stdout {
+    File,        // a file, read back into RunResult::console
+    ClosedPipe,  // a pipe whose reading end is already closed
+};
+
+struct RunOptions {
+    Stdin stdinMode = Stdin::Script;
+    Stdout stdoutMode = Stdout::File;
+    int timeoutSeconds = 120;
+    // A limit on the size of files the program writes (RLIMIT_FSIZE).
+    std::optional<off_t> fileSizeLimit{};
+    // Run as an ordinary user even when the tests run as root, so that file
+    // permissions apply (the program is copied into the folder for that).
+    bool unprivileged = false;
+};
 
 // A fresh empty folder, removed when the object goes.
 class ScratchFolder {
@@ -30,9 +53,16 @@ private:
     std::filesystem::path path_;
 };
 
-// Runs flaron with `input` as its standard input, in `folder`.
+// Starts flaron with `input` as its standard input, in `folder`.
+pid_t startFlaron(const std::string& input, const std::filesystem::path& folder,
+                  const RunOptions& options = {});
+// Waits for a started flaron (killing it after the timeout) and collects its output.
+RunResult finishFlaron(pid_t child, const std::filesystem::path& folder,
+                       const RunOptions& options = {});
+
+// Starts flaron and waits for it.
 RunResult runFlaron(const std::string& input, const std::filesystem::path& folder,
-                    Stdin stdinMode = Stdin::Script, int timeoutSeconds = 120);
+                    const RunOptions& options = {});
 
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);

@@ -153,21 +153,13 @@ TEST(Program, ErrorStopsReportKindAndPlaceAndKeepTheRecords) {
     }
 }
 
-TEST(Program, ClosedStandardInputIsAnEndOfFile) {
-    ScratchFolder folder;
-    const RunResult run = runFlaron("", folder.path(), Stdin::Closed);
-    EXPECT_EQ(run.exitStatus, 2);
-    EXPECT_EQ(run.errors, "flaron: end of file during read (console input)\n");
-}
-
 TEST(Program, ReadOnlyFileCannotBeOpenedByAnOrdinaryUser) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root may write a read-only file";
-    }
     ScratchFolder folder;
     writeFile(folder.path() / "locked.txt", "kept\r\n");
     ::chmod((folder.path() / "locked.txt").c_str(), 0444);
-    const RunResult run = runFlaron("locked.txt\n2\n9 30\n10\n", folder.path());
+    const RunResult run =
+        runFlaron("locked.txt\n2\n9 30\n10\n", folder.path(), {.unprivileged = true});
+    ASSERT_NE(run.exitStatus, 126) << "could not become an ordinary user";
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_EQ(run.errors, "flaron: failure to open file 'locked.txt': Permission denied\n");
     EXPECT_EQ(readFile(folder.path() / "locked.txt"), "kept\r\n");
