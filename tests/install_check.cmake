@@ -1,0 +1,32 @@
+# Installs the build into a scratch prefix and checks what a user gets: the
+# program, which runs, and a manual page that formats without a warning.
+# Variables: BUILD_DIR, SCRATCH.
+file(REMOVE_RECURSE "${SCRATCH}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${SCRATCH}"
+                RESULT_VARIABLE status OUTPUT_QUIET)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed")
+endif()
+foreach(file bin/flaron share/man/man1/flaron.1)
+    if(NOT EXISTS "${SCRATCH}/${file}")
+        message(FATAL_ERROR "not installed: ${file}")
+    endif()
+endforeach()
+
+# Units choice 0 ends the run at once; the report file goes to the scratch prefix.
+file(WRITE "${SCRATCH}/answers.txt" "${SCRATCH}/report.txt\n0\n")
+execute_process(COMMAND "${SCRATCH}/bin/flaron" INPUT_FILE "${SCRATCH}/answers.txt"
+                RESULT_VARIABLE status OUTPUT_VARIABLE console)
+if(NOT status EQUAL 0 OR NOT console MATCHES "Stop - Program terminated.")
+    message(FATAL_ERROR "the installed program did not run: ${status}\n${console}")
+endif()
+
+find_program(GROFF groff)
+if(GROFF)
+    execute_process(COMMAND "${GROFF}" -man -Tutf8 -ww -z "${SCRATCH}/share/man/man1/flaron.1"
+                    RESULT_VARIABLE status ERROR_VARIABLE warnings)
+    if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
+        message(FATAL_ERROR "the manual page does not format cleanly:\n${warnings}")
+    endif()
+endif()
+file(REMOVE_RECURSE "${SCRATCH}")
