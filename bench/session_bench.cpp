@@ -79,8 +79,9 @@ Run runSession(const std::string& program, const std::filesystem::path& folder,
 }
 
 Run shortestRun(const std::string& program, const std::filesystem::path& folder,
-              const std::string& answers) {
+                const std::string& answers) {
     std::vector<Run> runs;
+    runs.reserve(kRepeats);
     for (int i = 0; i < kRepeats; ++i) {
         runs.push_back(runSession(program, folder, answers));
     }

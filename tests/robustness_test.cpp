@@ -170,7 +170,7 @@ private:
     }
 
     std::string longLine() {
-        constexpr std::size_t kLength = 10 * 1024 * 1024;
+        constexpr std::size_t kLength = std::size_t{10} * 1024 * 1024;
         switch (between(0, 4)) {
             case 0:
                 return std::string(kLength, '7');  // one number of ten million digits

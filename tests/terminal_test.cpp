@@ -86,7 +86,7 @@ public:
         return false;
     }
 
-    void type(const std::string& line) { typeRaw(line + "\n"); }
+    void type(const std::string& line) const { typeRaw(line + "\n"); }
 
     void typeRaw(const std::string& bytes) const {
         ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
