@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (preset fuzz, clang++) and runs each for SECONDS
+# (default 60) from its seed corpus. New inputs go to a scratch folder; a
+# finding is kept in build/fuzz/findings/ and fails the run. Copy it to
+# fuzz/regressions/<target>/ once fixed, so the test suite replays it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+
+cmake --workflow --preset fuzz
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p build/fuzz/findings
+for target in answers_fuzz fixed_field_fuzz; do
+    mkdir "$scratch/$target"
+    echo "== fuzzing $target for $seconds s"
+    "build/fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="build/fuzz/findings/$target-" \
+        "$scratch/$target" "fuzz/corpus/$target" 2>&1 | tail -n 40
+done
