@@ -243,11 +243,10 @@ TEST(Robustness, InputEndingAtEveryPromptIsAnEndOfFileStop) {
     std::string answered;
     for (std::size_t kept = 0; kept + 1 < lines.size(); ++kept) {
         // The last answer line ends the run normally; any earlier end of input
-        // meets a read that still wants its answer.
+        // meets a read that still wants its answer. Partly: the first value of
+        // the next answer line, unterminated (a one-value answer is then
+        // whole, and the input ends at the prompt after it).
         for (const bool partial : {false, true}) {
-            // A partial answer: the line of the next prompt begun but not ended.
-            // (An unterminated line is still a line: a one-value answer is
-            // whole, and the end then comes at the next prompt.)
             const std::string& next = lines[kept];
             const std::string input =
                 answered + (partial ? next.substr(0, next.find_first_of(" ,\n")) : "");
@@ -319,7 +318,7 @@ TEST(Robustness, KillMidSweepLeavesEveryWholeRecordWritten) {
 TEST(Robustness, FileSizeLimitInTheMiddleOfARecordLeavesWholeRecords) {
     const std::string session = testData("table_level_inches.answers");
     const std::string fullReport = testData("table_level_inches.report");
-    // Limits at a record boundary, one byte into a record and one byte short of its end.
+    // Limits at a record boundary, and one and forty bytes into the next record.
     const std::size_t boundary = fullReport.find("\r\n", 400) + 2;
     for (const std::size_t limit : {boundary, boundary + 1, boundary + 40}) {
         ScratchFolder folder;
