@@ -21,6 +21,9 @@ ReportFile::ReportFile(const std::string& typedName) : name_(trimBlanks(typedNam
     if (descriptor_ < 0) {
         throw ErrorStop(StopKind::OpenFailure, name_, errno);
     }
+    // Only a regular file has content to cut (not a terminal, pipe or device).
+    struct stat status {};
+    regularFile_ = ::fstat(descriptor_, &status) == 0 && S_ISREG(status.st_mode);
 }
 
 ReportFile::~ReportFile() {
@@ -53,16 +56,11 @@ void ReportFile::writeLine(const std::string& record) {
         }
         done += static_cast<std::size_t>(count);
     }
+    const bool first = wholeRecordsEnd_ == 0;
     wholeRecordsEnd_ += static_cast<off_t>(line.size());
-    if (!written_) {
-        written_ = true;
-        // The first record went to the start of the file: cut the old content
-        // off after it (only a regular file has content to cut).
-        struct stat status {};
-        if (::fstat(descriptor_, &status) == 0 && S_ISREG(status.st_mode) &&
-            ::ftruncate(descriptor_, static_cast<off_t>(line.size())) != 0) {
-            throw ErrorStop(StopKind::WriteFailure, name_, errno);
-        }
+    // The first record went to the start of the file: cut the old content off after it.
+    if (first && regularFile_ && ::ftruncate(descriptor_, wholeRecordsEnd_) != 0) {
+        throw ErrorStop(StopKind::WriteFailure, name_, errno);
     }
 }
 
@@ -70,8 +68,7 @@ void ReportFile::dropPartialRecord() const {
     // A record cut short (the disk filled up, or the file reached its size
     // limit, in the middle of it) is taken off again, so the file ends with
     // the last whole record. Best effort: the stop is reported either way.
-    struct stat status {};
-    if (::fstat(descriptor_, &status) == 0 && S_ISREG(status.st_mode)) {
+    if (regularFile_) {
         [[maybe_unused]] const int ignored = ::ftruncate(descriptor_, wholeRecordsEnd_);
     }
 }

@@ -32,8 +32,8 @@ private:
 
     std::string name_;
     int descriptor_ = -1;
-    bool written_ = false;
-    off_t wholeRecordsEnd_ = 0;  // bytes of the whole records written so far
+    bool regularFile_ = false;
+    off_t wholeRecordsEnd_ = 0;  // bytes of the whole records written so far; 0 before the first
 };
 
 }  // namespace flaron
