@@ -47,9 +47,12 @@ std::string outcome(const RunResult& run) {
         {"flaron: failure to open file '", "open failure"},
         {"flaron: error during write to file '", "write failure"},
     }};
+    // A stop at the console input is the whole line; one at the file goes on
+    // with the name and the system's reason.
     for (const auto& [report, kind] : stops) {
-        if (run.errors == report || (report.ends_with('\'') && run.errors.starts_with(report) &&
-                                     run.errors.find("': ") != std::string::npos)) {
+        if (run.errors.starts_with(report) &&
+            (report.ends_with('\n') ||
+             run.errors.find("': ", report.size()) != std::string::npos)) {
             return std::string(kind);
         }
     }
