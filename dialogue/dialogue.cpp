@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "dialogue/horn_rows.hpp"
 #include "dialogue/layouts.hpp"
@@ -42,14 +43,28 @@ bool Dialogue::ConsoleInput::readLine(std::string& line) {
     return read;
 }
 
-Dialogue::Dialogue(Console& console, LineSource& input)
-    : console_(console), input_(console, input), reader_(input_) {}
+std::unique_ptr<ReportFile> openReportFile(const std::string& typedName) {
+    return std::make_unique<ReportFile>(typedName);
+}
+
+Dialogue::Dialogue(Console& console, LineSource& input, ReportOpener openReport)
+    : console_(console),
+      openReport_(std::move(openReport)),
+      input_(console, input),
+      reader_(input_) {}
 
 void Dialogue::run() {
+    askQuestions();
+    if (file_) {
+        file_->close();
+    }
+}
+
+void Dialogue::askQuestions() {
     toConsole(render(layouts::kTitleLine));
     toConsole(render(layouts::kOutputFilePrompt));
     const std::string name = reader_.readFileName();
-    file_ = std::make_unique<ReportFile>(name);
+    file_ = openReport_(name);
 
     // A choice other than 0, 1 and 2 is asked again.
     do {
@@ -118,9 +133,8 @@ void Dialogue::phaseDeviationSweep() {
         const Records heading = render(layouts::kPhaseDeviationHeading);
         toConsole(heading);
         toFile(heading);
-        for (int row = 1; row <= count; ++row) {
-            writePhaseDeviationRow(row, phaseStart_, phaseStep_);
-        }
+        forEachRow(1, count,
+                   [&](int row) { writePhaseDeviationRow(row, phaseStart_, phaseStep_); });
         hornSizeLoop();
     }
 }
@@ -165,9 +179,8 @@ void Dialogue::hornSizeLoop() {
                    {derivedLevels_[0], derivedLevels_[1], derivedLevels_[2], derivedLevels_[3]});
         toFile(heading);
         toConsole(heading);
-        for (int row = 1; row <= count; ++row) {
-            writeResponseRow(row, frequencyStart_, frequencyStep_);
-        }
+        forEachRow(1, count,
+                   [&](int row) { writeResponseRow(row, frequencyStart_, frequencyStep_); });
     }
 }
 

@@ -6,6 +6,7 @@
 // and the report file.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -26,16 +27,38 @@ int sweepCount(float start, float stop, float step);
 // afresh for each row in double and stored in single precision.
 float sweepValue(float start, float step, int row);
 
+// Loop over the rows first..last of a sweep, calling rowAction(row) for each.
+// It ends after exactly last - first + 1 rows (none when last < first), also
+// for a last row of INT_MAX, where a plain `++row <= last` loop never would.
+template <class RowAction>
+void forEachRow(int first, int last, RowAction&& rowAction) {
+    if (last < first) {
+        return;
+    }
+    for (int row = first;; ++row) {
+        rowAction(row);
+        if (row == last) {
+            return;
+        }
+    }
+}
+
+// Opens the report file by the name the user typed.
+using ReportOpener = std::function<std::unique_ptr<ReportFile>(const std::string& typedName)>;
+std::unique_ptr<ReportFile> openReportFile(const std::string& typedName);
+
 class Dialogue {
 public:
-    Dialogue(Console& console, LineSource& input);
+    Dialogue(Console& console, LineSource& input, ReportOpener openReport = openReportFile);
 
     // Runs the dialogue to its normal end (units choice 0 or a design
-    // frequency of 0 or less). Error stops are thrown as ErrorStop; the
+    // frequency of 0 or less) and closes the report file. Error stops are
+    // thrown as ErrorStop, a failed close included; after an error stop the
     // report file stays open until the Dialogue is destroyed.
     void run();
 
 private:
+    void askQuestions();
     // One design: returns false when the program is to end.
     bool designLoop();
     void resolveLevel();
@@ -60,6 +83,7 @@ private:
     };
 
     Console& console_;
+    ReportOpener openReport_;
     ConsoleInput input_;
     AnswerReader reader_;
     std::unique_ptr<ReportFile> file_;

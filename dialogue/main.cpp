@@ -3,12 +3,9 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <string>
 
-#include "dialogue/console.hpp"
-#include "dialogue/dialogue.hpp"
-#include "dialogue/error_stop.hpp"
 #include "dialogue/posix_io.hpp"
+#include "dialogue/program.hpp"
 
 int main() {
     // A console that goes away (its pipe closed) costs the console output
@@ -19,18 +16,7 @@ int main() {
     std::signal(SIGXFSZ, SIG_IGN);
 
     flaron::DescriptorSink output(STDOUT_FILENO);
-    flaron::Console console(output, ::isatty(STDOUT_FILENO) == 1);
+    flaron::DescriptorSink errors(STDERR_FILENO);
     flaron::DescriptorLineSource input(STDIN_FILENO);
-    try {
-        flaron::Dialogue dialogue(console, input);
-        dialogue.run();
-        console.finishNormally();
-        return 0;  // the report file is closed as the dialogue goes
-    } catch (const flaron::ErrorStop& stop) {
-        console.finishAfterError();
-        const std::string report = "flaron: " + stop.report() + "\n";
-        [[maybe_unused]] const ssize_t ignored =
-            ::write(STDERR_FILENO, report.data(), report.size());
-        return flaron::kErrorStopStatus;
-    }
+    return flaron::runConsoleProgram(output, ::isatty(STDOUT_FILENO) == 1, input, errors);
 }

@@ -5,10 +5,18 @@
 #include <array>
 #include <cerrno>
 
+#include "dialogue/error_stop.hpp"
+
 namespace flaron {
 namespace {
 constexpr std::size_t kReadChunk = 65536;
 constexpr std::size_t kFlushThreshold = 65536;
+
+void refuseOverlongLine(std::size_t length) {
+    if (length > kLongestAnswerLine) {
+        throw ErrorStop(StopKind::Conversion);
+    }
+}
 }  // namespace
 
 bool DescriptorLineSource::fill() {
@@ -43,13 +51,20 @@ bool DescriptorLineSource::readLine(std::string& line) {
             if (length > 0 && buffer_[end - 1] == '\r') {
                 --length;
             }
+            refuseOverlongLine(length);
             line.assign(buffer_, start_, length);
             start_ = end + 1;
             return true;
         }
         const std::size_t scanned = buffer_.size() - start_;
+        // Stop before the buffer grows further; one CR more may still belong
+        // to the line end.
+        if (scanned > kLongestAnswerLine + 1) {
+            refuseOverlongLine(scanned - 1);
+        }
         if (!fill()) {
             if (start_ < buffer_.size()) {
+                refuseOverlongLine(buffer_.size() - start_);
                 line.assign(buffer_, start_, std::string::npos);  // unterminated last line
                 start_ = buffer_.size();
                 return true;

@@ -2,6 +2,7 @@
 
 // The console's standard input and output as file descriptors.
 
+#include <cstddef>
 #include <string>
 
 #include "dialogue/answers.hpp"
@@ -9,8 +10,15 @@
 
 namespace flaron {
 
+// The longest answer line taken: 16 MiB without its line end. An answer is a
+// few numbers; a longer line (a stream with no line end at all, say) would
+// only make the buffer grow until memory runs out, so it ends the run with
+// the conversion-error stop while memory is still bounded.
+constexpr std::size_t kLongestAnswerLine = std::size_t{16} << 20U;
+
 // Lines from a file descriptor: a line ends at LF, a CR just before the LF
-// belongs to the line end; an unterminated last line is a line.
+// belongs to the line end; an unterminated last line is a line. A line longer
+// than kLongestAnswerLine throws ErrorStop (conversion).
 class DescriptorLineSource : public LineSource {
 public:
     explicit DescriptorLineSource(int descriptor) : descriptor_(descriptor) {}

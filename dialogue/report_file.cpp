@@ -11,7 +11,8 @@
 
 namespace flaron {
 
-ReportFile::ReportFile(const std::string& typedName) : name_(trimBlanks(typedName)) {
+ReportFile::ReportFile(const std::string& typedName, CloseCall closeCall)
+    : name_(trimBlanks(typedName)), closeCall_(closeCall) {
     if (name_.find('\0') != std::string::npos) {
         // The system would open a different, shorter name.
         throw ErrorStop(StopKind::OpenFailure, name_, EINVAL);
@@ -28,7 +29,15 @@ ReportFile::ReportFile(const std::string& typedName) : name_(trimBlanks(typedNam
 
 ReportFile::~ReportFile() {
     if (descriptor_ >= 0) {
-        ::close(descriptor_);
+        closeCall_(descriptor_);
+    }
+}
+
+void ReportFile::close() {
+    const int descriptor = descriptor_;
+    descriptor_ = -1;  // closed whatever close says: a retry could close a reused number
+    if (descriptor >= 0 && closeCall_(descriptor) != 0 && errno != EINTR) {
+        throw ErrorStop(StopKind::WriteFailure, name_, errno);
     }
 }
 

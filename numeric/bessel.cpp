@@ -70,10 +70,14 @@ float asymptotic(float x) {
 }  // namespace
 
 float BESJ0(const float& X) {
-    if (double(X) - kSeriesLimit <= 0.0) {
-        return series(X);
+    // J0 is even. The series holds only up to the limit in magnitude, so a
+    // large negative argument takes the asymptotic form at |X| too; for
+    // X >= 0 this is the same evaluation as ever.
+    const float magnitude = std::fabs(X);
+    if (double(magnitude) - kSeriesLimit <= 0.0) {
+        return series(magnitude);
     }
-    return asymptotic(X);
+    return asymptotic(magnitude);
 }
 
 }  // namespace flaron

@@ -44,10 +44,13 @@ TEST(Besj0, SeriesAtTenIsVisiblyWorseThanTheAsymptoticFormJustAbove) {
     EXPECT_LT(asymptoticError, seriesError / 5.0);
 }
 
-TEST(Besj0, NegativeArgumentsTakeTheSeriesAndJ0IsEven) {
-    for (const float x : {0.3f, 3.0f, 9.9f, 10.0f}) {
+TEST(Besj0, IsEvenForEveryFiniteArgument) {
+    // Below -10 the power series no longer converges in single precision
+    // (it once gave about -7439 at -30): a negative argument is taken at |x|.
+    for (const float x : {0.3f, 3.0f, 9.9f, 10.0f, 10.001f, 12.0f, 30.0f, 1000.0f}) {
         EXPECT_EQ(BESJ0(-x), BESJ0(x)) << "x = " << x;
     }
+    EXPECT_NEAR(BESJ0(-30.0f), std::cyl_bessel_j(0.0, 30.0), 1e-6);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -31,10 +32,47 @@ std::filesystem::path errorPath(const std::filesystem::path& folder) {
     return folder / ".stderr";
 }
 
+// In the child: standard input from a pipe that a writer of its own fills
+// with the script, then `bytes` blanks and no line end. Exits on failure.
+void pipeBlanks(const std::string& script, std::size_t bytes) {
+    int ends[2] = {-1, -1};
+    if (::pipe(ends) != 0) {
+        ::_exit(127);
+    }
+    const pid_t writer = ::fork();
+    if (writer < 0) {
+        ::_exit(127);
+    }
+    if (writer == 0) {
+        ::close(ends[0]);
+        if (::write(ends[1], script.data(), script.size()) != static_cast<ssize_t>(script.size())) {
+            ::_exit(0);
+        }
+        static char blanks[65536];
+        std::fill(std::begin(blanks), std::end(blanks), ' ');
+        while (bytes > 0) {
+            const ssize_t count = ::write(ends[1], blanks, std::min(bytes, sizeof blanks));
+            if (count <= 0) {
+                ::_exit(0);  // the reader has gone
+            }
+            bytes -= static_cast<std::size_t>(count);
+        }
+        ::_exit(0);
+    }
+    if (::dup2(ends[0], STDIN_FILENO) < 0) {
+        ::_exit(127);
+    }
+    ::close(ends[0]);
+    ::close(ends[1]);
+}
+
 // In the child: the standard streams as asked. Exits on failure.
-void redirectStreams(const std::filesystem::path& folder, const RunOptions& options) {
+void redirectStreams(const std::filesystem::path& folder, const std::string& script,
+                     const RunOptions& options) {
     if (options.stdinMode == Stdin::Closed) {
         ::close(STDIN_FILENO);
+    } else if (options.stdinMode == Stdin::BlankStream) {
+        pipeBlanks(script, options.blankStreamBytes);
     } else {
         const int flags = options.stdinMode == Stdin::Script ? O_RDONLY : O_WRONLY;
         const int in = ::open(inputPath(folder).c_str(), flags);
@@ -117,11 +155,17 @@ pid_t startFlaron(const std::string& input, const std::filesystem::path& folder,
         if (::chdir(folder.c_str()) != 0) {
             ::_exit(127);
         }
-        redirectStreams(folder, options);
+        redirectStreams(folder, input, options);
         if (options.fileSizeLimit) {
             const rlimit limit{static_cast<rlim_t>(*options.fileSizeLimit),
                                static_cast<rlim_t>(*options.fileSizeLimit)};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                ::_exit(127);
+            }
+        }
+        if (options.addressSpaceLimit) {
+            const rlimit limit{*options.addressSpaceLimit, *options.addressSpaceLimit};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0) {
                 ::_exit(127);
             }
         }
@@ -140,15 +184,16 @@ RunResult finishFlaron(pid_t child, const std::filesystem::path& folder,
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
     int status = 0;
+    rusage usage{};
     for (;;) {
-        const pid_t done = ::waitpid(child, &status, WNOHANG);
+        const pid_t done = ::wait4(child, &status, WNOHANG, &usage);
         if (done == child) {
             break;
         }
         if (std::chrono::steady_clock::now() > deadline) {
             result.timedOut = true;
             ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
+            ::wait4(child, &status, 0, &usage);
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -158,6 +203,7 @@ RunResult finishFlaron(pid_t child, const std::filesystem::path& folder,
     } else if (WIFSIGNALED(status)) {
         result.signal = WTERMSIG(status);
     }
+    result.peakResidentKiB = usage.ru_maxrss;
     result.console = readFile(outputPath(folder));
     result.errors = readFile(errorPath(folder));
     std::error_code ignored;

@@ -2,8 +2,10 @@
 
 // Runs the built flaron program on scripted input in a scratch folder.
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,12 +18,14 @@ struct RunResult {
     int exitStatus = -1;  // -1 when killed by a signal
     int signal = 0;
     bool timedOut = false;
+    long peakResidentKiB = 0;  // the program's largest resident set
 };
 
 enum class Stdin {
-    Script,      // a file holding the input
-    Closed,      // no descriptor 0 at all
-    Unreadable,  // descriptor 0 open for writing only: every read fails
+    Script,       // a file holding the input
+    Closed,       // no descriptor 0 at all
+    Unreadable,   // descriptor 0 open for writing only: every read fails
+    BlankStream,  // a pipe carrying the input, then RunOptions::blankStreamBytes blanks
 };
 
 enum class Stdout {
@@ -38,6 +42,9 @@ struct RunOptions {
     // Run as an ordinary user even when the tests run as root, so that file
     // permissions apply (the program is copied into the folder for that).
     bool unprivileged = false;
+    std::size_t blankStreamBytes = 0;
+    // A limit on the program's address space (RLIMIT_AS), as `ulimit -v` sets it.
+    std::optional<rlim_t> addressSpaceLimit{};
 };
 
 // A fresh empty folder, removed when the object goes.

@@ -348,5 +348,30 @@ TEST(Robustness, AConsoleThatGoesAwayCostsOnlyTheConsole) {
     EXPECT_EQ(readFile(folder.path() / "report.txt"), testData("table_level_inches.report"));
 }
 
+// Memory stays bounded on an answer line with no end: the run stops with the
+// conversion error once the line passes its 16 MiB limit, both at the file
+// name and at a number question. ASan reserves far more address space than
+// the limit allows, so this runs in the plain build only.
+TEST(Robustness, AnAnswerLineWithNoEndIsAConversionStopInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit cannot hold under AddressSanitizer";
+#endif
+    constexpr std::size_t kSixHundredMegabytes = 600'000'000;
+    constexpr long kMostResidentKiB = 64 * 1024;
+    for (const std::string& before : {std::string(), std::string("report.txt\n2\n9 ")}) {
+        ScratchFolder folder;
+        const RunResult run = runFlaron(before, folder.path(),
+                                        {.stdinMode = Stdin::BlankStream,
+                                         .blankStreamBytes = kSixHundredMegabytes,
+                                         .addressSpaceLimit = rlim_t{200'000} * 1024});
+        const std::string why = before.empty() ? "at the file name" : "at the design question";
+        EXPECT_EQ(run.signal, 0) << why;
+        EXPECT_EQ(run.exitStatus, 2) << why;
+        EXPECT_EQ(run.errors, "flaron: input conversion error (console input)\n") << why;
+        EXPECT_LT(run.peakResidentKiB, kMostResidentKiB) << why;
+        std::cout << "  " << why << ": peak resident " << run.peakResidentKiB << " KiB\n";
+    }
+}
+
 }  // namespace
 }  // namespace flaron::testing
