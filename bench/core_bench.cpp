@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "dialogue/horn_rows.hpp"
+#include "horn/table_method.hpp"
 #include "numeric/bessel.hpp"
 #include "pattern/aperture_pattern.hpp"
 #include "pattern/phase_centre.hpp"
@@ -55,7 +55,7 @@ BENCHMARK(BM_Chpct);
 void BM_PhaseDeviationRow(benchmark::State& state) {
     const float s = 0.5f;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(phaseDeviationRow(s, 9.0f, 30.0f, 3, kTableLevels));
+        benchmark::DoNotOptimize(designHorn(s, 9.0f, 30.0f, 3, kTableLevels));
     }
 }
 BENCHMARK(BM_PhaseDeviationRow);
@@ -64,7 +64,7 @@ BENCHMARK(BM_PhaseDeviationRow);
 void BM_FrequencyResponseRow(benchmark::State& state) {
     const float frequency = 10.0f;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(responseRow(frequency, 3.54f, 10.6f, 3, kTableLevels));
+        benchmark::DoNotOptimize(hornResponse(frequency, 3.54f, 10.6f, 3, kTableLevels));
     }
 }
 BENCHMARK(BM_FrequencyResponseRow);

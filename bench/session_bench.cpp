@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "dialogue/dialogue.hpp"
-#include "dialogue/horn_rows.hpp"
 #include "dialogue/layouts.hpp"
 #include "dialogue/records.hpp"
+#include "horn/table_method.hpp"
 
 namespace {
 
@@ -103,22 +103,22 @@ double shortest(Work&& work) {
     return best;
 }
 
-std::vector<flaron::ResponseRow> computeRows(int rows) {
+std::vector<flaron::HornResponse> computeRows(int rows) {
     const flaron::DerivedLevels levels = flaron::kTableLevels;
-    std::vector<flaron::ResponseRow> computed;
+    std::vector<flaron::HornResponse> computed;
     computed.reserve(static_cast<std::size_t>(rows));
     for (int row = 1; row <= rows; ++row) {
         const float frequency = flaron::sweepValue(kStart, kStep, row);
-        computed.push_back(flaron::responseRow(frequency, kAperture, kSlant, kLevelIndex, levels));
+        computed.push_back(flaron::hornResponse(frequency, kAperture, kSlant, kLevelIndex, levels));
     }
     return computed;
 }
 
-std::vector<std::string> formatRows(const std::vector<flaron::ResponseRow>& computed) {
+std::vector<std::string> formatRows(const std::vector<flaron::HornResponse>& computed) {
     std::vector<std::string> records;
     records.reserve(computed.size());
     int row = 1;
-    for (const flaron::ResponseRow& horn : computed) {
+    for (const flaron::HornResponse& horn : computed) {
         const flaron::Records record = flaron::render(
             flaron::layouts::kResponseRow,
             {flaron::sweepValue(kStart, kStep, row++), horn.beamwidths[0], horn.beamwidths[1],
@@ -147,7 +147,7 @@ struct PerRow {
 // Seconds per row to compute the rows in-process, to format them, and to
 // write each as one record to a report file in `folder`.
 PerRow inProcessPerRow(int rows, const std::filesystem::path& folder) {
-    std::vector<flaron::ResponseRow> computed;
+    std::vector<flaron::HornResponse> computed;
     const double compute = shortest([&] { computed = computeRows(rows); });
     std::vector<std::string> records;
     const double format = shortest([&] { records = formatRows(computed); });

@@ -7,6 +7,8 @@
 
 namespace flaron {
 namespace {
+// 2 pi as the beamwidth routines hold it: one float step below the pattern
+// routine's 6.2831853. Both spellings stay, since printed digits depend on each.
 constexpr float kTwoPi = 6.283185f;
 constexpr float kSineBound = 1.0f;
 }  // namespace

@@ -9,13 +9,14 @@
 namespace flaron {
 namespace {
 constexpr float kInverseWavenumber = 1.878482f;  // 11.80285 / (2 pi): a F / this = k a
-constexpr float kDbPerNeper = 8.685889f;         // 20 / ln 10
+// 20 / ln 10 as the gain routine holds it: one float step below the pattern
+// routine's 8.68589. Both spellings stay, since printed digits depend on each.
+constexpr float kDbPerNeper = 8.685889f;
 }  // namespace
 
 void CRNGN(const float& F, const float& a, const float& R, float& G) {
-    const float wavelength = single(double(kWavelengthConstant) / F);
-    const float phaseDeviation = single(double(a) * a / (double(wavelength) * 2.0 * R));
-    const float lossDb = gainLoss(phaseDeviation);
+    const float wavelength = wavelengthInches(F);
+    const float lossDb = gainLoss(phaseDeviation(a, R, wavelength));
     G = single(double(kDbPerNeper) * std::log(double(a) * F / kInverseWavenumber) - lossDb);
 }
 

@@ -71,12 +71,12 @@ float threePointLookup(const float* table, const Window& window, float phaseDevi
     return ALGIP(phaseDeviation, nodes.data(), values.data(), kWindowPoints);
 }
 
+}  // namespace
+
 std::size_t levelSlot(int levelIndex) {
     assert(levelIndex >= 1 && levelIndex <= kLevelCount && "level index must be 1..4");
     return static_cast<std::size_t>(levelIndex - 1);
 }
-
-}  // namespace
 
 float correctionLevel(int levelIndex) {
     return kCorrectionLevels[levelSlot(levelIndex)];

@@ -5,6 +5,7 @@
 // deviation S, with their three-point lookups and the obliquity loss.
 
 #include <array>
+#include <cstddef>
 
 #include "numeric/physical_constants.hpp"
 
@@ -12,10 +13,21 @@ namespace flaron {
 
 constexpr int kLevelCount = 4;
 
-// Pattern levels (dB) whose crossings the beamwidth tables hold, by level
-// index 1..4 (element 0 is index 1): half power, half amplitude, 10 and 20 dB.
-// They serve only in the obliquity correction of CCBWD and CCBWT.
+// The four beamwidth tables by level index 1..4, and two spellings of their
+// levels. The tables hold crossings of half power, half amplitude, 10 and
+// 20 dB (10 log10 2 = 3.0103 and 20 log10 2 = 6.0206 dB for the first two).
+// - kTableLevels are the levels as a user names them: the design level is
+//   matched against them, and they head the beamwidth columns.
+// - kCorrectionLevels are the levels the obliquity correction of CCBWD and
+//   CCBWT scales with, the first two rounded to two decimals.
+// Each set is used where the program always used it; printed beamwidths
+// depend on which.
+constexpr std::array<float, kLevelCount> kTableLevels{3.0f, 6.0f, 10.0f, 20.0f};
 constexpr std::array<float, kLevelCount> kCorrectionLevels{3.01f, 6.02f, 10.0f, 20.0f};
+
+// The array slot (0..3) of a level index (1..4); an index outside 1..4 is a
+// programming error and trips an assertion.
+std::size_t levelSlot(int levelIndex);
 
 // The correction level of a level index (1..4).
 float correctionLevel(int levelIndex);

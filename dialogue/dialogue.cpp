@@ -4,7 +4,6 @@
 #include <string_view>
 #include <utility>
 
-#include "dialogue/horn_rows.hpp"
 #include "dialogue/layouts.hpp"
 #include "numeric/single.hpp"
 
@@ -20,8 +19,9 @@ constexpr std::array<std::string_view, 2> kUnitLabels{" cm ", " in."};
 // still gets its row.
 constexpr float kSweepTerm = 1.4f;
 
-std::size_t slot(int index) {
-    return static_cast<std::size_t>(index - 1);
+// The slot of a units choice (1 or 2) in the unit tables.
+std::size_t unitSlot(int unitsChoice) {
+    return static_cast<std::size_t>(unitsChoice - 1);
 }
 
 }  // namespace
@@ -104,21 +104,20 @@ bool Dialogue::designLoop() {
 
 void Dialogue::resolveLevel() {
     levelIndex_ = 0;
-    for (int i = 1; i <= 4; ++i) {
-        if (designLevel_ == kTableLevels[slot(i)]) {
+    for (int i = 1; i <= kLevelCount; ++i) {
+        if (designLevel_ == kTableLevels[levelSlot(i)]) {
             levelIndex_ = i;
         }
     }
     // A design level that is no table level: the user names the table level
     // it takes the place of; an index outside 1..4 is asked again.
-    while (levelIndex_ < 1 || levelIndex_ > 4) {
+    while (levelIndex_ < 1 || levelIndex_ > kLevelCount) {
         toConsole(render(layouts::kLevelsPrompt,
                          {kTableLevels[0], kTableLevels[1], kTableLevels[2], kTableLevels[3]}));
         const std::array<AnswerItem, 1> index{&levelIndex_};
         reader_.readNumbers(index);
     }
-    derivedLevels_ = kTableLevels;
-    derivedLevels_[slot(levelIndex_)] = designLevel_;
+    derivedLevels_ = deriveLevels(designLevel_, levelIndex_);
 }
 
 void Dialogue::phaseDeviationSweep() {
@@ -141,9 +140,9 @@ void Dialogue::phaseDeviationSweep() {
 
 void Dialogue::writePhaseDeviationRow(int row, float start, float step) {
     const float s = sweepValue(start, step, row);
-    const PhaseDeviationRow horn =
-        phaseDeviationRow(s, designFrequency_, designBeamwidth_, levelIndex_, derivedLevels_);
-    const float unitFactor = kUnitFactors[slot(unitsChoice_)];
+    const DesignedHorn horn =
+        designHorn(s, designFrequency_, designBeamwidth_, levelIndex_, derivedLevels_);
+    const float unitFactor = kUnitFactors[unitSlot(unitsChoice_)];
     const Records record = render(layouts::kPhaseDeviationRow,
                                   {s, single(double(horn.apertureRadius) * unitFactor),
                                    single(double(horn.slantRadius) * unitFactor), horn.gain,
@@ -153,7 +152,7 @@ void Dialogue::writePhaseDeviationRow(int row, float start, float step) {
 }
 
 void Dialogue::hornSizeLoop() {
-    const float unitFactor = kUnitFactors[slot(unitsChoice_)];
+    const float unitFactor = kUnitFactors[unitSlot(unitsChoice_)];
     for (;;) {
         toConsole(render(layouts::kHornSizePrompt));
         const std::array<AnswerItem, 2> size{&typedApertureRadius_, &typedSlantRadius_};
@@ -172,7 +171,7 @@ void Dialogue::hornSizeLoop() {
         }
         const int count = sweepCount(frequencyStart_, frequencyStop_, frequencyStep_);
         toFile(render(layouts::kResponseHeading, {single(double(apertureRadius_) * unitFactor),
-                                                  kUnitLabels[slot(unitsChoice_)],
+                                                  kUnitLabels[unitSlot(unitsChoice_)],
                                                   single(double(slantRadius_) * unitFactor)}));
         const Records heading =
             render(layouts::kBeamwidthHeading,
@@ -186,9 +185,9 @@ void Dialogue::hornSizeLoop() {
 
 void Dialogue::writeResponseRow(int row, float start, float step) {
     const float frequency = sweepValue(start, step, row);
-    const ResponseRow horn =
-        responseRow(frequency, apertureRadius_, slantRadius_, levelIndex_, derivedLevels_);
-    const float unitFactor = kUnitFactors[slot(unitsChoice_)];
+    const HornResponse horn =
+        hornResponse(frequency, apertureRadius_, slantRadius_, levelIndex_, derivedLevels_);
+    const float unitFactor = kUnitFactors[unitSlot(unitsChoice_)];
     const Records record =
         render(layouts::kResponseRow,
                {frequency, horn.beamwidths[0], horn.beamwidths[1], horn.beamwidths[2],

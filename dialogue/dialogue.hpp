@@ -13,8 +13,8 @@
 
 #include "dialogue/answers.hpp"
 #include "dialogue/console.hpp"
-#include "dialogue/horn_rows.hpp"
 #include "dialogue/report_file.hpp"
+#include "horn/table_method.hpp"
 
 namespace flaron {
 

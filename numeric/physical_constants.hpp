@@ -1,7 +1,9 @@
 #pragma once
 
-// Constants shared by the design, pattern and dialogue code, as the program
-// holds them in single precision.
+// Physical constants and the two formulas every layer of the horn model
+// shares, as the program holds them in single precision.
+
+#include "numeric/single.hpp"
 
 namespace flaron {
 
@@ -10,5 +12,18 @@ constexpr float kWavelengthConstant = 11.80285f;
 
 // Radians per degree.
 constexpr float kRadiansPerDegree = 0.01745329f;
+
+// Free-space wavelength in inches at a frequency in GHz.
+constexpr float wavelengthInches(float frequencyGHz) {
+    return single(double(kWavelengthConstant) / frequencyGHz);
+}
+
+// Phase deviation S = a^2 / (2 lambda R) in cycles at the aperture rim of a
+// horn of aperture radius a and slant radius R, in the unit of the
+// wavelength. An infinite R gives S = 0.
+constexpr float phaseDeviation(float apertureRadius, float slantRadius, float wavelength) {
+    return single(double(apertureRadius) * apertureRadius /
+                  (double(wavelength) * 2.0 * slantRadius));
+}
 
 }  // namespace flaron

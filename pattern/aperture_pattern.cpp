@@ -9,6 +9,8 @@
 
 namespace flaron {
 namespace {
+// 2 pi as the pattern routine holds it: one float step above the beamwidth
+// routines' 6.283185. Both spellings stay, since printed digits depend on each.
 constexpr float kTwoPi = 6.2831853f;
 constexpr float kFirstZeroOfJ0 = 2.4048254f;  // the aperture field vanishes at the rim
 constexpr float kLowerLimit = 0.0f;
@@ -18,6 +20,8 @@ constexpr float kRealPart = 0.0f;
 constexpr float kImaginaryPart = 1.0f;
 constexpr float kMagnitudeFloor = 1.0E-6f;
 constexpr float kFloorAmplitudeDb = -120.0f;
+// 20 / ln 10 as the pattern routine holds it: one float step above the gain
+// routine's 8.685889. Both spellings stay, since printed digits depend on each.
 constexpr float kDbPerNeper = 8.68589f;
 
 const IntegrandBlock& blockOf(const float& abscissa) {
@@ -49,14 +53,14 @@ float FX2(const float& abscissa) {
 
 void CCH11(const float& F, const float& a, const float& R, const float& theta, float& amplitude,
            float& phase) {
-    const float wavelength = single(double(kWavelengthConstant) / F);
+    const float wavelength = wavelengthInches(F);
     const int order = kQuadratureOrder;
-    const float phaseDeviation = single(double(a) * a / (double(wavelength) * 2.0 * R));
+    const float s = phaseDeviation(a, R, wavelength);
     const float u = single(std::fabs(std::sin(double(theta))) * (double(kTwoPi) * a) / wavelength);
 
     IntegrandBlock block{};
     block.transverseFactor = u;
-    block.phaseCoefficient = single(double(kTwoPi) * phaseDeviation);
+    block.phaseCoefficient = single(double(kTwoPi) * s);
     float realPart = 0.0f;
     float imaginaryPart = 0.0f;
     block.partSelector = kRealPart;

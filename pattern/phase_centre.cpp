@@ -34,7 +34,7 @@ void CHPCT(const float& F, const float& a, const float& R, const float& BW, floa
     const double edgeAngle = double(kRadiansPerDegree) * BW / kEdgeDivisor;
     const float wavelengths =
         single(double(phaseChange) / ((1.0 - std::cos(edgeAngle)) * kDegreesPerWavelength));
-    const float wavelength = single(double(kWavelengthConstant) / F);
+    const float wavelength = wavelengthInches(F);
     PC = single(double(wavelengths) * wavelength);
 }
 
