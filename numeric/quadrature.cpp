@@ -86,11 +86,11 @@ const RuleIndex* findRule(int order) {
 
 }  // namespace
 
-void GLINT(const float& A, const float& B, float& X, Integrand F, const int& N, float& RESULT) {
+GaussLegendreSchedule gaussLegendreSchedule(const float& A, const float& B, const int& N) {
+    GaussLegendreSchedule schedule;
     const RuleIndex* rule = findRule(N);
     if (rule == nullptr) {
-        RESULT = 0.0f;
-        return;
+        return schedule;
     }
     const int order = rule->order;
     const bool odd = (order % 2) != 0;
@@ -99,22 +99,35 @@ void GLINT(const float& A, const float& B, float& X, Integrand F, const int& N, 
     const auto centreWeight = static_cast<std::size_t>(rule->firstWeight - 1);
     const std::size_t pairWeight0 = centreWeight + (odd ? 1U : 0U);
 
-    const float halfWidth = single((double(B) - A) / 2.0);
+    schedule.halfWidth = single((double(B) - A) / 2.0);
     const float centre = single((double(B) + A) / 2.0);
-    float sum = 0.0f;
+    std::size_t point = 0;
     for (std::size_t i = 0; i < static_cast<std::size_t>(order / 2); ++i) {
         const float node = kNodes[node0 + i];
         const float weight = kWeights[pairWeight0 + i];
-        X = single(double(centre) - double(halfWidth) * node);
-        sum = single(double(sum) + double(F(X)) * weight);
-        X = single(double(halfWidth) * node + centre);
-        sum = single(double(sum) + double(F(X)) * weight);
+        schedule.abscissas[point] = single(double(centre) - double(schedule.halfWidth) * node);
+        schedule.weights[point++] = weight;
+        schedule.abscissas[point] = single(double(schedule.halfWidth) * node + centre);
+        schedule.weights[point++] = weight;
     }
     if (odd) {
-        X = centre;
-        sum = single(double(sum) + double(F(X)) * kWeights[centreWeight]);
+        schedule.abscissas[point] = centre;
+        schedule.weights[point++] = kWeights[centreWeight];
     }
-    RESULT = single(double(sum) * halfWidth);
+    schedule.count = static_cast<int>(point);
+    return schedule;
+}
+
+void GLINT(const float& A, const float& B, float& X, Integrand F, const int& N, float& RESULT) {
+    const GaussLegendreSchedule schedule = gaussLegendreSchedule(A, B, N);
+    if (schedule.count == 0) {
+        RESULT = 0.0f;
+        return;
+    }
+    RESULT = sumGaussLegendre(schedule, [&](int i) {
+        X = schedule.abscissas[static_cast<std::size_t>(i)];
+        return F(X);
+    });
 }
 
 }  // namespace flaron

@@ -1,6 +1,7 @@
 #include "pattern/aperture_pattern.hpp"
 
 #include <cmath>
+#include <cstddef>
 
 #include "numeric/bessel.hpp"
 #include "numeric/physical_constants.hpp"
@@ -51,15 +52,54 @@ float FX2(const float& abscissa) {
     return f;
 }
 
+namespace {
+
+// Transverse factor u = k a |sin theta| of the Bessel kernel.
+float transverseFactor(float theta, float a, float wavelength) {
+    return single(std::fabs(std::sin(double(theta))) * (double(kTwoPi) * a) / wavelength);
+}
+
+ApertureSample sampleFromParts(float realPart, float imaginaryPart) {
+    const float magnitude =
+        single(std::sqrt(double(imaginaryPart) * imaginaryPart + double(realPart) * realPart));
+    if (magnitude < kMagnitudeFloor) {
+        return {kFloorAmplitudeDb, 0.0f};
+    }
+    return {single(double(kDbPerNeper) * std::log(double(magnitude))),
+            single(std::atan2(double(imaginaryPart), double(realPart)) / kRadiansPerDegree)};
+}
+
+// The 16-point rule on [0, 1] as CCH11 evaluates it, with the taper
+// x J0(2.4048254 x) at each node as FX2 forms it. They depend on nothing
+// but the nodes, so they are computed once per program.
+struct ApertureNodes {
+    GaussLegendreSchedule schedule;
+    std::array<float, AperturePatternSampler::kNodes> tapers{};
+};
+
+const ApertureNodes& apertureNodes() {
+    static const ApertureNodes nodes = [] {
+        ApertureNodes made{gaussLegendreSchedule(kLowerLimit, kUpperLimit, kQuadratureOrder), {}};
+        for (std::size_t i = 0; i < made.tapers.size(); ++i) {
+            const float x = made.schedule.abscissas[i];
+            const float taperArgument = single(double(kFirstZeroOfJ0) * x);
+            made.tapers[i] = single(double(BESJ0(taperArgument)) * x);
+        }
+        return made;
+    }();
+    return nodes;
+}
+
+}  // namespace
+
 void CCH11(const float& F, const float& a, const float& R, const float& theta, float& amplitude,
            float& phase) {
     const float wavelength = wavelengthInches(F);
     const int order = kQuadratureOrder;
     const float s = phaseDeviation(a, R, wavelength);
-    const float u = single(std::fabs(std::sin(double(theta))) * (double(kTwoPi) * a) / wavelength);
 
     IntegrandBlock block{};
-    block.transverseFactor = u;
+    block.transverseFactor = transverseFactor(theta, a, wavelength);
     block.phaseCoefficient = single(double(kTwoPi) * s);
     float realPart = 0.0f;
     float imaginaryPart = 0.0f;
@@ -68,15 +108,41 @@ void CCH11(const float& F, const float& a, const float& R, const float& theta, f
     block.partSelector = kImaginaryPart;
     GLINT(kLowerLimit, kUpperLimit, block.abscissa, FX2, order, imaginaryPart);
 
-    const float magnitude =
-        single(std::sqrt(double(imaginaryPart) * imaginaryPart + double(realPart) * realPart));
-    amplitude = kFloorAmplitudeDb;
-    phase = 0.0f;
-    if (magnitude < kMagnitudeFloor) {
-        return;
+    const ApertureSample sample = sampleFromParts(realPart, imaginaryPart);
+    amplitude = sample.amplitudeDb;
+    phase = sample.phaseDegrees;
+}
+
+AperturePatternSampler::AperturePatternSampler(float F, float a, float R)
+    : wavelength_(wavelengthInches(F)), apertureRadius_(a) {
+    const float phaseCoefficient = single(double(kTwoPi) * phaseDeviation(a, R, wavelength_));
+    const ApertureNodes& nodes = apertureNodes();
+    for (std::size_t i = 0; i < cosines_.size(); ++i) {
+        const float x = nodes.schedule.abscissas[i];
+        const double phase = double(phaseCoefficient) * x * x;
+        cosines_[i] = std::cos(phase);
+        sines_[i] = std::sin(phase);
     }
-    amplitude = single(double(kDbPerNeper) * std::log(double(magnitude)));
-    phase = single(std::atan2(double(imaginaryPart), double(realPart)) / kRadiansPerDegree);
+}
+
+ApertureSample AperturePatternSampler::at(float theta) const {
+    const ApertureNodes& nodes = apertureNodes();
+    const float u = transverseFactor(theta, apertureRadius_, wavelength_);
+    // The real product of taper and kernel at each node, as FX2 forms it
+    // before it applies the cosine or the sine.
+    std::array<float, kNodes> amplitudes = nodes.tapers;
+    if (u != 0.0f) {
+        for (std::size_t i = 0; i < amplitudes.size(); ++i) {
+            const float kernelArgument = single(double(u) * nodes.schedule.abscissas[i]);
+            amplitudes[i] = single(double(BESJ0(kernelArgument)) * amplitudes[i]);
+        }
+    }
+    const auto node = [](int i) { return static_cast<std::size_t>(i); };
+    const float realPart = sumGaussLegendre(
+        nodes.schedule, [&](int i) { return single(cosines_[node(i)] * amplitudes[node(i)]); });
+    const float imaginaryPart = sumGaussLegendre(
+        nodes.schedule, [&](int i) { return single(-(sines_[node(i)] * amplitudes[node(i)])); });
+    return sampleFromParts(realPart, imaginaryPart);
 }
 
 }  // namespace flaron

@@ -3,6 +3,7 @@
 // Far field of the corrugated conical horn as the radiation integral of its
 // aperture field J0(2.4048254 x) exp(-j 2 pi S x^2), x = rho / a.
 
+#include <array>
 #include <type_traits>
 
 namespace flaron {
@@ -31,5 +32,36 @@ float FX2(const float& abscissa);
 // always written.
 void CCH11(const float& F, const float& a, const float& R, const float& theta, float& amplitude,
            float& phase);
+
+// The amplitude (dB) and phase (degrees) of the aperture integral at one
+// angle, as CCH11 writes them.
+struct ApertureSample {
+    float amplitudeDb;
+    float phaseDegrees;
+};
+
+// The aperture integral of one horn at one frequency, sampled at any number
+// of angles with the work that does not depend on the angle done once: the
+// taper x J0(2.4048254 x) at the 16 nodes once per program, the cosines and
+// sines of the phase lag once per horn, and only the 16 kernels J0(u x) per
+// angle, each shared by the real and the imaginary part. Every sample is the
+// same float, bit for bit, as CCH11 gives for the same arguments: the same
+// single-precision operations run in the same order.
+class AperturePatternSampler {
+public:
+    // Frequency F (GHz), aperture radius a and slant radius R (inches).
+    AperturePatternSampler(float F, float a, float R);
+
+    // The sample at theta radians from the axis.
+    ApertureSample at(float theta) const;
+
+    static constexpr int kNodes = 16;
+
+private:
+    float wavelength_;
+    float apertureRadius_;
+    std::array<double, kNodes> cosines_{};  // cos(2 pi S x^2) at the nodes
+    std::array<double, kNodes> sines_{};    // sin(2 pi S x^2) at the nodes
+};
 
 }  // namespace flaron

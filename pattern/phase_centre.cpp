@@ -17,15 +17,15 @@ constexpr float kDegreesPerWavelength = 360.0f;
 
 void CHPCT(const float& F, const float& a, const float& R, const float& BW, float& PC) {
     const float step = single(double(kRadiansPerDegree) * BW / kStepsPerBeamwidth);
-    float amplitude = 0.0f;
-    float previousPhase = 0.0f;
+    // The five samples share the horn and frequency: what CCH11 would compute
+    // afresh for each is computed once.
+    const AperturePatternSampler pattern(F, a, R);
     const float onAxis = 0.0f;
-    CCH11(F, a, R, onAxis, amplitude, previousPhase);
+    float previousPhase = pattern.at(onAxis).phaseDegrees;
     float phaseChange = 0.0f;
     for (int i = 1; i <= kOffAxisSamples; ++i) {
         const float theta = single(double(i) * step);
-        float phase = 0.0f;
-        CCH11(F, a, R, theta, amplitude, phase);
+        const float phase = pattern.at(theta).phaseDegrees;
         phaseChange = single(double(phaseChange) + RELA(phase, previousPhase));
         previousPhase = phase;
     }
