@@ -1,0 +1,110 @@
+#pragma once
+
+// The first point at which a falling curve (a main lobe in dB) comes down to
+// a level, searched outwards from its peak.
+
+#include <cmath>
+#include <optional>
+#include <utility>
+
+namespace flaron {
+
+struct CrossingSearch {
+    double start;           // where the curve is at its peak (the axis)
+    double end;             // the search goes no further
+    double step;            // shorter than the lobe, so no crossing is stepped over
+    double levelTolerance;  // |curve(x) - level| allowed at the answer
+};
+
+// The smallest x in (start, end] at which curve(x) first falls to `level`,
+// within the main lobe: the lobe ends at the first local minimum, where the
+// curve stops falling and starts to rise (a rise before any fall, a dip on
+// the axis, does not end it). Empty when the lobe ends above the level or
+// the search reaches `end` first. The curve may be minus infinity (a null);
+// curve(start) must lie above the level.
+template <class Curve>
+std::optional<double> firstCrossing(Curve&& curve, double level, const CrossingSearch& search) {
+    // Refines a bracket [low, high] with curve(low) > level >= curve(high):
+    // regula falsi with the Illinois halving, bisection where a value is
+    // not finite, until the level is met within the tolerance.
+    const auto refine = [&](double low, double lowValue, double high, double highValue) {
+        constexpr int kMostIterations = 200;
+        double x = high;
+        double value = highValue;
+        int sameSide = 0;
+        for (int i = 0; i < kMostIterations; ++i) {
+            const double gLow = lowValue - level;
+            const double gHigh = highValue - level;
+            x = std::isfinite(gHigh) && gLow != gHigh ? high - gHigh * (high - low) / (gHigh - gLow)
+                                                      : 0.5 * (low + high);
+            if (!(x > low && x < high)) {
+                x = 0.5 * (low + high);
+            }
+            value = curve(x);
+            if (std::fabs(value - level) <= search.levelTolerance || high - low < 1e-15) {
+                return x;
+            }
+            if (value > level) {
+                low = x;
+                lowValue = value;
+                if (++sameSide >= 2) {
+                    highValue = level + 0.5 * (highValue - level);  // Illinois
+                }
+            } else {
+                high = x;
+                highValue = value;
+                sameSide = 0;
+            }
+        }
+        return x;
+    };
+    // The lowest point of the lobe's end between a and c (b inside, lowest
+    // of the three), by golden-section search.
+    const auto lowestBetween = [&](double a, double b, double bValue, double c) {
+        constexpr double kGolden = 0.3819660112501051;
+        for (int i = 0; i < 60 && c - a > 1e-12 * (1.0 + std::fabs(b)); ++i) {
+            const bool right = c - b > b - a;
+            const double x = right ? b + kGolden * (c - b) : b - kGolden * (b - a);
+            const double value = curve(x);
+            if (value < bValue) {
+                (right ? a : c) = b;
+                b = x;
+                bValue = value;
+            } else {
+                (right ? c : a) = x;
+            }
+        }
+        return std::pair{b, bValue};
+    };
+
+    double before = search.start;
+    double previous = search.start;
+    double previousValue = curve(search.start);
+    bool falling = false;
+    for (double x = search.start + search.step;; x += search.step) {
+        if (x > search.end) {
+            x = search.end;
+        }
+        const double value = curve(x);
+        if (value <= level) {
+            return refine(previous, previousValue, x, value);
+        }
+        if (value > previousValue && falling) {
+            // The lobe ended between `before` and x: does its lowest point reach the level?
+            const auto [lowest, lowestValue] = lowestBetween(before, previous, previousValue, x);
+            if (lowestValue <= level) {
+                return refine(before, curve(before), lowest, lowestValue);
+            }
+            return std::nullopt;
+        }
+        falling = falling || value < previousValue;
+        if (x >= search.end) {
+            return std::nullopt;
+        }
+        before = previous;
+        previous = x;
+        previousValue = value;
+    }
+}
+
+}  // namespace flaron
