@@ -1,0 +1,66 @@
+#include "horn/horn.hpp"
+
+#include <cmath>
+
+#include "horn/table_method.hpp"
+#include "numeric/physical_constants.hpp"
+
+namespace flaron {
+namespace {
+constexpr int kTenDecibelIndex = 3;
+}  // namespace
+
+std::string_view describe(HornError error) {
+    switch (error) {
+        case HornError::NotPositiveFrequency:
+            return "the frequency is not positive";
+        case HornError::NotPositiveAperture:
+            return "the aperture radius is not positive and finite";
+        case HornError::NotACone:
+            return "the slant radius is not larger than the aperture radius: no cone has them";
+        case HornError::EdgeAngleOutOfRange:
+            return "the reflector edge angle is not in (0, 180] degrees";
+    }
+    return "not a horn";
+}
+
+std::optional<HornError> checkCone(const Horn& horn) {
+    if (!(horn.frequencyGHz > 0.0f) || !std::isfinite(horn.frequencyGHz)) {
+        return HornError::NotPositiveFrequency;
+    }
+    if (!(horn.apertureRadiusInches > 0.0f) || !std::isfinite(horn.apertureRadiusInches)) {
+        return HornError::NotPositiveAperture;
+    }
+    if (!(horn.slantRadiusInches > horn.apertureRadiusInches)) {
+        return HornError::NotACone;
+    }
+    return std::nullopt;
+}
+
+double wavelengthOf(const Horn& horn) {
+    return double(kWavelengthConstant) / horn.frequencyGHz;
+}
+
+double apertureInWavelengths(const Horn& horn) {
+    return horn.apertureRadiusInches / wavelengthOf(horn);
+}
+
+double phaseDeviationOf(const Horn& horn) {
+    if (std::isinf(horn.slantRadiusInches)) {
+        return 0.0;
+    }
+    const double a = horn.apertureRadiusInches;
+    return a * a / (2.0 * wavelengthOf(horn) * horn.slantRadiusInches);
+}
+
+FarFieldPattern farFieldOf(const Horn& horn) {
+    return {apertureInWavelengths(horn), phaseDeviationOf(horn)};
+}
+
+float phaseCentreInches(const Horn& horn) {
+    return hornResponse(horn.frequencyGHz, horn.apertureRadiusInches, horn.slantRadiusInches,
+                        kTenDecibelIndex, kTableLevels)
+        .phaseCentre;
+}
+
+}  // namespace flaron

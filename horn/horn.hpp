@@ -1,0 +1,76 @@
+#pragma once
+
+// A horn as the model knows it, in the classic units (GHz and inches), and
+// the error value of the figures that need a real cone.
+
+#include <cassert>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "pattern/far_field.hpp"
+
+namespace flaron {
+
+struct Horn {
+    float frequencyGHz;
+    float apertureRadiusInches;
+    float slantRadiusInches;  // may be infinite: no phase error, S = 0
+};
+
+// Why a figure that needs a real cone does not exist for a horn.
+enum class HornError {
+    NotPositiveFrequency,  // F <= 0, or not a number
+    NotPositiveAperture,   // a <= 0, or not finite
+    NotACone,              // R <= a, or not a number: no cone has that aperture and slant radius
+    EdgeAngleOutOfRange,   // a reflector rim outside (0, 180] degrees
+};
+
+// The error in words, for a message or a warning.
+std::string_view describe(HornError error);
+
+// A figure of a horn, or why it has none. Never holds a NaN in place of a
+// value: a figure is computed only for a horn that passed checkCone.
+template <class T>
+class HornResult {
+public:
+    HornResult(T value) : state_(std::move(value)) {}  // NOLINT: a value converts implicitly
+    HornResult(HornError error) : state_(error) {}     // NOLINT: an error converts implicitly
+
+    bool hasValue() const { return std::holds_alternative<T>(state_); }
+    explicit operator bool() const { return hasValue(); }
+    const T& value() const {
+        assert(hasValue() && "a horn figure read where there is none");
+        return std::get<T>(state_);
+    }
+    const T* operator->() const { return &value(); }
+    HornError error() const {
+        assert(!hasValue() && "an error read where there is a value");
+        return std::get<HornError>(state_);
+    }
+
+private:
+    std::variant<T, HornError> state_;
+};
+
+// Whether the horn is a real cone: F > 0, a > 0 and R > a (R may be
+// infinite). The error of the first condition it fails, if any.
+std::optional<HornError> checkCone(const Horn& horn);
+
+// Double-precision quantities of the far-field model: the wavelength in
+// inches, the aperture radius in wavelengths, and S in cycles (0 for an
+// infinite R).
+double wavelengthOf(const Horn& horn);
+double apertureInWavelengths(const Horn& horn);
+double phaseDeviationOf(const Horn& horn);
+
+// The far field of a horn that passed checkCone.
+FarFieldPattern farFieldOf(const Horn& horn);
+
+// The phase centre in inches behind the aperture as the dialogue prints it:
+// CHPCT fitted over the 10 dB table beamwidth (or over -180 where the
+// tables find none).
+float phaseCentreInches(const Horn& horn);
+
+}  // namespace flaron

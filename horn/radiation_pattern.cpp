@@ -1,0 +1,52 @@
+#include "horn/radiation_pattern.hpp"
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+namespace flaron {
+namespace {
+constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
+}  // namespace
+
+double wrapDegrees(double angle) {
+    double wrapped = std::remainder(angle, 360.0);  // in [-180, 180]
+    if (wrapped <= -180.0) {
+        wrapped += 360.0;
+    }
+    return wrapped;
+}
+
+HornResult<RadiationPattern> radiationPattern(const Horn& horn,
+                                              std::span<const double> thetaDegrees) {
+    if (const std::optional<HornError> error = checkCone(horn)) {
+        return *error;
+    }
+    const FarFieldPattern pattern = farFieldOf(horn);
+    RadiationPattern result{};
+    result.phaseCentreInches = phaseCentreInches(horn);
+    result.axisDirectivityDbi = 10.0 * std::log10(pattern.directivity(0.0));
+    const double centreWavelengths = result.phaseCentreInches / wavelengthOf(horn);
+    const double axisPhase = std::arg(pattern.axisField()) * kDegreesPerRadian;
+    const double axisPower = std::norm(pattern.axisField());
+
+    result.points.reserve(thetaDegrees.size());
+    for (const double degrees : thetaDegrees) {
+        const double theta = degrees / kDegreesPerRadian;
+        const std::complex<double> field = pattern.field(theta);
+        PatternPoint point{degrees, -INFINITY, -INFINITY, std::nullopt, std::nullopt};
+        const double power = std::norm(field);
+        if (power > 0.0) {
+            point.levelDb = 10.0 * std::log10(power / axisPower);
+            point.directivityDbi = result.axisDirectivityDbi + point.levelDb;
+            const double phase = std::arg(field) * kDegreesPerRadian;
+            point.phaseDegrees = wrapDegrees(phase);
+            point.phaseAboutCentreDegrees = wrapDegrees(
+                phase - axisPhase - 360.0 * centreWavelengths * (1.0 - std::cos(theta)));
+        }
+        result.points.push_back(point);
+    }
+    return result;
+}
+
+}  // namespace flaron

@@ -1,0 +1,70 @@
+#pragma once
+
+// The horn as the feed of a focal-fed paraboloid of half-angle theta_e seen
+// from the focus, its phase centre at the focus: edge taper and the
+// efficiencies, by integration over the feed pattern.
+
+#include <cmath>
+#include <complex>
+
+#include "horn/horn.hpp"
+#include "numeric/gauss_legendre_rule.hpp"
+
+namespace flaron {
+
+struct FeedFigures {
+    double edgeTaperDb;          // -10 log10(D(theta_e) / D(0)): the feed taper alone
+    double edgeIlluminationDb;   // the taper plus the space loss 20 log10(1 / cos^2(theta_e / 2))
+    double spilloverEfficiency;  // power within the rim
+    double illuminationEfficiency;
+    double phaseEfficiency;     // with the phase about the phase centre
+    double apertureEfficiency;  // the product of the three
+};
+
+// The figures of any rotationally symmetric feed pattern: directivity(theta)
+// linear (integrating to 2 against sin theta over [0, pi]) and
+// phase(theta) in radians, for a rim at edgeAngle radians (0 to pi),
+// integrated by `panels` panels of the 16-point rule.
+template <class Directivity, class Phase>
+FeedFigures feedFigures(Directivity&& directivity, Phase&& phase, double edgeAngle, int panels) {
+    constexpr int kOrder = 16;
+    const double powerWithin =
+        integrateGaussLegendre([&](double theta) { return directivity(theta) * std::sin(theta); },
+                               0.0, edgeAngle, kOrder, panels);
+    // The aperture field of the reflector in magnitude, and in phase.
+    const double inPhase = integrateGaussLegendre(
+        [&](double theta) { return std::sqrt(directivity(theta)) * std::tan(theta / 2.0); }, 0.0,
+        edgeAngle, kOrder, panels);
+    const auto phased = [&](auto part) {
+        return integrateGaussLegendre(
+            [&](double theta) {
+                return std::sqrt(directivity(theta)) * part(phase(theta)) * std::tan(theta / 2.0);
+            },
+            0.0, edgeAngle, kOrder, panels);
+    };
+    const double realPart = phased([](double angle) { return std::cos(angle); });
+    const double imaginaryPart = phased([](double angle) { return std::sin(angle); });
+    const double cotangent = 1.0 / std::tan(edgeAngle / 2.0);
+
+    FeedFigures figures{};
+    figures.edgeTaperDb = -10.0 * std::log10(directivity(edgeAngle) / directivity(0.0));
+    const double halfEdgeCosine = std::cos(edgeAngle / 2.0);
+    figures.edgeIlluminationDb =
+        figures.edgeTaperDb + 20.0 * std::log10(1.0 / (halfEdgeCosine * halfEdgeCosine));
+    figures.spilloverEfficiency = powerWithin / 2.0;
+    figures.illuminationEfficiency =
+        powerWithin > 0.0 ? 2.0 * cotangent * cotangent * inPhase * inPhase / powerWithin : 0.0;
+    figures.phaseEfficiency =
+        inPhase > 0.0 ? (realPart * realPart + imaginaryPart * imaginaryPart) / (inPhase * inPhase)
+                      : 1.0;
+    figures.apertureEfficiency =
+        cotangent * cotangent * (realPart * realPart + imaginaryPart * imaginaryPart);
+    return figures;
+}
+
+// The figures of a horn that is a cone, for a rim at edgeAngleDegrees
+// (0 < theta_e <= 180); the phase is taken about the horn's own phase
+// centre (CHPCT).
+HornResult<FeedFigures> reflectorFeed(const Horn& horn, double edgeAngleDegrees);
+
+}  // namespace flaron
