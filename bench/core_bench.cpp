@@ -3,10 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
+#include <complex>
 
 #include "horn/table_method.hpp"
 #include "numeric/bessel.hpp"
 #include "pattern/aperture_pattern.hpp"
+#include "pattern/beamwidth_at_level.hpp"
+#include "pattern/far_field.hpp"
 #include "pattern/phase_centre.hpp"
 
 namespace flaron {
@@ -68,6 +72,42 @@ void BM_FrequencyResponseRow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrequencyResponseRow);
+
+// The far field of a 10-wavelength horn at S = 0.4 at 361 angles, 0 to 180
+// degrees by 0.5, on a fresh pattern each time (its tapers are built anew).
+void BM_FarFieldPattern361(benchmark::State& state) {
+    const bool withDirectivity = state.range(0) != 0;
+    for (auto _ : state) {
+        const FarFieldPattern pattern(10.0, 0.4);
+        double sum = 0.0;
+        for (int step = 0; step <= 360; ++step) {
+            sum += std::abs(pattern.field(step * 3.141592653589793 / 360.0));
+        }
+        if (withDirectivity) {
+            sum += pattern.radiatedPower();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_FarFieldPattern361)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One beamwidth solve at 20 dB for a 10-wavelength horn, pattern included.
+void BM_BeamwidthAtLevel(benchmark::State& state) {
+    for (auto _ : state) {
+        const FarFieldPattern pattern(10.0, 0.4);
+        benchmark::DoNotOptimize(beamwidthAtLevel(pattern, 20.0));
+    }
+}
+BENCHMARK(BM_BeamwidthAtLevel)->Unit(benchmark::kMicrosecond);
+
+// The design inverse: the aperture of 8.7 degrees at 12 dB and S = 0.4
+// (about 10 wavelengths).
+void BM_ApertureForBeamwidth(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(apertureRadiusForBeamwidth(0.4, 8.7, 12.0));
+    }
+}
+BENCHMARK(BM_ApertureForBeamwidth)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace flaron
