@@ -1,11 +1,15 @@
 #include "dialogue/program.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
 #include <exception>
 #include <new>
 #include <string>
 
 #include "dialogue/error_stop.hpp"
+#include "dialogue/posix_io.hpp"
 
 namespace flaron {
 namespace {
@@ -38,6 +42,20 @@ int runConsoleProgram(ByteSink& consoleBytes, bool consoleIsTerminal, LineSource
         reportStop(errors, std::string("internal error: ") + failure.what());
     }
     return kErrorStopStatus;
+}
+
+int runConsoleDialogue() {
+    // A console that goes away (its pipe closed) costs the console output
+    // only: the run goes on and completes its report file. A report file at
+    // the process's size limit is a write failure like a full disk, reported
+    // as such, not a silent kill that would leave a record cut in two.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    DescriptorSink output(STDOUT_FILENO);
+    DescriptorSink errors(STDERR_FILENO);
+    DescriptorLineSource input(STDIN_FILENO);
+    return runConsoleProgram(output, ::isatty(STDOUT_FILENO) == 1, input, errors);
 }
 
 }  // namespace flaron

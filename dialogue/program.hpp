@@ -17,4 +17,7 @@ namespace flaron {
 int runConsoleProgram(ByteSink& consoleBytes, bool consoleIsTerminal, LineSource& input,
                       ByteSink& errors, const ReportOpener& openReport = openReportFile);
 
+// The dialogue on the process's standard input, output and error.
+int runConsoleDialogue();
+
 }  // namespace flaron

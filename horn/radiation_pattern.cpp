@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
 
 namespace flaron {
 namespace {
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 }  // namespace
 
 double wrapDegrees(double angle) {
@@ -34,7 +36,7 @@ HornResult<RadiationPattern> radiationPattern(const Horn& horn,
     for (const double degrees : thetaDegrees) {
         const double theta = degrees / kDegreesPerRadian;
         const std::complex<double> field = pattern.field(theta);
-        PatternPoint point{degrees, -INFINITY, -INFINITY, std::nullopt, std::nullopt};
+        PatternPoint point{degrees, -kInfinity, -kInfinity, std::nullopt, std::nullopt};
         const double power = std::norm(field);
         if (power > 0.0) {
             point.levelDb = 10.0 * std::log10(power / axisPower);

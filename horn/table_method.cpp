@@ -23,12 +23,16 @@ DerivedLevels deriveLevels(float designLevel, int levelIndex) {
 DesignedHorn designHorn(float s, float designFrequency, float designBeamwidth, int levelIndex,
                         const DerivedLevels& levels) {
     const std::size_t level = levelSlot(levelIndex);
-    const float wavelength = wavelengthInches(designFrequency);
     // The design beamwidth moved to the level of the chosen table.
     const float tableLevelBeamwidth =
         single(double(designBeamwidth) * std::sqrt(double(kTableLevels[level]) / levels[level]));
     float radiusWavelengths = 0.0f;
     CCBWD(s, radiusWavelengths, tableLevelBeamwidth, levelIndex);
+    return hornOfRadius(s, designFrequency, radiusWavelengths);
+}
+
+DesignedHorn hornOfRadius(float s, float designFrequency, float radiusWavelengths) {
+    const float wavelength = wavelengthInches(designFrequency);
     float beamwidth10 = 0.0f;
     CCBWT(s, radiusWavelengths, beamwidth10, kTenDecibelIndex);
 

@@ -31,6 +31,11 @@ struct DesignedHorn {
 DesignedHorn designHorn(float s, float designFrequency, float designBeamwidth, int levelIndex,
                         const DerivedLevels& levels);
 
+// The horn of aperture radius `radiusWavelengths` at phase deviation s and
+// the design frequency, with its gain and phase centre (fitted over its 10 dB
+// table beamwidth), whatever method found the radius.
+DesignedHorn hornOfRadius(float s, float designFrequency, float radiusWavelengths);
+
 struct HornResponse {
     std::array<float, kLevelCount>
         beamwidths;        // degrees at the derived levels; kNoBeamwidth if none

@@ -357,7 +357,7 @@ TEST(Robustness, AnAnswerLineWithNoEndIsAConversionStopInBoundedMemory) {
     GTEST_SKIP() << "an address-space limit cannot hold under AddressSanitizer";
 #endif
     constexpr std::size_t kSixHundredMegabytes = 600'000'000;
-    constexpr long kMostResidentKiB = 64 * 1024;
+    constexpr long kMostResidentKiB = 64L * 1024L;
     for (const std::string& before : {std::string(), std::string("report.txt\n2\n9 ")}) {
         ScratchFolder folder;
         const RunResult run = runFlaron(before, folder.path(),

@@ -1,0 +1,196 @@
+#include "cli/commands.hpp"
+
+#include <cmath>
+
+#include "cli/study_parts.hpp"
+#include "design/beamwidth.hpp"
+#include "design/universal_tables.hpp"
+#include "horn/gaussian_beam.hpp"
+#include "horn/pattern_method.hpp"
+#include "horn/radiation_pattern.hpp"
+#include "horn/reflector_feed.hpp"
+#include "horn/table_method.hpp"
+#include "numeric/single.hpp"
+
+namespace flaron::cli {
+
+void runDesign(const DesignStudy& study, const CommonOptions& common) {
+    const LengthUnit& unit = common.unit;
+    std::vector<Column> columns{{"s", 3},
+                                {suffixed("aperture_radius", unit), 4},
+                                {suffixed("slant_radius", unit), 4},
+                                {"gain_dbi", 2},
+                                {suffixed("phase_centre", unit), 4},
+                                {suffixed("aperture_diameter", unit), 4},
+                                {"semi_flare_deg", 3},
+                                {suffixed("apex_to_aperture", unit), 4},
+                                {suffixed("waist_radius", unit), 4},
+                                {suffixed("waist_behind_aperture", unit), 4},
+                                {"farfield_angle_deg", 3}};
+    if (common.edgeAngleDegrees) {
+        addFeedColumns(columns);
+    }
+    const RunDescription description{
+        "design",
+        {{"given", common.given},
+         {"used",
+          {{"frequency_ghz", study.frequencyGHz},
+           {"beamwidth_deg", study.beamwidthDegrees},
+           {"level_db", study.levelDb},
+           {"s",
+            {study.phaseDeviations.start, study.phaseDeviations.stop, study.phaseDeviations.step}},
+           {"method", methodName(study.method)},
+           {"unit", unit.name},
+           {"edge_angle_deg", edgeAngleJson(common)}}}},
+        baseUnits(unit),
+        {{"aperture_radius", methodName(study.method)},
+         {"slant_radius", "from aperture radius and S"},
+         {"gain", "tables"},
+         {"phase_centre", "CHPCT over the 10 dB table beamwidth"},
+         {"geometry", "cone"},
+         {"gaussian_beam", "J0 aperture field, w = 0.6435 a"},
+         {"feed", "integration over the pattern"}}};
+
+    Output output(common.outputPath);
+    const std::unique_ptr<RowWriter> writer = makeRowWriter(common.format, output, description);
+    Warnings warnings;
+    writer->begin(columns);
+    const std::size_t count = study.phaseDeviations.count();
+    Progress progress(count);
+    const int levelIndex = tableLevelIndex(study.levelDb);
+    for (std::size_t row = 0; row < count; ++row) {
+        const float s = study.phaseDeviations.at(row);
+        if (s > kLargestTabulatedS) {
+            warnings.raise("s above 1",
+                           "S above 1: the gain and phase-centre tables are extrapolated");
+        }
+        std::optional<DesignedHorn> designed;
+        if (study.method == Method::Tables) {
+            designed =
+                designHorn(s, study.frequencyGHz, study.beamwidthDegrees, levelIndex, kTableLevels);
+        } else {
+            designed =
+                designHornByPattern(s, study.frequencyGHz, study.beamwidthDegrees, study.levelDb);
+        }
+        std::vector<Cell> cells{s};
+        if (!designed) {
+            warnings.raise("no horn",
+                           "no horn has that beamwidth at that level at some S: "
+                           "those rows are empty");
+            cells.insert(cells.end(), columns.size() - 1, std::monostate{});
+            writer->row(cells);
+            continue;
+        }
+        const Horn horn{study.frequencyGHz, designed->apertureRadius, designed->slantRadius};
+        noConeWarning(warnings, horn);
+        cells.push_back(length(unit, designed->apertureRadius));
+        cells.push_back(length(unit, designed->slantRadius));
+        cells.emplace_back(designed->gain);
+        cells.push_back(length(unit, designed->phaseCentre));
+        cells.push_back(length(unit, 2.0 * double(designed->apertureRadius)));
+        const HornResult<ConeGeometry> cone = coneGeometry(horn);
+        if (cone) {
+            cells.emplace_back(cone->semiFlareDegrees);
+            cells.push_back(length(unit, cone->apexToApertureInches));
+        } else {
+            cells.insert(cells.end(), 2, std::monostate{});
+        }
+        addGaussianCells(cells, unit, horn);
+        if (common.edgeAngleDegrees) {
+            addFeedCells(cells, reflectorFeed(horn, *common.edgeAngleDegrees));
+        }
+        writer->row(cells);
+        progress.tick(row + 1);
+    }
+    writer->finish(warnings.list(), nullptr, {});
+    output.commit();
+}
+
+void runResponse(const ResponseStudy& study, const CommonOptions& common) {
+    const LengthUnit& unit = common.unit;
+    std::vector<Column> columns{{"frequency_ghz", 4}};
+    nlohmann::json levels = nlohmann::json::array();
+    for (const float level : study.levelsDb) {
+        columns.push_back({"beamwidth_" + levelName(level) + "db_deg", 2});
+        levels.push_back(level);
+    }
+    for (Column column : std::vector<Column>{{"gain_dbi", 2},
+                                             {suffixed("phase_centre", unit), 4},
+                                             {"s", 4},
+                                             {suffixed("waist_radius", unit), 4},
+                                             {suffixed("waist_behind_aperture", unit), 4},
+                                             {"farfield_angle_deg", 3}}) {
+        columns.push_back(std::move(column));
+    }
+    if (common.edgeAngleDegrees) {
+        addFeedColumns(columns);
+    }
+    const RunDescription description{
+        "response",
+        {{"given", common.given},
+         {"used",
+          {{"aperture", study.typedAperture},
+           {"slant", std::isinf(study.typedSlant) ? nlohmann::json("inf")
+                                                  : nlohmann::json(study.typedSlant)},
+           {"frequency_ghz",
+            {study.frequencies.start, study.frequencies.stop, study.frequencies.step}},
+           {"levels_db", levels},
+           {"method", methodName(study.method)},
+           {"unit", unit.name},
+           {"edge_angle_deg", edgeAngleJson(common)}}}},
+        baseUnits(unit),
+        {{"beamwidth", methodName(study.method)},
+         {"gain", "tables"},
+         {"phase_centre", "CHPCT over the 10 dB table beamwidth"},
+         {"gaussian_beam", "J0 aperture field, w = 0.6435 a"},
+         {"feed", "integration over the pattern"}}};
+
+    Output output(common.outputPath);
+    const std::unique_ptr<RowWriter> writer = makeRowWriter(common.format, output, description);
+    Warnings warnings;
+    writer->begin(columns);
+    const std::size_t count = study.frequencies.count();
+    Progress progress(count);
+    constexpr int kTenDecibelIndex = 3;
+    for (std::size_t row = 0; row < count; ++row) {
+        const float frequency = study.frequencies.at(row);
+        const HornResponse response = hornResponse(
+            frequency, study.apertureInches, study.slantInches, kTenDecibelIndex, kTableLevels);
+        if (response.phaseDeviation > kLargestTabulatedS) {
+            warnings.raise("s above 1",
+                           "S above 1: the gain and phase-centre tables are extrapolated");
+        }
+        const Horn horn{frequency, study.apertureInches, study.slantInches};
+        std::vector<Cell> cells{frequency};
+        if (study.method == Method::Tables) {
+            for (const float level : study.levelsDb) {
+                const float width = response.beamwidths[levelSlot(tableLevelIndex(level))];
+                cells.push_back(width == kNoBeamwidth ? Cell{} : Cell{width});
+            }
+        } else {
+            for (const std::optional<double>& width : beamwidthsByPattern(horn, study.levelsDb)) {
+                cells.push_back(width ? Cell{*width} : Cell{});
+            }
+        }
+        for (std::size_t i = 1; i <= study.levelsDb.size(); ++i) {
+            if (std::holds_alternative<std::monostate>(cells[i])) {
+                warnings.raise("no beamwidth",
+                               "the main lobe does not reach some level: those beamwidths are "
+                               "empty");
+            }
+        }
+        cells.emplace_back(response.gain);
+        cells.push_back(length(unit, response.phaseCentre));
+        cells.emplace_back(response.phaseDeviation);
+        addGaussianCells(cells, unit, horn);
+        if (common.edgeAngleDegrees) {
+            addFeedCells(cells, reflectorFeed(horn, *common.edgeAngleDegrees));
+        }
+        writer->row(cells);
+        progress.tick(row + 1);
+    }
+    writer->finish(warnings.list(), nullptr, {});
+    output.commit();
+}
+
+}  // namespace flaron::cli

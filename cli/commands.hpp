@@ -1,0 +1,64 @@
+#pragma once
+
+// The three studies of the command line over the horn model, each as typed
+// options already checked, writing rows through a format's writer.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/values.hpp"
+#include "cli/writers.hpp"
+
+namespace flaron::cli {
+
+enum class Method { Pattern, Tables };
+
+struct CommonOptions {
+    LengthUnit unit;
+    Format format = Format::Table;
+    std::string outputPath;  // empty: standard output
+    std::optional<float> edgeAngleDegrees;
+    nlohmann::json given = nlohmann::json::object();  // options as typed
+};
+
+struct DesignStudy {
+    float frequencyGHz;
+    float beamwidthDegrees;
+    float levelDb;
+    Range phaseDeviations;
+    Method method;
+};
+
+struct ResponseStudy {
+    float apertureInches;  // converted from the unit as the dialogue converts
+    float slantInches;
+    float typedAperture;  // as given, in the unit
+    float typedSlant;
+    Range frequencies;
+    std::vector<float> levelsDb;
+    Method method;
+};
+
+struct PatternStudy {
+    float apertureInches;
+    float slantInches;
+    float typedAperture;
+    float typedSlant;
+    std::vector<float> frequenciesGHz;
+    Range theta;
+    std::vector<float> phiDegrees;
+    bool aboutPhaseCentre;  // the .cut phase reference
+};
+
+// Most rows a run may write (for a pattern: frequencies x angles, x phi in
+// a .cut file).
+constexpr std::size_t kMostRows = 10'000'000;
+
+// Each runs the study to its output; warnings go to standard error as they
+// first arise, once per kind, and into the JSON.
+void runDesign(const DesignStudy& study, const CommonOptions& common);
+void runResponse(const ResponseStudy& study, const CommonOptions& common);
+void runPattern(const PatternStudy& study, const CommonOptions& common);
+
+}  // namespace flaron::cli

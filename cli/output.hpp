@@ -1,0 +1,50 @@
+#pragma once
+
+// Where the command line's output goes: standard output, or a file written
+// under a temporary name in the same folder and renamed into place at the
+// end, so that a run that fails leaves any earlier file untouched and never
+// half a file.
+
+#include <exception>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace flaron::cli {
+
+class Output {
+public:
+    // Standard output when `path` is empty.
+    explicit Output(std::string path);
+    ~Output();  // an unfinished file output removes its temporary file
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    // Buffered; throws OutputError when the file cannot be written.
+    void write(std::string_view bytes);
+    // Sends what is buffered (rows stream as they are computed).
+    void flush();
+    // Flushes, syncs and closes the file and renames it into place.
+    void commit();
+
+private:
+    void send(std::string_view bytes);
+
+    std::string path_;
+    std::string temporaryPath_;
+    int descriptor_ = 1;
+    std::string pending_;
+    bool committed_ = false;
+};
+
+// An output that failed: one line for standard error.
+class OutputError : public std::exception {
+public:
+    explicit OutputError(std::string message) : message_(std::move(message)) {}
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    std::string message_;
+};
+
+}  // namespace flaron::cli

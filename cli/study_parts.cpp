@@ -1,0 +1,136 @@
+#include "cli/study_parts.hpp"
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "design/universal_tables.hpp"
+#include "horn/gaussian_beam.hpp"
+
+namespace flaron::cli {
+
+void Warnings::raise(const std::string& kind, const std::string& text) {
+    if (kinds_.insert(kind).second) {
+        const std::string line = "flaron: warning: " + text + "\n";
+        [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
+        list_.push_back(text);
+    }
+}
+
+namespace {
+void writeError(const char* text) {
+    [[maybe_unused]] const ssize_t ignored =
+        ::write(STDERR_FILENO, text, std::char_traits<char>::length(text));
+}
+}  // namespace
+
+Progress::Progress(std::size_t total) : total_(total), shown_(::isatty(STDERR_FILENO) == 1) {}
+
+Progress::~Progress() {
+    if (printed_) {
+        writeError("\r\033[K");  // the line is cleared for what follows
+    }
+}
+
+void Progress::tick(std::size_t done) {
+    if (!shown_) {
+        return;
+    }
+    const auto now = Clock::now();
+    if (now - started_ < std::chrono::seconds(1) ||
+        now - lastShown_ < std::chrono::milliseconds(200)) {
+        return;
+    }
+    lastShown_ = now;
+    std::array<char, 96> line{};
+    std::snprintf(line.data(), line.size(), "\rflaron: row %zu of %zu", done, total_);
+    writeError(line.data());
+    printed_ = true;
+}
+
+std::string suffixed(const std::string& quantity, const LengthUnit& unit) {
+    return quantity + "_" + std::string(unit.name);
+}
+
+Cell length(const LengthUnit& unit, double inches) {
+    return unit.fromInches(inches);
+}
+
+// The column index of a table level, or 0 when the level is none of them.
+int tableLevelIndex(float levelDb) {
+    for (int index = 1; index <= kLevelCount; ++index) {
+        if (kTableLevels[levelSlot(index)] == levelDb) {
+            return index;
+        }
+    }
+    return 0;
+}
+
+const char* methodName(Method method) {
+    return method == Method::Pattern ? "pattern" : "tables";
+}
+
+// The reflector feed columns, added to design and response rows when an
+// edge angle is given.
+void addFeedColumns(std::vector<Column>& columns) {
+    for (const char* name : {"edge_taper_db", "edge_illumination_db"}) {
+        columns.push_back({name, 2});
+    }
+    for (const char* name : {"spillover_eff", "illumination_eff", "phase_eff", "aperture_eff"}) {
+        columns.push_back({name, 4});
+    }
+}
+
+void addFeedCells(std::vector<Cell>& cells, const HornResult<FeedFigures>& feed) {
+    if (!feed) {
+        cells.insert(cells.end(), 6, std::monostate{});
+        return;
+    }
+    for (const double value :
+         {feed->edgeTaperDb, feed->edgeIlluminationDb, feed->spilloverEfficiency,
+          feed->illuminationEfficiency, feed->phaseEfficiency, feed->apertureEfficiency}) {
+        cells.emplace_back(value);
+    }
+}
+
+nlohmann::json feedJson(const FeedFigures& feed) {
+    return {{"edge_taper_db", feed.edgeTaperDb},
+            {"edge_illumination_db", feed.edgeIlluminationDb},
+            {"spillover_eff", feed.spilloverEfficiency},
+            {"illumination_eff", feed.illuminationEfficiency},
+            {"phase_eff", feed.phaseEfficiency},
+            {"aperture_eff", feed.apertureEfficiency}};
+}
+
+void addGaussianCells(std::vector<Cell>& cells, const LengthUnit& unit, const Horn& horn) {
+    const HornResult<GaussianBeam> beam = gaussianBeam(horn);
+    if (!beam) {
+        cells.insert(cells.end(), 3, std::monostate{});
+        return;
+    }
+    cells.push_back(length(unit, beam->waistRadiusInches));
+    cells.push_back(length(unit, beam->waistBehindApertureInches));
+    cells.emplace_back(beam->farFieldHalfAngleDegrees);
+}
+
+nlohmann::json baseUnits(const LengthUnit& unit) {
+    return {{"length", unit.name}, {"frequency", "GHz"}, {"angle", "deg"},          {"gain", "dBi"},
+            {"level", "dB"},       {"s", "cycles"},      {"efficiency", "fraction"}};
+}
+
+void noConeWarning(Warnings& warnings, const Horn& horn) {
+    if (const std::optional<HornError> error = checkCone(horn)) {
+        warnings.raise("not a cone",
+                       "some rows are no cone (" + std::string(describe(*error)) +
+                           "): their geometry, Gaussian-beam and feed columns are empty");
+    }
+}
+
+nlohmann::json edgeAngleJson(const CommonOptions& common) {
+    return common.edgeAngleDegrees ? nlohmann::json(*common.edgeAngleDegrees)
+                                   : nlohmann::json(nullptr);
+}
+
+}  // namespace flaron::cli

@@ -1,0 +1,72 @@
+#pragma once
+
+// What the studies of the command line share: warnings once per kind,
+// progress on a terminal, and the columns and cells of the lengths, the
+// Gaussian beam and the reflector feed.
+
+#include <chrono>
+#include <cstddef>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli/commands.hpp"
+#include "cli/values.hpp"
+#include "cli/writers.hpp"
+#include "horn/horn.hpp"
+#include "horn/reflector_feed.hpp"
+
+namespace flaron::cli {
+
+// S beyond the universal tables, which are extrapolated there.
+constexpr double kLargestTabulatedS = 1.0;
+
+// Warnings, each kind once in a run: a line on standard error when it first
+// arises, and the list for the JSON.
+class Warnings {
+public:
+    void raise(const std::string& kind, const std::string& text);
+    const std::vector<std::string>& list() const { return list_; }
+
+private:
+    std::set<std::string> kinds_;
+    std::vector<std::string> list_;
+};
+
+// Progress on a terminal's standard error for a run that has taken more than
+// a second; nothing when standard error is not a terminal.
+class Progress {
+public:
+    explicit Progress(std::size_t total);
+    ~Progress();
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+    void tick(std::size_t done);
+
+private:
+    using Clock = std::chrono::steady_clock;
+    std::size_t total_;
+    bool shown_;
+    bool printed_ = false;
+    Clock::time_point started_ = Clock::now();
+    Clock::time_point lastShown_{};
+};
+
+// A quantity's column name with its length unit: aperture_radius_mm.
+std::string suffixed(const std::string& quantity, const LengthUnit& unit);
+// A length in the unit, stored in single precision.
+Cell length(const LengthUnit& unit, double inches);
+// The level index (1..4) of a table level, or 0 when the level is none.
+int tableLevelIndex(float levelDb);
+const char* methodName(Method method);
+
+void addFeedColumns(std::vector<Column>& columns);
+void addFeedCells(std::vector<Cell>& cells, const HornResult<FeedFigures>& feed);
+nlohmann::json feedJson(const FeedFigures& feed);
+void addGaussianCells(std::vector<Cell>& cells, const LengthUnit& unit, const Horn& horn);
+nlohmann::json baseUnits(const LengthUnit& unit);
+// A warning when the horn of a row is no cone.
+void noConeWarning(Warnings& warnings, const Horn& horn);
+nlohmann::json edgeAngleJson(const CommonOptions& common);
+
+}  // namespace flaron::cli

@@ -1,0 +1,238 @@
+#include "cli/values.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+#include "numeric/single.hpp"
+
+namespace flaron::cli {
+namespace {
+
+// The part of (STOP - START) / STEP that still counts as reaching STOP.
+constexpr double kRangeRounding = 0.001;
+
+std::string quoted(std::string_view option) {
+    return "--" + std::string(option);
+}
+
+bool isStrictDecimal(std::string_view text) {
+    // [sign] digits [. digits] [e [sign] digits], with a digit before or after the point.
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        ++i;
+    }
+    std::size_t digits = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) != 0) {
+        ++i;
+        ++digits;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) != 0) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0) {
+        return false;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        const std::size_t exponentStart = i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) != 0) {
+            ++i;
+        }
+        if (i == exponentStart) {
+            return false;
+        }
+    }
+    return i == text.size();
+}
+
+// The power of ten of the leading digit of a strict decimal: 0 for 1.5,
+// -2 for 0.01, 39 for 1e39 (saturated far beyond any float).
+long long decimalOrder(std::string_view text) {
+    std::size_t i = text.front() == '+' || text.front() == '-' ? 1U : 0U;
+    long long integerDigits = 0;
+    long long leadingFractionZeros = 0;
+    bool significant = false;
+    for (; i < text.size() && text[i] != '.' && text[i] != 'e' && text[i] != 'E'; ++i) {
+        significant = significant || text[i] != '0';
+        integerDigits += significant ? 1 : 0;
+    }
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && text[i] == '0'; ++i) {
+            ++leadingFractionZeros;
+        }
+        while (i < text.size() && text[i] != 'e' && text[i] != 'E') {
+            ++i;
+        }
+    }
+    long long exponent = 0;
+    if (i < text.size()) {
+        ++i;
+        const bool negative = text[i] == '-';
+        i += text[i] == '-' || text[i] == '+' ? 1U : 0U;
+        for (; i < text.size(); ++i) {
+            exponent = std::min(exponent * 10 + (text[i] - '0'), 1'000'000'000LL);
+        }
+        exponent = negative ? -exponent : exponent;
+    }
+    const long long order = integerDigits > 0 ? integerDigits - 1 : -(leadingFractionZeros + 1);
+    return order + exponent;
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) {
+            return parts;
+        }
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+float parseNumber(std::string_view text, std::string_view option) {
+    if (!isStrictDecimal(text)) {
+        throw UsageError(quoted(option) + ": '" + std::string(text) + "' is not a number");
+    }
+    const char* begin = text.data();
+    if (*begin == '+') {
+        ++begin;  // from_chars takes no plus sign
+    }
+    float value = 0.0f;
+    const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        if (decimalOrder(text) >= 0) {
+            throw UsageError(quoted(option) + ": '" + std::string(text) +
+                             "' is too large for single precision");
+        }
+        return text.front() == '-' ? -0.0f : 0.0f;  // too small: rounds to zero
+    }
+    if (error != std::errc() || end != text.data() + text.size()) {
+        throw UsageError(quoted(option) + ": '" + std::string(text) + "' is not a number");
+    }
+    return value;
+}
+
+float parseNumberOrInfinity(std::string_view text, std::string_view option) {
+    std::string lower(text);
+    for (char& c : lower) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (lower == "inf" || lower == "+inf") {
+        return std::numeric_limits<float>::infinity();
+    }
+    return parseNumber(text, option);
+}
+
+std::vector<float> parseList(std::string_view text, std::string_view option) {
+    std::vector<float> values;
+    for (const std::string_view part : split(text, ',')) {
+        values.push_back(parseNumber(part, option));
+    }
+    return values;
+}
+
+std::size_t Range::count() const {
+    const double steps = (double(stop) - start) / step + kRangeRounding;
+    // A step tiny against the range saturates: far beyond any row limit.
+    constexpr double kSaturated = 1e15;
+    return static_cast<std::size_t>(std::min(steps, kSaturated)) + 1;
+}
+
+float Range::at(std::size_t row) const {
+    return single(double(start) + double(row) * step);
+}
+
+Range parseRange(std::string_view text, std::string_view option) {
+    const std::vector<std::string_view> parts = split(text, ':');
+    if (parts.size() == 1) {
+        const float value = parseNumber(parts[0], option);
+        return {value, value, 1.0f};
+    }
+    if (parts.size() != 3) {
+        throw UsageError(quoted(option) + ": '" + std::string(text) +
+                         "' is neither a number nor START:STOP:STEP");
+    }
+    const Range range{parseNumber(parts[0], option), parseNumber(parts[1], option),
+                      parseNumber(parts[2], option)};
+    if (range.step == 0.0f) {
+        throw UsageError(quoted(option) + ": the step of '" + std::string(text) + "' is 0");
+    }
+    if ((double(range.stop) - range.start) / range.step < 0.0) {
+        throw UsageError(quoted(option) + ": the step of '" + std::string(text) +
+                         "' points away from STOP");
+    }
+    return range;
+}
+
+std::vector<float> parseRangeOrList(std::string_view text, std::string_view option) {
+    if (text.find(':') == std::string_view::npos) {
+        return parseList(text, option);
+    }
+    const Range range = parseRange(text, option);
+    std::vector<float> values;
+    const std::size_t count = range.count();
+    values.reserve(count);
+    for (std::size_t row = 0; row < count; ++row) {
+        values.push_back(range.at(row));
+    }
+    return values;
+}
+
+float LengthUnit::fromInches(double inches) const {
+    if (perInchExact != 0.0) {
+        return single(inches * perInchExact);
+    }
+    return single(inches * perInch);
+}
+
+float LengthUnit::toInches(float length) const {
+    if (perInchExact != 0.0) {
+        return single(double(length) / perInchExact);
+    }
+    return single(double(length) / perInch);
+}
+
+LengthUnit parseUnit(std::string_view text) {
+    constexpr std::array<LengthUnit, 4> kUnits{{
+        {"mm", 0.0f, 25.4},
+        {"cm", 2.54f, 0.0},
+        {"in", 1.0f, 0.0},
+        {"m", 0.0f, 0.0254},
+    }};
+    for (const LengthUnit& unit : kUnits) {
+        if (unit.name == text) {
+            return unit;
+        }
+    }
+    throw UsageError("--unit: '" + std::string(text) + "' is none of mm, cm, in, m");
+}
+
+std::string levelName(float levelDb) {
+    std::array<char, 32> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), levelDb);
+    std::string name(buffer.data(), error == std::errc() ? end : buffer.data());
+    for (char& c : name) {
+        if (c == '.') {
+            c = 'p';
+        }
+    }
+    return name;
+}
+
+}  // namespace flaron::cli

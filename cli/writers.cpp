@@ -1,0 +1,245 @@
+#include "cli/writers.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "cli/values.hpp"
+
+namespace flaron::cli {
+namespace {
+
+constexpr int kLeastTableWidth = 10;
+constexpr int kColumnGap = 2;
+
+template <class Real>
+std::string shortest(Real value) {
+    if (std::isinf(value)) {
+        return value > 0 ? "inf" : "-inf";
+    }
+    std::array<char, 64> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return {buffer.data(), error == std::errc() ? end : buffer.data()};
+}
+
+// A JSON number that prints as the cell's shortest decimal; null for none
+// and for infinities, which JSON cannot hold.
+nlohmann::json jsonValue(const Cell& cell) {
+    if (const auto* single = std::get_if<float>(&cell)) {
+        if (!std::isfinite(*single)) {
+            return nullptr;
+        }
+        // The double nearest the float's shortest decimal prints as that decimal.
+        double value = 0.0;
+        const std::string text = shortest(*single);
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        return value;
+    }
+    if (const auto* wide = std::get_if<double>(&cell)) {
+        return std::isfinite(*wide) ? nlohmann::json(*wide) : nlohmann::json(nullptr);
+    }
+    return nullptr;
+}
+
+class CsvWriter : public RowWriter {
+public:
+    explicit CsvWriter(Output& output) : output_(output) {}
+    void begin(const std::vector<Column>& columns) override {
+        std::string line;
+        for (const Column& column : columns) {
+            line += line.empty() ? "" : ",";
+            line += column.name;  // snake_case: never needs quoting
+        }
+        output_.write(line + "\n");
+    }
+    void row(const std::vector<Cell>& cells) override {
+        std::string line;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            line += i == 0 ? "" : ",";
+            line += shortestDecimal(cells[i]);
+        }
+        output_.write(line + "\n");
+        output_.flush();
+    }
+    void finish(const std::vector<std::string>& /*warnings*/, const nlohmann::json& /*summary*/,
+                const std::vector<std::string>& /*footer*/) override {}
+
+private:
+    Output& output_;
+};
+
+class TableWriter : public RowWriter {
+public:
+    explicit TableWriter(Output& output) : output_(output) {}
+    void begin(const std::vector<Column>& columns) override {
+        columns_ = columns;
+        std::string names;
+        std::string units;
+        for (const Column& column : columns_) {
+            // The name splits into the quantity and its unit: aperture_radius | mm.
+            const std::size_t cut = unitSuffixStart(column.name);
+            const int width = widthOf(column);
+            names += pad(column.name.substr(0, cut), width);
+            units += pad(cut < column.name.size() ? displayUnit(column.name.substr(cut + 1)) : "",
+                         width);
+        }
+        output_.write(trimRight(names) + "\n" + trimRight(units) + "\n");
+    }
+    void row(const std::vector<Cell>& cells) override {
+        std::string line;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            line += pad(fixed(cells[i], columns_[i].decimals), widthOf(columns_[i]));
+        }
+        output_.write(line + "\n");
+        output_.flush();
+    }
+    void finish(const std::vector<std::string>& /*warnings*/, const nlohmann::json& /*summary*/,
+                const std::vector<std::string>& footer) override {
+        if (!footer.empty()) {
+            output_.write("\n");
+        }
+        for (const std::string& line : footer) {
+            output_.write(line + "\n");
+        }
+    }
+
+private:
+    // Where the unit suffix of a column name starts: the last underscore
+    // before a known unit (mm, cm, in, m, deg, db, dbi, ghz, eff).
+    static std::size_t unitSuffixStart(const std::string& name) {
+        constexpr std::array<std::string_view, 9> kUnits{"mm", "cm",  "in",  "m",  "deg",
+                                                         "db", "dbi", "ghz", "eff"};
+        const std::size_t cut = name.rfind('_');
+        if (cut == std::string::npos) {
+            return name.size();
+        }
+        const std::string_view suffix = std::string_view(name).substr(cut + 1);
+        return std::find(kUnits.begin(), kUnits.end(), suffix) != kUnits.end() ? cut : name.size();
+    }
+    // The unit as a reader writes it.
+    static std::string displayUnit(const std::string& suffix) {
+        if (suffix == "ghz") {
+            return "GHz";
+        }
+        if (suffix == "db") {
+            return "dB";
+        }
+        if (suffix == "dbi") {
+            return "dBi";
+        }
+        if (suffix == "eff") {
+            return "fraction";
+        }
+        return suffix;
+    }
+    static int widthOf(const Column& column) {
+        const auto nameWidth = static_cast<int>(unitSuffixStart(column.name));
+        return std::max(nameWidth, kLeastTableWidth) + kColumnGap;
+    }
+    static std::string pad(const std::string& text, int width) {
+        const auto size = static_cast<int>(text.size());
+        return std::string(static_cast<std::size_t>(std::max(width - size, 1)), ' ') + text;
+    }
+    static std::string trimRight(std::string text) {
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    }
+    static std::string fixed(const Cell& cell, int decimals) {
+        if (std::holds_alternative<std::monostate>(cell)) {
+            return "-";
+        }
+        const double value =
+            std::holds_alternative<float>(cell) ? std::get<float>(cell) : std::get<double>(cell);
+        if (std::isinf(value)) {
+            return value > 0 ? "inf" : "-inf";
+        }
+        std::array<char, 64> buffer{};
+        std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, value);
+        return buffer.data();
+    }
+
+    Output& output_;
+    std::vector<Column> columns_;
+};
+
+class JsonWriter : public RowWriter {
+public:
+    JsonWriter(Output& output, const RunDescription& description)
+        : output_(output), description_(description) {}
+    void begin(const std::vector<Column>& columns) override { columns_ = columns; }
+    void row(const std::vector<Cell>& cells) override {
+        nlohmann::json object = nlohmann::json::object();
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            object[columns_[i].name] = jsonValue(cells[i]);
+        }
+        rows_.push_back(std::move(object));
+    }
+    void finish(const std::vector<std::string>& warnings, const nlohmann::json& summary,
+                const std::vector<std::string>& /*footer*/) override {
+        nlohmann::json document = nlohmann::json::object();
+        document["program"] = "flaron";
+        document["version"] = FLARON_VERSION;
+        document["command"] = description_.command;
+        document["inputs"] = description_.inputs;
+        document["units"] = description_.units;
+        document["methods"] = description_.methods;
+        document["rows"] = std::move(rows_);
+        document["warnings"] = warnings;
+        if (!summary.is_null()) {
+            document["summary"] = summary;
+        }
+        output_.write(document.dump(2) + "\n");
+    }
+
+private:
+    Output& output_;
+    RunDescription description_;
+    std::vector<Column> columns_;
+    nlohmann::json rows_ = nlohmann::json::array();
+};
+
+}  // namespace
+
+Format parseFormat(const std::string& text) {
+    if (text == "table") {
+        return Format::Table;
+    }
+    if (text == "csv") {
+        return Format::Csv;
+    }
+    if (text == "json") {
+        return Format::Json;
+    }
+    if (text == "cut") {
+        return Format::Cut;
+    }
+    throw UsageError("--format: '" + text + "' is none of table, csv, json, cut");
+}
+
+std::unique_ptr<RowWriter> makeRowWriter(Format format, Output& output,
+                                         const RunDescription& description) {
+    switch (format) {
+        case Format::Csv:
+            return std::make_unique<CsvWriter>(output);
+        case Format::Json:
+            return std::make_unique<JsonWriter>(output, description);
+        case Format::Table:
+        case Format::Cut:
+            break;
+    }
+    return std::make_unique<TableWriter>(output);
+}
+
+std::string shortestDecimal(const Cell& cell) {
+    if (const auto* single = std::get_if<float>(&cell)) {
+        return shortest(*single);
+    }
+    if (const auto* wide = std::get_if<double>(&cell)) {
+        return shortest(*wide);
+    }
+    return "";
+}
+
+}  // namespace flaron::cli

@@ -1,0 +1,56 @@
+#pragma once
+
+// The writers of the command line's rows, one per format, apart from what
+// each command computes: a command describes its columns, hands over its
+// rows one by one, and finishes with what belongs after them.
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cli/output.hpp"
+
+namespace flaron::cli {
+
+// A value: none (a beamwidth that does not exist, the geometry of a horn
+// that is no cone), a float as the model computed it in single precision,
+// or a double. Infinities are values.
+using Cell = std::variant<std::monostate, float, double>;
+
+struct Column {
+    std::string name;  // snake_case with its unit suffix, as in CSV and JSON
+    int decimals;      // in the table format
+};
+
+// What the JSON says besides the rows, and the table's footer.
+struct RunDescription {
+    std::string command;
+    nlohmann::json inputs;   // {"given": ..., "used": ...}
+    nlohmann::json units;    // quantity -> unit
+    nlohmann::json methods;  // quantity -> method
+};
+
+class RowWriter {
+public:
+    virtual ~RowWriter() = default;
+    virtual void begin(const std::vector<Column>& columns) = 0;
+    virtual void row(const std::vector<Cell>& cells) = 0;
+    // After the last row: the warnings of the run, a summary (pattern: one
+    // object per frequency) and the footer lines of the table format.
+    virtual void finish(const std::vector<std::string>& warnings, const nlohmann::json& summary,
+                        const std::vector<std::string>& footer) = 0;
+};
+
+enum class Format { Table, Csv, Json, Cut };
+Format parseFormat(const std::string& text);
+
+// The writer of a format (table, csv or json) onto an output.
+std::unique_ptr<RowWriter> makeRowWriter(Format format, Output& output,
+                                         const RunDescription& description);
+
+// A cell as the shortest decimal that reads back as the same value.
+std::string shortestDecimal(const Cell& cell);
+
+}  // namespace flaron::cli

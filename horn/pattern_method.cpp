@@ -1,0 +1,28 @@
+#include "horn/pattern_method.hpp"
+
+#include "numeric/single.hpp"
+#include "pattern/beamwidth_at_level.hpp"
+
+namespace flaron {
+
+std::optional<DesignedHorn> designHornByPattern(float s, float designFrequency,
+                                                float designBeamwidth, float levelDb) {
+    const std::optional<double> radius = apertureRadiusForBeamwidth(s, designBeamwidth, levelDb);
+    if (!radius) {
+        return std::nullopt;
+    }
+    return hornOfRadius(s, designFrequency, single(*radius));
+}
+
+std::vector<std::optional<double>> beamwidthsByPattern(const Horn& horn,
+                                                       std::span<const float> levelsDb) {
+    const FarFieldPattern pattern = farFieldOf(horn);
+    std::vector<std::optional<double>> widths;
+    widths.reserve(levelsDb.size());
+    for (const float level : levelsDb) {
+        widths.push_back(beamwidthAtLevel(pattern, level));
+    }
+    return widths;
+}
+
+}  // namespace flaron

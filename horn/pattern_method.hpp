@@ -1,0 +1,28 @@
+#pragma once
+
+// The pattern method: beamwidths, and the designed aperture, solved from the
+// far field itself at any level, so that they are smooth in the level. Gain
+// and phase centre stay those of the tables and CHPCT.
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "horn/horn.hpp"
+#include "horn/table_method.hpp"
+
+namespace flaron {
+
+// The horn designed at phase deviation s (cycles) to the full beamwidth
+// (degrees) at levelDb (0 to 40) at the design frequency (GHz). Empty where
+// no horn has that beamwidth.
+std::optional<DesignedHorn> designHornByPattern(float s, float designFrequency,
+                                                float designBeamwidth, float levelDb);
+
+// The full beamwidths in degrees at each level of a horn with F > 0, a > 0
+// and R > 0 (a cone or not: the model's S is defined either way); none
+// where the main lobe ends above the level.
+std::vector<std::optional<double>> beamwidthsByPattern(const Horn& horn,
+                                                       std::span<const float> levelsDb);
+
+}  // namespace flaron

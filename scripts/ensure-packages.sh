@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages FLARON needs, only those that are missing, so
+# that the README's commands work on a fresh machine. Idempotent.
+#
+#   ensure-packages.sh build   compiler, CMake, GoogleTest (the default preset
+#                              configures the tests), CLI11, nlohmann-json
+#   ensure-packages.sh test    build, plus what the tests run
+#   ensure-packages.sh ci      test, plus benchmarks, fuzzing and clang-tidy
+set -euo pipefail
+
+build=(g++ cmake make libgtest-dev libcli11-dev nlohmann-json3-dev)
+test=("${build[@]}")
+ci=("${test[@]}" libbenchmark-dev clang clang-tidy libclang-rt-14-dev)
+
+case "${1:-build}" in
+    build) wanted=("${build[@]}") ;;
+    test) wanted=("${test[@]}") ;;
+    ci) wanted=("${ci[@]}") ;;
+    *) echo "usage: $0 build|test|ci" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
+        missing+=("$package")
+done
+((${#missing[@]})) || exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "missing packages: ${missing[*]} (install them as root)" >&2
+    exit 1
+fi
+echo "installing: ${missing[*]}" >&2
+apt-get update -qq
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
