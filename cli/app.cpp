@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cmath>
+#include <csignal>
 #include <iostream>
 #include <string>
 
@@ -112,6 +113,9 @@ void radii(const Typed& typed, const LengthUnit& unit, float& aperture, float& s
 }  // namespace
 
 int runCommandLine(int argc, char** argv) {
+    // An --output file at the process's size limit is a write failure, with
+    // its one error line and the temporary file removed, not a silent kill.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app{
         "FLARON: conical corrugated horns designed to a beamwidth.\n"
         "Without a command, flaron runs its console dialogue.",
@@ -174,6 +178,12 @@ int runCommandLine(int argc, char** argv) {
         return kFailureStatus;
     };
 
+    if (argc > 1 && argv[1][0] != '-') {
+        const std::string name = argv[1];
+        if (name != "design" && name != "response" && name != "pattern") {
+            return refuse("unknown command '" + name + "'");
+        }
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {

@@ -147,6 +147,8 @@ pid_t startFlaron(const std::string& input, const std::filesystem::path& folder,
             std::filesystem::perm_options::add);
     }
 
+    // Built before the fork: the child only execs.
+    const std::vector<std::string> arguments = options.arguments;
     const pid_t child = ::fork();
     if (child < 0) {
         throw std::runtime_error("fork failed");
@@ -172,7 +174,12 @@ pid_t startFlaron(const std::string& input, const std::filesystem::path& folder,
         if (dropRoot && (::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0)) {
             ::_exit(126);
         }
-        ::execl(program.c_str(), "flaron", static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>("flaron")};  // NOLINT: execv takes char*
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));  // NOLINT
+        }
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
     return child;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace flaron::testing {
 
@@ -45,6 +46,8 @@ struct RunOptions {
     std::size_t blankStreamBytes = 0;
     // A limit on the program's address space (RLIMIT_AS), as `ulimit -v` sets it.
     std::optional<rlim_t> addressSpaceLimit{};
+    // Command-line arguments after the program name (none: the dialogue).
+    std::vector<std::string> arguments{};
 };
 
 // A fresh empty folder, removed when the object goes.

@@ -1,0 +1,440 @@
+// The command line end to end on the built program: every command and
+// format read back, the rows of the tables method against the dialogue's,
+// the refusals, the output file and the warnings.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dialogue/dialogue.hpp"
+#include "horn/radiation_pattern.hpp"
+#include "horn/table_method.hpp"
+#include "program_runner.hpp"
+
+namespace flaron::testing {
+namespace {
+
+RunResult runCommand(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                     RunOptions options = {}) {
+    options.arguments = arguments;
+    return runFlaron("", folder, options);
+}
+
+std::vector<std::string> splitOn(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator)) {
+        parts.push_back(part);
+    }
+    if (!text.empty() && text.back() == separator) {
+        parts.emplace_back();
+    }
+    return parts;
+}
+
+// A CSV document as its header and rows of fields (no quoting needed: the
+// fields are numbers and snake_case names).
+struct Csv {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+    std::size_t column(const std::string& name) const {
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            if (header[i] == name) {
+                return i;
+            }
+        }
+        ADD_FAILURE() << "no column " << name;
+        return 0;
+    }
+};
+Csv parseCsv(const std::string& text) {
+    Csv csv;
+    std::vector<std::string> lines = splitOn(text, '\n');
+    if (!lines.empty() && lines.back().empty()) {
+        lines.pop_back();
+    }
+    csv.header = splitOn(lines.at(0), ',');
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        csv.rows.push_back(splitOn(lines[i], ','));
+        EXPECT_EQ(csv.rows.back().size(), csv.header.size()) << lines[i];
+    }
+    return csv;
+}
+
+float readFloat(const std::string& text) {
+    if (text == "inf") {
+        return std::numeric_limits<float>::infinity();
+    }
+    float value = std::numeric_limits<float>::quiet_NaN();
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+double readDouble(const std::string& text) {
+    double value = std::numeric_limits<double>::quiet_NaN();
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+TEST(CommandLine, HelpAndVersion) {
+    ScratchFolder folder;
+    const RunResult help = runCommand({"--help"}, folder.path());
+    EXPECT_EQ(help.exitStatus, 0);
+    for (const char* command : {"design", "response", "pattern"}) {
+        EXPECT_NE(help.console.find(command), std::string::npos) << command;
+    }
+    const RunResult designHelp = runCommand({"design", "--help"}, folder.path());
+    EXPECT_EQ(designHelp.exitStatus, 0);
+    for (const char* option : {"--frequency", "--beamwidth", "--level", "--s", "--method", "--unit",
+                               "--format", "--output", "--edge-angle"}) {
+        EXPECT_NE(designHelp.console.find(option), std::string::npos) << option;
+    }
+    const RunResult version = runCommand({"--version"}, folder.path());
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_TRUE(version.console.starts_with("flaron ")) << version.console;
+    EXPECT_EQ(version.errors, "");
+}
+
+// With the tables method at a table level, in inches or centimetres, every
+// design row is the dialogue's row for the same inputs, bit for bit.
+TEST(CommandLine, TablesMethodDesignRowsAreTheDialoguesBitForBit) {
+    ScratchFolder folder;
+    for (const auto& [unit, factor] : {std::pair{"in", 1.0f}, std::pair{"cm", 2.54f}}) {
+        for (const auto& [level, index] : {std::pair{"10", 3}, std::pair{"3", 1}}) {
+            const RunResult run =
+                runCommand({"design", "-f", "9", "-b", "30", "-l", level, "--s", "0:1:0.1",
+                            "--method", "tables", "-u", unit, "--format", "csv"},
+                           folder.path());
+            ASSERT_EQ(run.exitStatus, 0) << run.errors;
+            const Csv csv = parseCsv(run.console);
+            ASSERT_EQ(csv.rows.size(), 11U);
+            const std::string suffix = std::string("_") + unit;
+            for (std::size_t i = 0; i < csv.rows.size(); ++i) {
+                // The dialogue's row i + 1 of "0 1 0.1".
+                const float s = sweepValue(0.0f, 0.1f, static_cast<int>(i) + 1);
+                const DesignedHorn horn = designHorn(s, 9.0f, 30.0f, index, kTableLevels);
+                const auto& row = csv.rows[i];
+                EXPECT_EQ(readFloat(row[csv.column("s")]), s);
+                EXPECT_EQ(readFloat(row[csv.column("aperture_radius" + suffix)]),
+                          static_cast<float>(double(horn.apertureRadius) * factor));
+                EXPECT_EQ(readFloat(row[csv.column("slant_radius" + suffix)]),
+                          static_cast<float>(double(horn.slantRadius) * factor));
+                EXPECT_EQ(readFloat(row[csv.column("gain_dbi")]), horn.gain);
+                EXPECT_EQ(readFloat(row[csv.column("phase_centre" + suffix)]),
+                          static_cast<float>(double(horn.phaseCentre) * factor));
+            }
+        }
+    }
+}
+
+TEST(CommandLine, TablesMethodResponseRowsAreTheDialoguesBitForBit) {
+    ScratchFolder folder;
+    const RunResult run =
+        runCommand({"response", "-a", "7.62", "-r", "25.4", "-f", "8:10:0.5", "--method", "tables",
+                    "-u", "cm", "--levels", "20,3,10", "--format", "csv"},
+                   folder.path());
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    const Csv csv = parseCsv(run.console);
+    ASSERT_EQ(csv.rows.size(), 5U);
+    EXPECT_EQ(csv.header[1], "beamwidth_20db_deg") << "levels in the order given";
+    // The dialogue converts the typed centimetres to inches by 2.54.
+    const float aperture = static_cast<float>(double(7.62f) / 2.54f);
+    const float slant = static_cast<float>(double(25.4f) / 2.54f);
+    for (std::size_t i = 0; i < csv.rows.size(); ++i) {
+        const float frequency = sweepValue(8.0f, 0.5f, static_cast<int>(i) + 1);
+        const HornResponse horn = hornResponse(frequency, aperture, slant, 3, kTableLevels);
+        const auto& row = csv.rows[i];
+        EXPECT_EQ(readFloat(row[csv.column("frequency_ghz")]), frequency);
+        EXPECT_EQ(readFloat(row[csv.column("beamwidth_20db_deg")]), horn.beamwidths[3]);
+        EXPECT_EQ(readFloat(row[csv.column("beamwidth_3db_deg")]), horn.beamwidths[0]);
+        EXPECT_EQ(readFloat(row[csv.column("beamwidth_10db_deg")]), horn.beamwidths[2]);
+        EXPECT_EQ(readFloat(row[csv.column("gain_dbi")]), horn.gain);
+        EXPECT_EQ(readFloat(row[csv.column("phase_centre_cm")]),
+                  static_cast<float>(double(horn.phaseCentre) * 2.54f));
+    }
+}
+
+TEST(CommandLine, PatternMethodIsSmoothInTheLevelAndFillsEveryColumn) {
+    ScratchFolder folder;
+    const RunResult run = runCommand({"design", "-f", "12", "-b", "24", "-l", "12", "--s",
+                                      "0:0.8:0.4", "--edge-angle", "12", "--format", "csv"},
+                                     folder.path());
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    const Csv csv = parseCsv(run.console);
+    ASSERT_EQ(csv.rows.size(), 3U);
+    EXPECT_EQ(csv.rows[0][csv.column("slant_radius_mm")], "inf") << "S = 0";
+    EXPECT_EQ(csv.rows[0][csv.column("apex_to_aperture_mm")], "inf");
+    EXPECT_EQ(readDouble(csv.rows[0][csv.column("semi_flare_deg")]), 0.0);
+    for (const auto& row : csv.rows) {
+        for (const std::string& field : row) {
+            EXPECT_FALSE(field.empty()) << "every figure exists for these cones";
+        }
+        const double efficiency = readDouble(row[csv.column("aperture_eff")]);
+        EXPECT_GT(efficiency, 0.5);
+        EXPECT_LT(efficiency, 1.0);
+    }
+    // Levels either side of a table level give apertures either side of it.
+    std::vector<double> apertures;
+    for (const char* level : {"9.9", "10", "10.1"}) {
+        const RunResult near = runCommand(
+            {"design", "-f", "12", "-b", "24", "-l", level, "--s", "0.4", "--format", "csv"},
+            folder.path());
+        apertures.push_back(readDouble(parseCsv(near.console).rows.at(0).at(1)));
+    }
+    const double below = apertures[1] - apertures[0];
+    const double above = apertures[2] - apertures[1];
+    EXPECT_GT(below, 0.0);
+    EXPECT_NEAR(above, below, 0.05 * below) << "no jump at 10 dB";
+}
+
+TEST(CommandLine, JsonHoldsTheRunAndItsRows) {
+    ScratchFolder folder;
+    const RunResult run = runCommand(
+        {"response", "-a", "3", "-r", "inf", "-f", "8:9:1", "-u", "in", "--format", "json"},
+        folder.path());
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    const nlohmann::json document = nlohmann::json::parse(run.console);
+    for (const char* key :
+         {"program", "version", "command", "inputs", "units", "methods", "rows", "warnings"}) {
+        EXPECT_TRUE(document.contains(key)) << key;
+    }
+    EXPECT_EQ(document["command"], "response");
+    EXPECT_EQ(document["methods"]["beamwidth"], "pattern");
+    EXPECT_EQ(document["inputs"]["given"]["slant"], "inf");
+    ASSERT_EQ(document["rows"].size(), 2U);
+    const nlohmann::json& row = document["rows"][0];
+    EXPECT_EQ(row["frequency_ghz"], 8.0);
+    EXPECT_EQ(row["s"], 0.0);
+    EXPECT_TRUE(row["beamwidth_10db_deg"].is_number());
+    EXPECT_EQ(row["phase_centre_in"], 0.0);
+}
+
+TEST(CommandLine, PatternRowsAndACutFileReadBackAgainstTheModel) {
+    ScratchFolder folder;
+    const Horn horn{10.0f, 3.0f, 10.0f};
+    const std::vector<double> angles{0.0, 10.0, 20.0, 180.0};
+    const RadiationPattern model = radiationPattern(horn, angles).value();
+
+    const RunResult csvRun = runCommand({"pattern", "-a", "3", "-r", "10", "-f", "10", "-u", "in",
+                                         "--theta", "0:180:10", "--format", "csv"},
+                                        folder.path());
+    ASSERT_EQ(csvRun.exitStatus, 0) << csvRun.errors;
+    const Csv csv = parseCsv(csvRun.console);
+    ASSERT_EQ(csv.rows.size(), 19U);
+    EXPECT_EQ(readDouble(csv.rows[1][csv.column("directivity_dbi")]),
+              model.points[1].directivityDbi);
+    EXPECT_EQ(csv.rows[18][csv.column("level_db")], "-inf") << "no field straight back";
+    EXPECT_EQ(csv.rows[18][csv.column("phase_deg")], "");
+
+    const RunResult cutRun =
+        runCommand({"pattern", "-a", "3", "-r", "10", "-f", "10,11", "-u", "in", "--theta",
+                    "0:20:10", "--format", "cut", "--phi", "0,90", "-o", "horn.cut"},
+                   folder.path());
+    ASSERT_EQ(cutRun.exitStatus, 0) << cutRun.errors;
+    EXPECT_EQ(cutRun.console, "");
+    const std::vector<std::string> lines = splitOn(readFile(folder.path() / "horn.cut"), '\n');
+    // Two frequencies, two cuts each, of a title, a header and three angles.
+    ASSERT_EQ(lines.size(), 2U * 2U * 5U + 1U);
+    EXPECT_NE(lines[0].find("phase about the aperture centre"), std::string::npos);
+    std::istringstream header(lines[1]);
+    double start = 0;
+    double step = 0;
+    int count = 0;
+    double phi = 0;
+    int icomp = 0;
+    int icut = 0;
+    int ncomp = 0;
+    header >> start >> step >> count >> phi >> icomp >> icut >> ncomp;
+    EXPECT_EQ(start, 0.0);
+    EXPECT_EQ(step, 10.0);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(phi, 0.0);
+    EXPECT_EQ(icomp, 3);
+    EXPECT_EQ(icut, 1);
+    EXPECT_EQ(ncomp, 2);
+    std::istringstream fourth(lines[7]);  // phi = 90, second angle
+    EXPECT_EQ(lines[6].substr(0, 30), lines[1].substr(0, 30));
+    for (int angle = 0; angle < 3; ++angle) {
+        std::istringstream values(lines[static_cast<std::size_t>(2 + angle)]);
+        double realCo = 0;
+        double imaginaryCo = 0;
+        double realCross = 1;
+        double imaginaryCross = 1;
+        values >> realCo >> imaginaryCo >> realCross >> imaginaryCross;
+        const double directivity =
+            std::pow(10.0, model.points[static_cast<std::size_t>(angle)].directivityDbi / 10.0);
+        EXPECT_NEAR(realCo * realCo + imaginaryCo * imaginaryCo, directivity, 1e-8 * directivity);
+        EXPECT_NEAR(std::atan2(imaginaryCo, realCo) * 180.0 / 3.141592653589793,
+                    *model.points[static_cast<std::size_t>(angle)].phaseDegrees, 1e-6);
+        EXPECT_EQ(realCross, 0.0);
+        EXPECT_EQ(imaginaryCross, 0.0);
+    }
+}
+
+TEST(CommandLine, TableFormatIsAlignedWithUnits) {
+    ScratchFolder folder;
+    const RunResult run = runCommand(
+        {"design", "-f", "9", "-b", "30", "--s", "0:0.2:0.1", "-u", "in", "--method", "tables"},
+        folder.path());
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    const std::vector<std::string> lines = splitOn(run.console, '\n');
+    ASSERT_GE(lines.size(), 5U);
+    EXPECT_NE(lines[0].find("aperture_radius"), std::string::npos);
+    EXPECT_NE(lines[1].find("in"), std::string::npos);
+    EXPECT_NE(lines[2].find("2.8804"), std::string::npos) << "the dialogue's 2.8804 in";
+    EXPECT_EQ(lines[2].size(), lines[3].size()) << "aligned columns";
+    EXPECT_EQ(run.console.find('\r'), std::string::npos) << "LF line ends";
+}
+
+// Every wrong option or value: nothing on standard output, two lines on
+// standard error (what is wrong and with which option, then the help to
+// read), exit status 2.
+TEST(CommandLine, RefusesWrongOptionsAndValuesBeforeAnyOutput) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string mention;
+        const char* why;
+    };
+    const std::vector<Case> cases{
+        {{"design", "-b", "30"}, "--frequency", "a required option missing"},
+        {{"design", "-f", "9", "-b", "30", "--colour", "red"}, "--colour", "an unknown option"},
+        {{"frobnicate"}, "frobnicate", "an unknown command"},
+        {{"design", "-f", "9x", "-b", "30"}, "--frequency", "a malformed number"},
+        {{"design", "-f", "1e39", "-b", "30"}, "--frequency", "not finite in single precision"},
+        {{"design", "-f", "9", "-b", "30", "--s", "0:1:0"}, "--s", "a step of 0"},
+        {{"design", "-f", "9", "-b", "30", "--s", "0:1:-0.1"}, "--s", "a step away from STOP"},
+        {{"design", "-f", "0", "-b", "30"}, "--frequency", "frequency 0"},
+        {{"design", "-f", "-9", "-b", "30"}, "--frequency", "a negative frequency"},
+        {{"design", "-f", "9", "-b", "180"}, "--beamwidth", "beamwidth 180"},
+        {{"design", "-f", "9", "-b", "0"}, "--beamwidth", "beamwidth 0"},
+        {{"design", "-f", "9", "-b", "30", "-l", "0"}, "--level", "level 0"},
+        {{"design", "-f", "9", "-b", "30", "-l", "40.5"}, "--level", "level above 40"},
+        {{"design", "-f", "9", "-b", "30", "--s", "-0.1:0.5:0.1"}, "--s", "S below 0"},
+        {{"design", "-f", "9", "-b", "30", "--method", "magic"}, "--method", "unknown method"},
+        {{"design", "-f", "9", "-b", "30", "-l", "12", "--method", "tables"},
+         "tables",
+         "tables method at a level the tables do not know"},
+        {{"design", "-f", "9", "-b", "30", "--edge-angle", "95"},
+         "--edge-angle",
+         "edge angle beyond 90"},
+        {{"design", "-f", "9", "-b", "30", "--edge-angle", "0"}, "--edge-angle", "edge angle 0"},
+        {{"design", "-f", "9", "-b", "30", "--format", "cut"}, "cut", "cut outside pattern"},
+        {{"design", "-f", "9", "-b", "30", "-u", "ft"}, "--unit", "unknown unit"},
+        {{"design", "-f", "9", "-b", "30", "--s", "0:1:1e-8"}, "rows", "more than 10^7 rows"},
+        {{"response", "-a", "0", "-r", "10", "-f", "9"}, "--aperture", "aperture 0"},
+        {{"response", "-a", "3", "-r", "3", "-f", "9"}, "--slant", "slant equal to aperture"},
+        {{"response", "-a", "3", "-r", "2", "-f", "9"}, "--slant", "slant below aperture"},
+        {{"response", "-a", "inf", "-r", "inf", "-f", "9"}, "--aperture", "inf only for slant"},
+        {{"response", "-a", "3", "-r", "10", "-f", "9", "--levels", "10,3,10"},
+         "--levels",
+         "a level given twice"},
+        {{"response", "-a", "3", "-r", "10", "-f", "9", "--levels", "10,45"},
+         "--levels",
+         "a level above 40"},
+        {{"pattern", "-a", "3", "-r", "10", "-f", "9", "--theta", "0:190:10"},
+         "--theta",
+         "theta beyond 180"},
+        {{"pattern", "-a", "3", "-r", "10", "-f", "9", "--theta", "-10:10:5"},
+         "--theta",
+         "theta below 0"},
+        {{"pattern", "-a", "3", "-r", "10", "-f", "9", "--phi", "0,90"},
+         "--phi",
+         "phi without cut"},
+        {{"pattern", "-a", "3", "-r", "10", "-f", "9", "--phase-reference", "phase-centre"},
+         "--phase-reference",
+         "phase reference without cut"},
+        {{"pattern", "-a", "3", "-r", "10", "-f", "9", "--format", "cut", "--edge-angle", "30"},
+         "--edge-angle",
+         "feed figures in a cut file"},
+        {{"pattern", "-a", "3", "-r", "10", "-f", "1:1000:0.01", "--theta", "0:180:0.1"},
+         "rows",
+         "frequencies x angles beyond 10^7"},
+        {{"pattern", "-a", "3", "-r", "10", "-f", "9,0"}, "--frequency", "a frequency of 0"},
+    };
+    ScratchFolder folder;
+    for (const Case& c : cases) {
+        const RunResult run = runCommand(c.arguments, folder.path());
+        EXPECT_EQ(run.exitStatus, 2) << c.why;
+        EXPECT_EQ(run.console, "") << c.why;
+        const std::vector<std::string> lines = splitOn(run.errors, '\n');
+        ASSERT_EQ(lines.size(), 3U) << c.why << ": " << run.errors;  // two lines and the end
+        EXPECT_TRUE(lines[0].starts_with("flaron: ")) << c.why;
+        EXPECT_NE(lines[0].find(c.mention), std::string::npos) << c.why << ": " << lines[0];
+        EXPECT_TRUE(lines[1].starts_with("try 'flaron ")) << c.why;
+        EXPECT_TRUE(lines[1].ends_with(" --help'")) << c.why;
+    }
+}
+
+TEST(CommandLine, OutputFileIsWholeOrUntouched) {
+    ScratchFolder folder;
+    const std::filesystem::path target = folder.path() / "study.csv";
+    writeFile(target, "earlier study\n");
+    const std::vector<std::string> good{"design",    "-f",       "9",   "-b", "30",       "--s",
+                                        "0:0.2:0.1", "--format", "csv", "-o", "study.csv"};
+    // A refused run leaves the earlier file as it was.
+    std::vector<std::string> refused = good;
+    refused[4] = "0";
+    EXPECT_EQ(runCommand(refused, folder.path()).exitStatus, 2);
+    EXPECT_EQ(readFile(target), "earlier study\n");
+    // A run that fails in the middle (the file reaches a size limit) too,
+    // with one error line and no temporary file left.
+    RunOptions limited;
+    limited.fileSizeLimit = 300;
+    const RunResult full = runCommand(good, folder.path(), limited);
+    EXPECT_EQ(full.exitStatus, 2);
+    EXPECT_EQ(std::count(full.errors.begin(), full.errors.end(), '\n'), 1) << full.errors;
+    EXPECT_NE(full.errors.find("study.csv"), std::string::npos) << full.errors;
+    EXPECT_EQ(readFile(target), "earlier study\n");
+    // A good run replaces it whole.
+    const RunResult run = runCommand(good, folder.path());
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_EQ(run.console, "");
+    EXPECT_EQ(parseCsv(readFile(target)).rows.size(), 3U);
+    // A target that cannot be written: a folder that does not exist.
+    const RunResult missing =
+        runCommand({"design", "-f", "9", "-b", "30", "-o", "no/such/folder/x.csv"}, folder.path());
+    EXPECT_EQ(missing.exitStatus, 2);
+    EXPECT_EQ(std::count(missing.errors.begin(), missing.errors.end(), '\n'), 1);
+    // No temporary file is ever left behind.
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".flaron-"), std::string::npos)
+            << entry.path();
+    }
+}
+
+TEST(CommandLine, WarningsAreGivenOncePerKindAndTheRunGoesOn) {
+    ScratchFolder folder;
+    const RunResult run = runCommand(
+        {"design", "-f", "9", "-b", "30", "--s", "1.1:1.5:0.1", "--format", "json"}, folder.path());
+    EXPECT_EQ(run.exitStatus, 0);
+    const std::vector<std::string> lines = splitOn(run.errors, '\n');
+    ASSERT_EQ(lines.size(), 2U) << run.errors;
+    EXPECT_TRUE(lines[0].starts_with("flaron: warning: S above 1")) << lines[0];
+    const nlohmann::json document = nlohmann::json::parse(run.console);
+    ASSERT_EQ(document["warnings"].size(), 1U);
+    EXPECT_EQ(document["rows"].size(), 5U);
+}
+
+TEST(CommandLine, AClosedStandardOutputEndsTheRunWithoutAnErrorLine) {
+    ScratchFolder folder;
+    RunOptions options;
+    options.stdoutMode = Stdout::ClosedPipe;
+    const RunResult run =
+        runCommand({"response", "-a", "3", "-r", "10", "-f", "8:12:0.001", "--format", "csv"},
+                   folder.path(), options);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_NE(run.exitStatus, 0);
+    EXPECT_EQ(run.errors, "");
+}
+
+}  // namespace
+}  // namespace flaron::testing
