@@ -59,6 +59,14 @@ void Output::write(std::string_view bytes) {
 void Output::flush() {
     send(pending_);
     pending_.clear();
+    lastSent_ = std::chrono::steady_clock::now();
+}
+
+void Output::rowDone() {
+    constexpr auto kLongestHold = std::chrono::milliseconds(100);
+    if (std::chrono::steady_clock::now() - lastSent_ >= kLongestHold) {
+        flush();
+    }
 }
 
 void Output::send(std::string_view bytes) {

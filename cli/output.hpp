@@ -6,6 +6,7 @@
 // half a file.
 
 #include <exception>
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,8 +23,12 @@ public:
 
     // Buffered; throws OutputError when the file cannot be written.
     void write(std::string_view bytes);
-    // Sends what is buffered (rows stream as they are computed).
+    // Sends what is buffered.
     void flush();
+    // At the end of a row: sends what is buffered when a tenth of a second
+    // has passed since the last send, so that rows stream as they are
+    // computed without a system call for each.
+    void rowDone();
     // Flushes, syncs and closes the file and renames it into place.
     void commit();
 
@@ -35,6 +40,7 @@ private:
     int descriptor_ = 1;
     std::string pending_;
     bool committed_ = false;
+    std::chrono::steady_clock::time_point lastSent_ = std::chrono::steady_clock::now();
 };
 
 // An output that failed: one line for standard error.

@@ -151,7 +151,7 @@ void runPattern(const PatternStudy& study, const CommonOptions& common) {
                     (study.aboutPhaseCentre ? "phase centre" : "aperture centre");
                 writeCut(output, title, study.theta, phi, pattern->points, study.aboutPhaseCentre);
             }
-            output.flush();
+            output.rowDone();
         } else {
             for (const PatternPoint& point : pattern->points) {
                 const auto phase = [](const std::optional<double>& value) {

@@ -61,7 +61,7 @@ public:
             line += shortestDecimal(cells[i]);
         }
         output_.write(line + "\n");
-        output_.flush();
+        output_.rowDone();
     }
     void finish(const std::vector<std::string>& /*warnings*/, const nlohmann::json& /*summary*/,
                 const std::vector<std::string>& /*footer*/) override {}
@@ -93,7 +93,7 @@ public:
             line += pad(fixed(cells[i], columns_[i].decimals), widthOf(columns_[i]));
         }
         output_.write(line + "\n");
-        output_.flush();
+        output_.rowDone();
     }
     void finish(const std::vector<std::string>& /*warnings*/, const nlohmann::json& /*summary*/,
                 const std::vector<std::string>& footer) override {

@@ -1,0 +1,105 @@
+// The command line at work, whole program: a 10,001-row frequency response
+// by the tables method to CSV beside the dialogue's session of the same
+// 10,001 rows, the same response by the pattern method (four levels solved
+// per row), and the pattern of a 10-wavelength horn at 361 angles and 100
+// frequencies. Every figure is the shortest of five runs.
+//
+// Usage: flaron_cli_bench [path-to-flaron]
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRepeats = 5;
+
+// Seconds of one run of the program with the arguments, standard input from
+// `input` (or /dev/null) and standard output to a file, in `folder`.
+double runOnce(const std::string& program, const std::vector<std::string>& arguments,
+               const std::filesystem::path& folder, const std::string& input) {
+    const auto started = Clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int in = ::open(input.empty() ? "/dev/null" : input.c_str(), O_RDONLY);
+        const int out = ::open((folder / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || ::chdir(folder.c_str()) != 0 || ::dup2(in, 0) < 0 ||
+            ::dup2(out, 1) < 0) {
+            ::_exit(127);
+        }
+        std::vector<char*> argv{const_cast<char*>("flaron")};  // NOLINT: execv takes char*
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));  // NOLINT
+        }
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::chrono::duration<double> wall = Clock::now() - started;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "flaron failed (status %d)\n", status);
+        std::exit(1);
+    }
+    return wall.count();
+}
+
+double shortest(const std::string& program, const std::vector<std::string>& arguments,
+                const std::filesystem::path& folder, const std::string& input = "") {
+    double best = 1e9;
+    for (int i = 0; i < kRepeats; ++i) {
+        best = std::min(best, runOnce(program, arguments, folder, input));
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string program = argc > 1 ? argv[1] : FLARON_BINARY;
+    char pattern[] = "/tmp/flaron-cli-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) {
+        return 1;
+    }
+    const std::filesystem::path folder = pattern;
+    const std::filesystem::path answers = folder / "answers.txt";
+    // The dialogue's 10,001 rows: 8 to 10 GHz by 0.2 MHz of a 3 x 10 in horn.
+    std::ofstream(answers)
+        << "report.txt\n2\n9 30\n10\n0 0 1\n3 10\n8 10 0.0002\n0 0\n0 0 0\n0 0\n";
+
+    const double dialogue = shortest(program, {}, folder, answers.string());
+    const double tables =
+        shortest(program,
+                 {"response", "-a", "3", "-r", "10", "-u", "in", "-f", "8:10:0.0002", "--method",
+                  "tables", "--format", "csv", "-o", "response.csv"},
+                 folder);
+    const double solved = shortest(program,
+                                   {"response", "-a", "3", "-r", "10", "-u", "in", "-f",
+                                    "8:10:0.0002", "--format", "csv", "-o", "response.csv"},
+                                   folder);
+    // 10 wavelengths at 10 GHz, S = 0.4.
+    const double patterns = shortest(program,
+                                     {"pattern", "-a", "11.80285", "-r", "147.5", "-u", "in", "-f",
+                                      "10:10.99:0.01", "--format", "csv", "-o", "pattern.csv"},
+                                     folder);
+    std::filesystem::remove_all(folder);
+
+    std::printf("whole program, shortest of %d runs (%s)\n", kRepeats, program.c_str());
+    std::printf("  dialogue, 10,001 response rows        %8.1f ms\n", dialogue * 1e3);
+    std::printf("  response --method tables, 10,001 CSV  %8.1f ms  (%.2f x the dialogue)\n",
+                tables * 1e3, tables / dialogue);
+    std::printf("  response (pattern), 10,001 CSV rows   %8.1f ms\n", solved * 1e3);
+    std::printf("  pattern, 100 frequencies x 361 angles %8.1f ms\n", patterns * 1e3);
+    return 0;
+}
