@@ -116,6 +116,9 @@ int runCommandLine(int argc, char** argv) {
     // An --output file at the process's size limit is a write failure, with
     // its one error line and the temporary file removed, not a silent kill.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A closed standard output (`| head`) ends the run at once and quietly,
+    // even when the shell handed down SIGPIPE ignored.
+    std::signal(SIGPIPE, SIG_DFL);
     CLI::App app{
         "FLARON: conical corrugated horns designed to a beamwidth.\n"
         "Without a command, flaron runs its console dialogue.",

@@ -196,6 +196,29 @@ TEST(CommandLine, PatternMethodIsSmoothInTheLevelAndFillsEveryColumn) {
     EXPECT_NEAR(above, below, 0.05 * below) << "no jump at 10 dB";
 }
 
+// At large S a wide beam needs a slant radius below the aperture radius: no
+// cone has it, and only the columns that need a cone are empty.
+TEST(CommandLine, ARowThatIsNoConeLeavesOnlyTheConeColumnsEmpty) {
+    ScratchFolder folder;
+    const RunResult run = runCommand({"design", "-f", "10", "-b", "120", "--s", "1.5", "--method",
+                                      "tables", "--edge-angle", "60", "--format", "csv"},
+                                     folder.path());
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_NE(run.errors.find("no cone"), std::string::npos) << run.errors;
+    const Csv csv = parseCsv(run.console);
+    ASSERT_EQ(csv.rows.size(), 1U);
+    const auto& row = csv.rows[0];
+    EXPECT_LT(readFloat(row[csv.column("slant_radius_mm")]),
+              readFloat(row[csv.column("aperture_radius_mm")]));
+    for (const char* filled : {"aperture_radius_mm", "gain_dbi", "phase_centre_mm"}) {
+        EXPECT_FALSE(row[csv.column(filled)].empty()) << filled;
+    }
+    for (const char* empty : {"semi_flare_deg", "apex_to_aperture_mm", "waist_radius_mm",
+                              "farfield_angle_deg", "aperture_eff"}) {
+        EXPECT_TRUE(row[csv.column(empty)].empty()) << empty;
+    }
+}
+
 TEST(CommandLine, JsonHoldsTheRunAndItsRows) {
     ScratchFolder folder;
     const RunResult run = runCommand(
