@@ -284,20 +284,18 @@ TEST(CommandLine, PatternRowsAndACutFileReadBackAgainstTheModel) {
     EXPECT_EQ(icomp, 3);
     EXPECT_EQ(icut, 1);
     EXPECT_EQ(ncomp, 2);
-    std::istringstream fourth(lines[7]);  // phi = 90, second angle
-    EXPECT_EQ(lines[6].substr(0, 30), lines[1].substr(0, 30));
-    for (int angle = 0; angle < 3; ++angle) {
-        std::istringstream values(lines[static_cast<std::size_t>(2 + angle)]);
+    EXPECT_EQ(lines[6].substr(0, 30), lines[1].substr(0, 30)) << "the phi = 90 cut's angles";
+    for (std::size_t angle = 0; angle < 3; ++angle) {
+        std::istringstream values(lines[2 + angle]);
         double realCo = 0;
         double imaginaryCo = 0;
         double realCross = 1;
         double imaginaryCross = 1;
         values >> realCo >> imaginaryCo >> realCross >> imaginaryCross;
-        const double directivity =
-            std::pow(10.0, model.points[static_cast<std::size_t>(angle)].directivityDbi / 10.0);
+        const double directivity = std::pow(10.0, model.points[angle].directivityDbi / 10.0);
         EXPECT_NEAR(realCo * realCo + imaginaryCo * imaginaryCo, directivity, 1e-8 * directivity);
         EXPECT_NEAR(std::atan2(imaginaryCo, realCo) * 180.0 / 3.141592653589793,
-                    *model.points[static_cast<std::size_t>(angle)].phaseDegrees, 1e-6);
+                    *model.points[angle].phaseDegrees, 1e-6);
         EXPECT_EQ(realCross, 0.0);
         EXPECT_EQ(imaginaryCross, 0.0);
     }

@@ -1,0 +1,286 @@
+#include "plot/figure.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "plot/scale.hpp"
+#include "plot/svg_writer.hpp"
+
+namespace flaron::plot {
+namespace {
+
+constexpr double kWidth = 900.0;
+constexpr double kMargin = 12.0;
+constexpr double kFigureTitleBand = 40.0;
+constexpr double kPanelTitleBand = 30.0;
+constexpr double kLeastPlotHeight = 210.0;
+constexpr double kBelowPlot = 50.0;  // x tick labels and the x title
+constexpr double kPanelGap = 18.0;
+constexpr double kTickFont = 12.0;
+constexpr double kTitleFont = 16.0;
+constexpr double kPanelTitleFont = 14.0;
+constexpr double kLegendRow = 17.0;
+constexpr double kLegendSwatch = 28.0;
+constexpr std::size_t kLongestLabel = 34;
+
+// Widths of text in a generic sans-serif: a generous average per character,
+// so that the space kept for a text is never less than the browser needs.
+double textWidth(std::string_view text, double size) {
+    return 0.64 * size * static_cast<double>(text.size());
+}
+
+// Colours that stay apart for the colour-blind, each with its own dash
+// pattern so that a grey print tells the curves apart too.
+constexpr std::array<std::string_view, kMostLegendEntries> kColours{
+    "#1f77b4", "#d62728", "#2ca02c", "#ff7f0e", "#9467bd", "#8c564b",
+    "#e377c2", "#17becf", "#7f7f7f", "#bcbd22", "#393b79", "#637939"};
+constexpr std::array<std::string_view, kMostLegendEntries> kDashes{
+    "",    "8 4",         "2 3",  "10 3 2 3", "5 5",     "12 4 4 4",
+    "1 4", "8 3 2 3 2 3", "14 6", "4 2",      "6 2 1 2", "3 6"};
+
+// A colour along the ramp from dark blue to red, for curve i of n.
+std::string rampColour(std::size_t i, std::size_t n) {
+    const double t = n > 1 ? static_cast<double>(i) / static_cast<double>(n - 1) : 0.0;
+    const auto channel = [t](int from, int to) {
+        return static_cast<int>(std::lround(from + t * (to - from)));
+    };
+    std::array<char, 8> text{};
+    std::snprintf(text.data(), text.size(), "#%02x%02x%02x", channel(0x1f, 0xd7),
+                  channel(0x3b, 0x30), channel(0x99, 0x1f));
+    return text.data();
+}
+
+std::string shortened(const std::string& label, std::size_t most) {
+    if (label.size() <= most) {
+        return label;
+    }
+    return label.substr(0, most - 3) + "...";
+}
+
+bool finitePoint(double x, double y) {
+    return std::isfinite(x) && std::isfinite(y);
+}
+
+struct Extent {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -std::numeric_limits<double>::infinity();
+    void take(double value) {
+        low = std::min(low, value);
+        high = std::max(high, value);
+    }
+    bool empty() const { return low > high; }
+};
+
+double floored(const Panel& panel, double y) {
+    return panel.yFloor && y < *panel.yFloor ? *panel.yFloor : y;
+}
+
+// Height of a panel: enough for its plot area and its legend.
+double plotHeightOf(const Panel& panel) {
+    const bool ramp = panel.series.size() > kMostLegendEntries;
+    const std::size_t entries = (ramp ? 4 : panel.series.size()) + panel.markers.size();
+    return std::max(kLeastPlotHeight, static_cast<double>(entries) * kLegendRow + 12.0);
+}
+
+double panelHeight(const Panel& panel) {
+    return kPanelTitleBand + plotHeightOf(panel) + kBelowPlot + kPanelGap;
+}
+
+void drawPanel(SvgWriter& svg, const Panel& panel, double top) {
+    const double plotTop = top + kPanelTitleBand;
+    const double plotHeight = plotHeightOf(panel);
+    const double plotBottom = plotTop + plotHeight;
+    const bool ramp = panel.series.size() > kMostLegendEntries;
+
+    Extent xs;
+    Extent ys;
+    for (const Series& series : panel.series) {
+        for (std::size_t i = 0; i < series.x.size() && i < series.y.size(); ++i) {
+            if (finitePoint(series.x[i], series.y[i])) {
+                xs.take(series.x[i]);
+                ys.take(floored(panel, series.y[i]));
+            }
+        }
+    }
+    for (const Marker& marker : panel.markers) {
+        if (std::isfinite(marker.x)) {
+            xs.take(marker.x);
+        }
+    }
+    if (xs.empty()) {
+        xs.take(0.0);
+        xs.take(1.0);
+    }
+    if (ys.empty()) {
+        ys.take(0.0);
+        ys.take(1.0);
+    }
+    const int mostYTicks = std::max(3, static_cast<int>(plotHeight / 30.0));
+    const Ticks yTicks = niceTicks(ys.low, ys.high, mostYTicks);
+    double yLabelWidth = 0.0;
+    for (const double value : yTicks.values) {
+        yLabelWidth =
+            std::max(yLabelWidth, textWidth(tickLabel(value, yTicks.decimals), kTickFont));
+    }
+
+    // The legend: a swatch and a label per curve (or the ramp) and marker.
+    std::vector<std::string> labels;
+    if (ramp) {
+        labels = {shortened(panel.rampTitle, kLongestLabel),
+                  shortened(panel.series.front().label, kLongestLabel),
+                  shortened(panel.series.back().label, kLongestLabel)};
+    } else {
+        for (const Series& series : panel.series) {
+            labels.push_back(shortened(series.label, kLongestLabel));
+        }
+    }
+    for (const Marker& marker : panel.markers) {
+        labels.push_back(shortened(marker.label, kLongestLabel));
+    }
+    double legendWidth = 0.0;
+    for (const std::string& label : labels) {
+        legendWidth = std::max(legendWidth, textWidth(label, kTickFont));
+    }
+    legendWidth += kLegendSwatch + 10.0;
+
+    // x ticks: as many as fit their labels side by side, at most 11. The
+    // plot area's right edge leaves half the last label before the legend.
+    const double plotLeft = kMargin + kTickFont + 10.0 + yLabelWidth + 8.0;
+    const double legendLeft = kWidth - kMargin - legendWidth;
+    Ticks xTicks = niceTicks(xs.low, xs.high, 11);
+    double plotRight = legendLeft - 20.0;
+    for (int most = 11; most >= 2; --most) {
+        xTicks = niceTicks(xs.low, xs.high, most);
+        double widest = 0.0;
+        for (const double value : xTicks.values) {
+            widest = std::max(widest, textWidth(tickLabel(value, xTicks.decimals), kTickFont));
+        }
+        plotRight = legendLeft - std::max(20.0, widest / 2.0 + 12.0);
+        const double spacing =
+            (plotRight - plotLeft) / std::max<double>(1.0, double(xTicks.values.size() - 1));
+        if (widest + 10.0 <= spacing) {
+            break;
+        }
+    }
+    const LinearScale xScale{xTicks.low, xTicks.high, plotLeft, plotRight};
+    const LinearScale yScale{yTicks.low, yTicks.high, plotBottom, plotTop};
+
+    svg.text(plotLeft, top + 20.0, panel.title, kPanelTitleFont, "start", 0.0, "bold");
+    // Grid and ticks.
+    for (const double value : xTicks.values) {
+        const double x = xScale(value);
+        svg.line(x, plotTop, x, plotBottom, "#e3e3e3", 1.0);
+        svg.text(x, plotBottom + 17.0, tickLabel(value, xTicks.decimals), kTickFont, "middle");
+    }
+    for (const double value : yTicks.values) {
+        const double y = yScale(value);
+        svg.line(plotLeft, y, plotRight, y, "#e3e3e3", 1.0);
+        svg.text(plotLeft - 6.0, y + 4.0, tickLabel(value, yTicks.decimals), kTickFont, "end");
+    }
+    svg.rect(plotLeft, plotTop, plotRight - plotLeft, plotHeight, "none", "#333333",
+             "class=\"plot-area\"");
+    svg.text((plotLeft + plotRight) / 2.0, plotBottom + 40.0, panel.xTitle, kTickFont, "middle");
+    const double yTitleX = kMargin + kTickFont;
+    svg.text(yTitleX, (plotTop + plotBottom) / 2.0, panel.yTitle, kTickFont, "middle", -90.0);
+
+    // Curves, broken where a value is missing; a point with no neighbour
+    // is drawn as a dot.
+    for (std::size_t s = 0; s < panel.series.size(); ++s) {
+        const Series& series = panel.series[s];
+        const std::string colour =
+            ramp ? rampColour(s, panel.series.size()) : std::string(kColours[s]);
+        const std::string_view dash = ramp ? "" : kDashes[s];
+        svg.openGroup("class=\"series\" data-colour=\"" + colour + "\"");
+        std::string points;
+        std::size_t count = 0;
+        double lastX = 0.0;
+        double lastY = 0.0;
+        const auto flushRun = [&] {
+            if (count == 1) {
+                svg.circle(lastX, lastY, 2.5, colour);
+            } else if (count > 1) {
+                svg.polyline(points, colour, 2.0, dash);
+            }
+            points.clear();
+            count = 0;
+        };
+        for (std::size_t i = 0; i < series.x.size() && i < series.y.size(); ++i) {
+            if (!finitePoint(series.x[i], series.y[i])) {
+                flushRun();
+                continue;
+            }
+            lastX = xScale(series.x[i]);
+            lastY = yScale(floored(panel, series.y[i]));
+            points += (points.empty() ? "" : " ") + coordinate(lastX) + "," + coordinate(lastY);
+            ++count;
+        }
+        flushRun();
+        svg.closeGroup();
+    }
+    for (const Marker& marker : panel.markers) {
+        const double x = xScale(marker.x);
+        svg.line(x, plotTop, x, plotBottom, "#000000", 1.5, "4 3");
+    }
+
+    // The legend beside the plot area.
+    double y = plotTop + 12.0;
+    const double swatchLeft = legendLeft;
+    const double labelLeft = legendLeft + kLegendSwatch + 6.0;
+    if (ramp) {
+        svg.text(swatchLeft, y, labels[0], kTickFont);
+        y += kLegendRow;
+        svg.raw("<defs><linearGradient id=\"ramp" + coordinate(top) +
+                "\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"" +
+                rampColour(0, 2) + "\"/><stop offset=\"1\" stop-color=\"" + rampColour(1, 2) +
+                "\"/></linearGradient></defs>\n");
+        svg.rect(swatchLeft + 8.0, y - 10.0, 12.0, 2.0 * kLegendRow,
+                 "url(#ramp" + coordinate(top) + ")", "none");
+        svg.text(labelLeft, y, labels[1], kTickFont);
+        y += kLegendRow;
+        svg.text(labelLeft, y + 4.0, labels[2], kTickFont);
+        y += 2.0 * kLegendRow;
+    } else {
+        for (std::size_t s = 0; s < panel.series.size(); ++s) {
+            svg.line(swatchLeft, y - 4.0, swatchLeft + kLegendSwatch, y - 4.0,
+                     std::string(kColours[s]), 2.0, kDashes[s]);
+            svg.text(labelLeft, y, labels[s], kTickFont);
+            y += kLegendRow;
+        }
+    }
+    for (std::size_t m = 0; m < panel.markers.size(); ++m) {
+        svg.line(swatchLeft, y - 4.0, swatchLeft + kLegendSwatch, y - 4.0, "#000000", 1.5, "4 3");
+        svg.text(labelLeft, y, labels[labels.size() - panel.markers.size() + m], kTickFont);
+        y += kLegendRow;
+    }
+}
+
+}  // namespace
+
+std::string renderSvg(const std::vector<Figure>& figures, std::string_view documentTitle) {
+    double height = kMargin;
+    for (const Figure& figure : figures) {
+        height += kFigureTitleBand;
+        for (const Panel& panel : figure.panels) {
+            height += panelHeight(panel);
+        }
+    }
+    SvgWriter svg(kWidth, height, documentTitle);
+    double top = kMargin;
+    const auto titleCharacters =
+        static_cast<std::size_t>((kWidth - 2.0 * kMargin) / (0.64 * kTitleFont));
+    for (const Figure& figure : figures) {
+        svg.text(kMargin, top + 24.0, shortened(figure.title, titleCharacters), kTitleFont, "start",
+                 0.0, "bold");
+        top += kFigureTitleBand;
+        for (const Panel& panel : figure.panels) {
+            drawPanel(svg, panel, top);
+            top += panelHeight(panel);
+        }
+    }
+    return svg.finish();
+}
+
+}  // namespace flaron::plot

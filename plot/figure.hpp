@@ -1,0 +1,51 @@
+#pragma once
+
+// Figures of line plots for a design review: panels with titled axes, ticks
+// at 1-2-5 steps, a light grid and a legend beside the plot area, curves told
+// apart by colour and by dash pattern, rendered as one SVG document.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace flaron::plot {
+
+// One curve. A point whose x or y is not finite (missing, infinite, not a
+// number) is left out and breaks the line there.
+struct Series {
+    std::string label;
+    std::vector<double> x;
+    std::vector<double> y;
+};
+
+// A vertical line across the plot area, named in the legend.
+struct Marker {
+    double x;
+    std::string label;
+};
+
+struct Panel {
+    std::string title;
+    std::string xTitle;  // with its unit: "S (cycles)"
+    std::string yTitle;
+    std::vector<Series> series;
+    std::optional<double> yFloor;  // values below it are drawn on it
+    std::vector<Marker> markers;
+    // More curves than kMostLegendEntries share a colour ramp; the legend
+    // then names what runs along it ("frequency (GHz)") and its two ends.
+    std::string rampTitle;
+};
+
+struct Figure {
+    std::string title;
+    std::vector<Panel> panels;
+};
+
+// Curves with a legend entry each; more share a colour ramp.
+constexpr std::size_t kMostLegendEntries = 12;
+
+// The figures one under another in one document.
+std::string renderSvg(const std::vector<Figure>& figures, std::string_view documentTitle);
+
+}  // namespace flaron::plot
