@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/commands.hpp"
+#include "cli/report_reader.hpp"
 
 namespace flaron::cli {
 namespace {
@@ -21,7 +22,7 @@ struct Typed {
     std::string frequency, beamwidth, level = "10", s = "0:1:0.1", method = "pattern";
     std::string aperture, slant, levels = "3,6,10,20";
     std::string theta = "0:180:0.5", phi = "0,45,90", phaseReference = "aperture";
-    std::string unit = "mm", format = "table", output, edgeAngle;
+    std::string unit = "mm", format = "table", output, edgeAngle, plot, report;
 };
 
 void addCommon(CLI::App& command, Typed& typed) {
@@ -32,6 +33,7 @@ void addCommon(CLI::App& command, Typed& typed) {
                        "write to FILE (through a temporary file and a rename)");
     command.add_option("--edge-angle", typed.edgeAngle,
                        "reflector half-angle in degrees (0, 90]: adds the feed figures");
+    command.add_option("--plot", typed.plot, "also draw the study as an SVG document in FILE");
 }
 
 float positive(const std::string& text, const std::string& option) {
@@ -74,7 +76,11 @@ void checkRows(double rows) {
 }
 
 CommonOptions common(const Typed& typed, const CLI::App& command, bool patternCommand) {
-    CommonOptions options{parseUnit(typed.unit), parseFormat(typed.format), typed.output, {}, {}};
+    CommonOptions options{
+        parseUnit(typed.unit), parseFormat(typed.format), typed.output, typed.plot, {}, {}};
+    if (!typed.plot.empty() && typed.plot == typed.output) {
+        throw UsageError("--plot: the same file as --output");
+    }
     for (const CLI::Option* option : command.get_options()) {
         if (option->count() > 0 && option->get_name() != "--help") {
             const std::string& name = option->get_name();
@@ -166,8 +172,14 @@ int runCommandLine(int argc, char** argv) {
         ->default_str("aperture");
     addCommon(*pattern, typed);
 
+    CLI::App* plotCommand = app.add_subcommand(
+        "plot", "draw every table of a report file of the dialogue as an SVG document");
+    plotCommand->add_option("report", typed.report, "the report file")->required();
+    plotCommand->add_option("-o,--output", typed.output,
+                            "the SVG document (default: the report's name with .svg)");
+
     const auto commandName = [&]() -> std::string {
-        for (const CLI::App* command : {design, response, pattern}) {
+        for (const CLI::App* command : {design, response, pattern, plotCommand}) {
             if (command->parsed()) {
                 return command->get_name();
             }
@@ -183,7 +195,7 @@ int runCommandLine(int argc, char** argv) {
 
     if (argc > 1 && argv[1][0] != '-') {
         const std::string name = argv[1];
-        if (name != "design" && name != "response" && name != "pattern") {
+        if (name != "design" && name != "response" && name != "pattern" && name != "plot") {
             return refuse("unknown command '" + name + "'");
         }
     }
@@ -200,7 +212,9 @@ int runCommandLine(int argc, char** argv) {
     }
 
     try {
-        if (design->parsed()) {
+        if (plotCommand->parsed()) {
+            plotReport(typed.report, typed.output);
+        } else if (design->parsed()) {
             const float levelDb = level(typed.level, "level");
             const DesignStudy study{positive(typed.frequency, "frequency"),
                                     parseNumber(typed.beamwidth, "beamwidth"), levelDb,
@@ -276,6 +290,9 @@ int runCommandLine(int argc, char** argv) {
     } catch (const UsageError& error) {
         return refuse(error.what());
     } catch (const OutputError& error) {
+        std::cerr << "flaron: " << error.what() << "\n";
+        return kFailureStatus;
+    } catch (const ReportError& error) {
         std::cerr << "flaron: " << error.what() << "\n";
         return kFailureStatus;
     }

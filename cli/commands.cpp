@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cli/study_parts.hpp"
+#include "cli/study_plots.hpp"
 #include "design/beamwidth.hpp"
 #include "design/universal_tables.hpp"
 #include "horn/gaussian_beam.hpp"
@@ -52,7 +53,10 @@ void runDesign(const DesignStudy& study, const CommonOptions& common) {
          {"feed", "integration over the pattern"}}};
 
     Output output(common.outputPath);
-    const std::unique_ptr<RowWriter> writer = makeRowWriter(common.format, output, description);
+    const std::unique_ptr<RowWriter> formatWriter =
+        makeRowWriter(common.format, output, description);
+    PlotRecorder recorder(formatWriter.get());
+    RowWriter* const writer = common.plotPath.empty() ? formatWriter.get() : &recorder;
     Warnings warnings;
     writer->begin(columns);
     const std::size_t count = study.phaseDeviations.count();
@@ -104,6 +108,20 @@ void runDesign(const DesignStudy& study, const CommonOptions& common) {
     }
     writer->finish(warnings.list(), nullptr, {});
     output.commit();
+    if (!common.plotPath.empty()) {
+        const std::string length = suffixed("", unit);
+        DesignCurves curves{"Horns designed for " + shortestDecimal(study.beamwidthDegrees) +
+                                " deg at " + shortestDecimal(study.levelDb) + " dB, " +
+                                shortestDecimal(study.frequencyGHz) + " GHz (" +
+                                methodName(study.method) + " method)",
+                            std::string(unit.name),
+                            recorder.column("s"),
+                            recorder.column("aperture_radius" + length),
+                            recorder.column("slant_radius" + length),
+                            recorder.column("gain_dbi"),
+                            recorder.column("phase_centre" + length)};
+        writeSvg(common.plotPath, plot::renderSvg({designFigure(curves)}, curves.title));
+    }
 }
 
 void runResponse(const ResponseStudy& study, const CommonOptions& common) {
@@ -146,7 +164,10 @@ void runResponse(const ResponseStudy& study, const CommonOptions& common) {
          {"feed", "integration over the pattern"}}};
 
     Output output(common.outputPath);
-    const std::unique_ptr<RowWriter> writer = makeRowWriter(common.format, output, description);
+    const std::unique_ptr<RowWriter> formatWriter =
+        makeRowWriter(common.format, output, description);
+    PlotRecorder recorder(formatWriter.get());
+    RowWriter* const writer = common.plotPath.empty() ? formatWriter.get() : &recorder;
     Warnings warnings;
     writer->begin(columns);
     const std::size_t count = study.frequencies.count();
@@ -191,6 +212,24 @@ void runResponse(const ResponseStudy& study, const CommonOptions& common) {
     }
     writer->finish(warnings.list(), nullptr, {});
     output.commit();
+    if (!common.plotPath.empty()) {
+        ResponseCurves curves{"Horn of aperture radius " + shortestDecimal(study.typedAperture) +
+                                  " " + std::string(unit.name) + ", slant radius " +
+                                  shortestDecimal(study.typedSlant) + " " + std::string(unit.name) +
+                                  ": frequency response (" + methodName(study.method) + " method)",
+                              std::string(unit.name),
+                              recorder.column("frequency_ghz"),
+                              {},
+                              {},
+                              recorder.column("gain_dbi"),
+                              recorder.column(suffixed("phase_centre", unit))};
+        for (const float level : study.levelsDb) {
+            curves.levelNames.push_back(shortestDecimal(level) + " dB");
+            curves.beamwidths.push_back(
+                recorder.column("beamwidth_" + levelName(level) + "db_deg"));
+        }
+        writeSvg(common.plotPath, plot::renderSvg({responseFigure(curves)}, curves.title));
+    }
 }
 
 }  // namespace flaron::cli

@@ -18,6 +18,7 @@ struct CommonOptions {
     LengthUnit unit;
     Format format = Format::Table;
     std::string outputPath;  // empty: standard output
+    std::string plotPath;    // an SVG of the study beside the output; empty: none
     std::optional<float> edgeAngleDegrees;
     nlohmann::json given = nlohmann::json::object();  // options as typed
 };
@@ -60,5 +61,11 @@ constexpr std::size_t kMostRows = 10'000'000;
 void runDesign(const DesignStudy& study, const CommonOptions& common);
 void runResponse(const ResponseStudy& study, const CommonOptions& common);
 void runPattern(const PatternStudy& study, const CommonOptions& common);
+
+// Plots every table of a dialogue's report file into an SVG document at
+// `plotPath` (by default the report's name with .svg for its extension).
+// Throws UsageError for a report that cannot be read or is none, and for an
+// output that is the report itself.
+void plotReport(const std::string& reportPath, std::string plotPath);
 
 }  // namespace flaron::cli

@@ -5,8 +5,8 @@
 // end, so that a run that fails leaves any earlier file untouched and never
 // half a file.
 
-#include <exception>
 #include <chrono>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <utility>

@@ -8,6 +8,7 @@
 
 #include "cli/commands.hpp"
 #include "cli/study_parts.hpp"
+#include "cli/study_plots.hpp"
 #include "horn/radiation_pattern.hpp"
 #include "horn/table_method.hpp"
 
@@ -98,6 +99,12 @@ void runPattern(const PatternStudy& study, const CommonOptions& common) {
     if (writer) {
         writer->begin(columns);
     }
+    PatternCurves curves{
+        "Horn of aperture radius " + shortestFloat(study.typedAperture) + " " +
+            std::string(unit.name) + ", slant radius " + shortestFloat(study.typedSlant) + " " +
+            std::string(unit.name) + ": far field",
+        {},
+        common.edgeAngleDegrees ? std::optional<double>(*common.edgeAngleDegrees) : std::nullopt};
     nlohmann::json summary = nlohmann::json::array();
     std::vector<std::string> footer;
     Progress progress(study.frequenciesGHz.size());
@@ -139,6 +146,16 @@ void runPattern(const PatternStudy& study, const CommonOptions& common) {
             }
         }
         summary.push_back(std::move(entry));
+        if (!common.plotPath.empty()) {
+            PatternCurves::Cut plotted{frequency, {}, {}, {}};
+            for (const PatternPoint& point : pattern->points) {
+                plotted.theta.push_back(point.thetaDegrees);
+                plotted.level.push_back(point.levelDb);
+                plotted.phaseAboutCentre.push_back(
+                    point.phaseAboutCentreDegrees.value_or(std::nan("")));
+            }
+            curves.cuts.push_back(std::move(plotted));
+        }
         footer.push_back(std::move(footerLine));
 
         if (cut) {
@@ -168,6 +185,9 @@ void runPattern(const PatternStudy& study, const CommonOptions& common) {
         writer->finish(warnings.list(), summary, footer);
     }
     output.commit();
+    if (!common.plotPath.empty()) {
+        writeSvg(common.plotPath, plot::renderSvg({patternFigure(curves)}, curves.title));
+    }
 }
 
 }  // namespace flaron::cli

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "design/universal_tables.hpp"
@@ -131,6 +132,56 @@ void noConeWarning(Warnings& warnings, const Horn& horn) {
 nlohmann::json edgeAngleJson(const CommonOptions& common) {
     return common.edgeAngleDegrees ? nlohmann::json(*common.edgeAngleDegrees)
                                    : nlohmann::json(nullptr);
+}
+
+void PlotRecorder::begin(const std::vector<Column>& columns) {
+    columns_ = columns;
+    if (next_ != nullptr) {
+        next_->begin(columns);
+    }
+}
+
+void PlotRecorder::row(const std::vector<Cell>& cells) {
+    std::vector<double> values;
+    values.reserve(cells.size());
+    for (const Cell& cell : cells) {
+        if (const auto* single = std::get_if<float>(&cell)) {
+            values.push_back(*single);
+        } else if (const auto* wide = std::get_if<double>(&cell)) {
+            values.push_back(*wide);
+        } else {
+            values.push_back(std::numeric_limits<double>::quiet_NaN());
+        }
+    }
+    rows_.push_back(std::move(values));
+    if (next_ != nullptr) {
+        next_->row(cells);
+    }
+}
+
+void PlotRecorder::finish(const std::vector<std::string>& warnings, const nlohmann::json& summary,
+                          const std::vector<std::string>& footer) {
+    if (next_ != nullptr) {
+        next_->finish(warnings, summary, footer);
+    }
+}
+
+std::vector<double> PlotRecorder::column(const std::string& name) const {
+    std::vector<double> values;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        if (columns_[i].name == name) {
+            for (const std::vector<double>& row : rows_) {
+                values.push_back(row[i]);
+            }
+        }
+    }
+    return values;
+}
+
+void writeSvg(const std::string& path, const std::string& document) {
+    Output output(path);
+    output.write(document);
+    output.commit();
 }
 
 }  // namespace flaron::cli

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/commands.hpp"
+#include "cli/output.hpp"
 #include "cli/values.hpp"
 #include "cli/writers.hpp"
 #include "horn/horn.hpp"
@@ -68,5 +69,26 @@ nlohmann::json baseUnits(const LengthUnit& unit);
 // A warning when the horn of a row is no cone.
 void noConeWarning(Warnings& warnings, const Horn& horn);
 nlohmann::json edgeAngleJson(const CommonOptions& common);
+
+// Passes rows on to a format's writer (if any) and keeps them, as doubles
+// (a missing value as NaN), for the plot of the study.
+class PlotRecorder : public RowWriter {
+public:
+    explicit PlotRecorder(RowWriter* next) : next_(next) {}
+    void begin(const std::vector<Column>& columns) override;
+    void row(const std::vector<Cell>& cells) override;
+    void finish(const std::vector<std::string>& warnings, const nlohmann::json& summary,
+                const std::vector<std::string>& footer) override;
+    // The values of a column, by name.
+    std::vector<double> column(const std::string& name) const;
+
+private:
+    RowWriter* next_;
+    std::vector<Column> columns_;
+    std::vector<std::vector<double>> rows_;
+};
+
+// Writes an SVG document through a temporary file and a rename.
+void writeSvg(const std::string& path, const std::string& document);
 
 }  // namespace flaron::cli

@@ -89,67 +89,106 @@ double panelHeight(const Panel& panel) {
     return kPanelTitleBand + plotHeightOf(panel) + kBelowPlot + kPanelGap;
 }
 
-void drawPanel(SvgWriter& svg, const Panel& panel, double top) {
-    const double plotTop = top + kPanelTitleBand;
-    const double plotHeight = plotHeightOf(panel);
-    const double plotBottom = plotTop + plotHeight;
-    const bool ramp = panel.series.size() > kMostLegendEntries;
-
+// What a panel needs before it is drawn: its data's extent, its y ticks,
+// and the space its tick labels and legend take.
+struct PanelMeasure {
     Extent xs;
+    Ticks yTicks;
+    double yLabelWidth = 0.0;
+    std::vector<std::string> labels;  // legend rows
+    double legendWidth = 0.0;
+};
+
+PanelMeasure measure(const Panel& panel) {
+    PanelMeasure m;
+    const bool ramp = panel.series.size() > kMostLegendEntries;
     Extent ys;
     for (const Series& series : panel.series) {
         for (std::size_t i = 0; i < series.x.size() && i < series.y.size(); ++i) {
             if (finitePoint(series.x[i], series.y[i])) {
-                xs.take(series.x[i]);
+                m.xs.take(series.x[i]);
                 ys.take(floored(panel, series.y[i]));
             }
         }
     }
     for (const Marker& marker : panel.markers) {
         if (std::isfinite(marker.x)) {
-            xs.take(marker.x);
+            m.xs.take(marker.x);
+        }
+    }
+    if (ys.empty()) {
+        ys.take(0.0);
+        ys.take(1.0);
+    }
+    const int mostYTicks = std::max(3, static_cast<int>(plotHeightOf(panel) / 30.0));
+    m.yTicks = niceTicks(ys.low, ys.high, mostYTicks);
+    for (const double value : m.yTicks.values) {
+        m.yLabelWidth =
+            std::max(m.yLabelWidth, textWidth(tickLabel(value, m.yTicks.decimals), kTickFont));
+    }
+    if (ramp) {
+        m.labels = {shortened(panel.rampTitle, kLongestLabel),
+                    shortened(panel.series.front().label, kLongestLabel),
+                    shortened(panel.series.back().label, kLongestLabel)};
+    } else {
+        for (const Series& series : panel.series) {
+            m.labels.push_back(shortened(series.label, kLongestLabel));
+        }
+    }
+    for (const Marker& marker : panel.markers) {
+        m.labels.push_back(shortened(marker.label, kLongestLabel));
+    }
+    for (const std::string& label : m.labels) {
+        m.legendWidth = std::max(m.legendWidth, textWidth(label, kTickFont));
+    }
+    m.legendWidth += kLegendSwatch + 10.0;
+    return m;
+}
+
+// The horizontal frame every panel of a figure shares, so that their axes
+// line up: the widest y labels and legend of any panel, and the x range of
+// all their data.
+struct FigureFrame {
+    double plotLeft;
+    double legendLeft;
+    Extent xs;
+    bool sharedX;
+};
+
+FigureFrame frameOf(const std::vector<PanelMeasure>& measures, bool sharedX) {
+    double labelWidth = 0.0;
+    double legendWidth = 0.0;
+    Extent xs;
+    for (const PanelMeasure& m : measures) {
+        labelWidth = std::max(labelWidth, m.yLabelWidth);
+        legendWidth = std::max(legendWidth, m.legendWidth);
+        if (!m.xs.empty()) {
+            xs.take(m.xs.low);
+            xs.take(m.xs.high);
         }
     }
     if (xs.empty()) {
         xs.take(0.0);
         xs.take(1.0);
     }
-    if (ys.empty()) {
-        ys.take(0.0);
-        ys.take(1.0);
-    }
-    const int mostYTicks = std::max(3, static_cast<int>(plotHeight / 30.0));
-    const Ticks yTicks = niceTicks(ys.low, ys.high, mostYTicks);
-    double yLabelWidth = 0.0;
-    for (const double value : yTicks.values) {
-        yLabelWidth =
-            std::max(yLabelWidth, textWidth(tickLabel(value, yTicks.decimals), kTickFont));
-    }
+    return {kMargin + kTickFont + 10.0 + labelWidth + 8.0, kWidth - kMargin - legendWidth, xs,
+            sharedX};
+}
 
-    // The legend: a swatch and a label per curve (or the ramp) and marker.
-    std::vector<std::string> labels;
-    if (ramp) {
-        labels = {shortened(panel.rampTitle, kLongestLabel),
-                  shortened(panel.series.front().label, kLongestLabel),
-                  shortened(panel.series.back().label, kLongestLabel)};
-    } else {
-        for (const Series& series : panel.series) {
-            labels.push_back(shortened(series.label, kLongestLabel));
-        }
-    }
-    for (const Marker& marker : panel.markers) {
-        labels.push_back(shortened(marker.label, kLongestLabel));
-    }
-    double legendWidth = 0.0;
-    for (const std::string& label : labels) {
-        legendWidth = std::max(legendWidth, textWidth(label, kTickFont));
-    }
-    legendWidth += kLegendSwatch + 10.0;
+void drawPanel(SvgWriter& svg, const Panel& panel, const PanelMeasure& m, const FigureFrame& frame,
+               double top) {
+    const double plotTop = top + kPanelTitleBand;
+    const double plotHeight = plotHeightOf(panel);
+    const double plotBottom = plotTop + plotHeight;
+    const bool ramp = panel.series.size() > kMostLegendEntries;
+    const Ticks& yTicks = m.yTicks;
+    const std::vector<std::string>& labels = m.labels;
+    const double plotLeft = frame.plotLeft;
+    const double legendLeft = frame.legendLeft;
 
     // x ticks: as many as fit their labels side by side, at most 11. The
     // plot area's right edge leaves half the last label before the legend.
-    const double plotLeft = kMargin + kTickFont + 10.0 + yLabelWidth + 8.0;
-    const double legendLeft = kWidth - kMargin - legendWidth;
+    const Extent& xs = frame.sharedX || m.xs.empty() ? frame.xs : m.xs;
     Ticks xTicks = niceTicks(xs.low, xs.high, 11);
     double plotRight = legendLeft - 20.0;
     for (int most = 11; most >= 2; --most) {
@@ -250,9 +289,9 @@ void drawPanel(SvgWriter& svg, const Panel& panel, double top) {
             y += kLegendRow;
         }
     }
-    for (std::size_t m = 0; m < panel.markers.size(); ++m) {
+    for (std::size_t marker = 0; marker < panel.markers.size(); ++marker) {
         svg.line(swatchLeft, y - 4.0, swatchLeft + kLegendSwatch, y - 4.0, "#000000", 1.5, "4 3");
-        svg.text(labelLeft, y, labels[labels.size() - panel.markers.size() + m], kTickFont);
+        svg.text(labelLeft, y, labels[labels.size() - panel.markers.size() + marker], kTickFont);
         y += kLegendRow;
     }
 }
@@ -275,9 +314,14 @@ std::string renderSvg(const std::vector<Figure>& figures, std::string_view docum
         svg.text(kMargin, top + 24.0, shortened(figure.title, titleCharacters), kTitleFont, "start",
                  0.0, "bold");
         top += kFigureTitleBand;
+        std::vector<PanelMeasure> measures;
         for (const Panel& panel : figure.panels) {
-            drawPanel(svg, panel, top);
-            top += panelHeight(panel);
+            measures.push_back(measure(panel));
+        }
+        const FigureFrame frame = frameOf(measures, figure.sharedX);
+        for (std::size_t i = 0; i < figure.panels.size(); ++i) {
+            drawPanel(svg, figure.panels[i], measures[i], frame, top);
+            top += panelHeight(figure.panels[i]);
         }
     }
     return svg.finish();

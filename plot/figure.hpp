@@ -40,6 +40,9 @@ struct Panel {
 struct Figure {
     std::string title;
     std::vector<Panel> panels;
+    // Whether the panels share one x range (all against S, or against
+    // frequency); they always share their left and right edges.
+    bool sharedX = true;
 };
 
 // Curves with a legend entry each; more share a colour ramp.

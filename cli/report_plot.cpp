@@ -1,0 +1,114 @@
+// `flaron plot REPORT`: every table of a dialogue's report file as a figure.
+
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "cli/commands.hpp"
+#include "cli/report_reader.hpp"
+#include "cli/study_parts.hpp"
+#include "cli/study_plots.hpp"
+
+namespace flaron::cli {
+namespace {
+
+std::string number(double value) {
+    if (!std::isfinite(value)) {
+        return "?";
+    }
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%g", value);
+    return text.data();
+}
+
+template <class Row, class Take>
+std::vector<double> columnOf(const std::vector<Row>& rows, Take take) {
+    std::vector<double> values;
+    values.reserve(rows.size());
+    for (const Row& row : rows) {
+        values.push_back(take(row));
+    }
+    return values;
+}
+
+std::string readWhole(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        throw ReportError("cannot read '" + path + "': " + std::strerror(EISDIR));
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw ReportError("cannot read '" + path + "': " + std::strerror(errno));
+    }
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        throw ReportError("cannot read '" + path + "': " + std::strerror(errno));
+    }
+    return bytes;
+}
+
+}  // namespace
+
+void plotReport(const std::string& reportPath, std::string plotPath) {
+    if (plotPath.empty()) {
+        plotPath = std::filesystem::path(reportPath).replace_extension(".svg").string();
+    }
+    std::error_code error;
+    const bool same = std::filesystem::weakly_canonical(reportPath, error) ==
+                          std::filesystem::weakly_canonical(plotPath, error) ||
+                      std::filesystem::equivalent(reportPath, plotPath, error);
+    if (same) {
+        throw ReportError("the plot would overwrite the report '" + reportPath +
+                          "': name another file with -o");
+    }
+    const std::string bytes = readWhole(reportPath);
+    Report report;
+    try {
+        report = readReport(bytes);
+    } catch (const ReportError& failure) {
+        throw ReportError("'" + reportPath + "': " + failure.what());
+    }
+    const std::string unit = report.unit.empty() ? "report unit" : report.unit;
+
+    std::vector<plot::Figure> figures;
+    for (const auto& table : report.tables) {
+        if (const auto* design = std::get_if<DesignTable>(&table)) {
+            using Row = DesignTable::Row;
+            figures.push_back(designFigure(
+                {"Horns designed for " + number(design->beamwidthDegrees) + " deg at " +
+                     number(design->levelDb) + " dB, " + number(design->frequencyGHz) + " GHz",
+                 unit, columnOf(design->rows, [](const Row& r) { return r.s; }),
+                 columnOf(design->rows, [](const Row& r) { return r.apertureRadius; }),
+                 columnOf(design->rows, [](const Row& r) { return r.slantRadius; }),
+                 columnOf(design->rows, [](const Row& r) { return r.gain; }),
+                 columnOf(design->rows, [](const Row& r) { return r.phaseCentre; })}));
+        } else {
+            const auto& response = std::get<ResponseTable>(table);
+            using Row = ResponseTable::Row;
+            ResponseCurves curves{
+                "Horn of aperture radius " + number(response.apertureRadius) + " " + unit +
+                    ", slant radius " + number(response.slantRadius) + " " + unit +
+                    ": frequency response",
+                unit,
+                columnOf(response.rows, [](const Row& r) { return r.frequencyGHz; }),
+                {},
+                {},
+                columnOf(response.rows, [](const Row& r) { return r.gain; }),
+                columnOf(response.rows, [](const Row& r) { return r.phaseCentre; })};
+            for (std::size_t level = 0; level < response.levelsDb.size(); ++level) {
+                curves.levelNames.push_back(number(response.levelsDb[level]) + " dB");
+                curves.beamwidths.push_back(
+                    columnOf(response.rows, [level](const Row& r) { return r.beamwidths[level]; }));
+            }
+            figures.push_back(responseFigure(curves));
+        }
+    }
+    writeSvg(plotPath, plot::renderSvg(figures, "flaron plot of " + reportPath));
+}
+
+}  // namespace flaron::cli

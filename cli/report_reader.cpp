@@ -1,0 +1,202 @@
+#include "cli/report_reader.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace flaron::cli {
+namespace {
+
+constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+constexpr double kNoBeamwidth = -180.0;
+constexpr std::string_view kDesignHeading = "Conical Corrugated Horn Designed to Beamwidth";
+constexpr std::string_view kBanner = "FLARON";
+constexpr std::size_t kDesignFields = 5;
+constexpr std::size_t kResponseFields = 7;
+
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> result;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
+            ++i;
+        }
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+            ++i;
+        }
+        if (i > start) {
+            result.push_back(line.substr(start, i - start));
+        }
+    }
+    return result;
+}
+
+// A field of a table row: a number, Infinity, or a value that did not print
+// (asterisks, NaN) as missing; empty when the text is no field at all.
+std::optional<double> field(std::string_view text) {
+    if (text == "Infinity") {
+        return std::numeric_limits<double>::infinity();
+    }
+    if (text == "-Infinity") {
+        return -std::numeric_limits<double>::infinity();
+    }
+    if (text == "NaN" || text.find_first_not_of('*') == std::string_view::npos) {
+        return kMissing;
+    }
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The fields of a row of `count` fields, or none when the line is no such row.
+std::optional<std::vector<double>> rowFields(std::string_view line, std::size_t count) {
+    const std::vector<std::string_view> parts = words(line);
+    if (parts.size() != count) {
+        return std::nullopt;
+    }
+    std::vector<double> values;
+    for (const std::string_view part : parts) {
+        const std::optional<double> value = field(part);
+        if (!value) {
+            return std::nullopt;
+        }
+        values.push_back(*value);
+    }
+    return values;
+}
+
+// The number after `key` in the line (" Frequency(GHz) =   9.000").
+double numberAfter(std::string_view line, std::string_view key) {
+    const std::size_t at = line.find(key);
+    if (at == std::string_view::npos) {
+        return kMissing;
+    }
+    const std::vector<std::string_view> parts = words(line.substr(at + key.size()));
+    if (parts.empty()) {
+        return kMissing;
+    }
+    return field(parts.front()).value_or(kMissing);
+}
+
+bool looksBinary(std::string_view bytes) {
+    if (bytes.find('\0') != std::string_view::npos) {
+        return true;
+    }
+    const auto control = std::count_if(bytes.begin(), bytes.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 && c != '\n' && c != '\r' && c != '\t' && c != '\f';
+    });
+    return control * 20 > static_cast<std::ptrdiff_t>(bytes.size());
+}
+
+double beamwidth(double value) {
+    return value == kNoBeamwidth ? kMissing : value;
+}
+
+}  // namespace
+
+Report readReport(std::string_view bytes) {
+    if (bytes.empty() || looksBinary(bytes)) {
+        throw ReportError("not a report of flaron (empty or binary)");
+    }
+    Report report;
+    bool recognised = false;
+    DesignTable design{kMissing, kMissing, kMissing, {}};
+    ResponseTable response{kMissing, kMissing, {kMissing, kMissing, kMissing, kMissing}, {}};
+    enum class Reading { Nothing, DesignRows, ResponseRows } reading = Reading::Nothing;
+    const auto close = [&] {
+        if (reading == Reading::DesignRows && !design.rows.empty()) {
+            report.tables.emplace_back(design);
+        }
+        if (reading == Reading::ResponseRows && !response.rows.empty()) {
+            report.tables.emplace_back(response);
+        }
+        design.rows.clear();
+        response.rows.clear();
+        reading = Reading::Nothing;
+    };
+
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = bytes.size();
+        }
+        std::string_view line = bytes.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (line.find_first_not_of(" \t") == std::string_view::npos) {
+            continue;  // blank lines stand between headings and rows
+        }
+        if (reading == Reading::DesignRows) {
+            if (const auto values = rowFields(line, kDesignFields)) {
+                const std::vector<double>& v = *values;
+                design.rows.push_back({v[0], v[1], v[2], v[3], v[4]});
+                continue;
+            }
+        }
+        if (reading == Reading::ResponseRows) {
+            if (const auto values = rowFields(line, kResponseFields)) {
+                const std::vector<double>& v = *values;
+                response.rows.push_back(
+                    {v[0],
+                     {beamwidth(v[1]), beamwidth(v[2]), beamwidth(v[3]), beamwidth(v[4])},
+                     v[5],
+                     v[6]});
+                continue;
+            }
+        }
+        close();
+        const std::vector<std::string_view> parts = words(line);
+        if (line.find(kDesignHeading) != std::string_view::npos ||
+            (parts.size() == 1 && parts[0] == kBanner)) {
+            recognised = true;
+        } else if (line.find("Frequency(GHz) =") != std::string_view::npos) {
+            design.frequencyGHz = numberAfter(line, "=");
+        } else if (line.find("Design Beamwidth =") != std::string_view::npos) {
+            design.beamwidthDegrees = numberAfter(line, "=");
+            design.levelDb = numberAfter(line, "@ Level");
+        } else if (!parts.empty() && parts[0] == "S" &&
+                   line.find("Aperture Radius") != std::string_view::npos) {
+            recognised = true;
+            reading = Reading::DesignRows;
+        } else if (line.find("Aperture Radius:") != std::string_view::npos) {
+            recognised = true;
+            response.apertureRadius = numberAfter(line, "Aperture Radius:");
+            response.slantRadius = numberAfter(line, "Slant Radius:");
+            const std::vector<std::string_view> after =
+                words(line.substr(line.find("Aperture Radius:") + 16));
+            if (after.size() > 1 && (after[1] == "cm" || after[1] == "in.")) {
+                report.unit = after[1] == "cm" ? "cm" : "in";
+            }
+        } else if (!parts.empty() && parts[0] == "Frequency" &&
+                   line.find("dB") != std::string_view::npos) {
+            recognised = true;
+            std::size_t level = 0;
+            for (std::size_t i = 1; i + 1 < parts.size() && level < 4; ++i) {
+                if (parts[i + 1] == "dB") {
+                    response.levelsDb[level++] = field(parts[i]).value_or(kMissing);
+                }
+            }
+            reading = Reading::ResponseRows;
+        }
+    }
+    close();
+    if (!recognised) {
+        throw ReportError("not a report of flaron (none of its headings)");
+    }
+    if (report.tables.empty()) {
+        throw ReportError("the report holds no table row");
+    }
+    return report;
+}
+
+}  // namespace flaron::cli

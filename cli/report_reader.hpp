@@ -1,0 +1,55 @@
+#pragma once
+
+// Reads back a report file written by the dialogue: its design tables and
+// frequency-response tables, for plotting. Fields that do not read as a
+// number (asterisks of a value too wide for its column, NaN) and the
+// no-beamwidth value -180.0 are missing values (NaN); Infinity is infinite.
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace flaron::cli {
+
+class ReportError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct DesignTable {
+    double frequencyGHz;  // of the design heading; NaN when there was none
+    double beamwidthDegrees;
+    double levelDb;
+    struct Row {
+        double s, apertureRadius, slantRadius, gain, phaseCentre;
+    };
+    std::vector<Row> rows;
+};
+
+struct ResponseTable {
+    double apertureRadius;  // as the heading prints it, in the report's unit
+    double slantRadius;
+    std::array<double, 4> levelsDb;
+    struct Row {
+        double frequencyGHz;
+        std::array<double, 4> beamwidths;
+        double gain, phaseCentre;
+    };
+    std::vector<Row> rows;
+};
+
+struct Report {
+    // "cm" or "in", when a frequency-response heading names it; empty
+    // otherwise (design tables carry no unit).
+    std::string unit;
+    std::vector<std::variant<DesignTable, ResponseTable>> tables;  // in report order, none empty
+};
+
+// The tables of a report's bytes. Throws ReportError when the bytes are no
+// report (empty, binary, none of its headings) or hold no table row.
+Report readReport(std::string_view bytes);
+
+}  // namespace flaron::cli

@@ -1,0 +1,110 @@
+#include "cli/study_plots.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace flaron::cli {
+namespace {
+
+constexpr double kLevelFloorDb = -40.0;
+
+std::string number(double value) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%g", value);
+    return text.data();
+}
+
+plot::Panel singleCurve(std::string title, std::string xTitle, std::string yTitle,
+                        std::string label, const std::vector<double>& x,
+                        const std::vector<double>& y) {
+    plot::Panel panel{std::move(title), std::move(xTitle), std::move(yTitle), {}, {}, {}, {}};
+    panel.series.push_back({std::move(label), x, y});
+    return panel;
+}
+
+}  // namespace
+
+plot::Figure designFigure(const DesignCurves& curves) {
+    const std::string length = " (" + curves.lengthUnit + ")";
+    const std::string s = "S (cycles)";
+    plot::Figure figure{curves.title, {}};
+    figure.panels.push_back(singleCurve("Aperture radius", s, "aperture radius" + length,
+                                        "aperture radius", curves.s, curves.apertureRadius));
+    figure.panels.push_back(singleCurve("Slant radius (infinite at S = 0)", s,
+                                        "slant radius" + length, "slant radius", curves.s,
+                                        curves.slantRadius));
+    figure.panels.push_back(singleCurve("Gain", s, "gain (dBi)", "gain", curves.s, curves.gain));
+    figure.panels.push_back(singleCurve("Phase centre behind the aperture", s,
+                                        "phase centre" + length, "phase centre", curves.s,
+                                        curves.phaseCentre));
+    return figure;
+}
+
+plot::Figure responseFigure(const ResponseCurves& curves) {
+    const std::string frequency = "frequency (GHz)";
+    plot::Figure figure{curves.title, {}};
+    plot::Panel widths{"Beamwidths", frequency, "full beamwidth (deg)", {}, {}, {}, "level (dB)"};
+    for (std::size_t i = 0; i < curves.beamwidths.size(); ++i) {
+        widths.series.push_back({curves.levelNames[i], curves.frequency, curves.beamwidths[i]});
+    }
+    figure.panels.push_back(std::move(widths));
+    figure.panels.push_back(
+        singleCurve("Gain", frequency, "gain (dBi)", "gain", curves.frequency, curves.gain));
+    figure.panels.push_back(singleCurve("Phase centre behind the aperture", frequency,
+                                        "phase centre (" + curves.lengthUnit + ")", "phase centre",
+                                        curves.frequency, curves.phaseCentre));
+    return figure;
+}
+
+plot::Figure patternFigure(const PatternCurves& curves) {
+    plot::Figure figure{curves.title, {}, false};  // the phase spans the main beam only
+    plot::Panel level{"Far-field level", "angle from the axis (deg)", "level (dB)", {}, {}, {},
+                      "frequency (GHz)"};
+    level.yFloor = kLevelFloorDb;
+    plot::Panel phase{"Phase about the phase centre, main beam",
+                      "angle from the axis (deg)",
+                      "phase (deg)",
+                      {},
+                      {},
+                      {},
+                      "frequency (GHz)"};
+    for (const PatternCurves::Cut& cut : curves.cuts) {
+        const std::string label = number(cut.frequencyGHz) + " GHz";
+        level.series.push_back({label, cut.theta, cut.level});
+        // The main beam ends where the level first stops falling.
+        std::size_t end = 1;
+        while (end < cut.level.size() && !(cut.level[end] > cut.level[end - 1]) &&
+               std::isfinite(cut.level[end])) {
+            ++end;
+        }
+        end = std::min(end, cut.theta.size());
+        // The phase unwrapped along the beam, so that a turn past 180
+        // degrees draws as the smooth curve it is.
+        plot::Series beam{label, {}, {}};
+        double offset = 0.0;
+        double previous = std::numeric_limits<double>::quiet_NaN();
+        for (std::size_t i = 0; i < end && i < cut.phaseAboutCentre.size(); ++i) {
+            const double wrapped = cut.phaseAboutCentre[i];
+            if (std::isfinite(previous) && std::isfinite(wrapped)) {
+                offset += 360.0 * std::round((previous - wrapped) / 360.0);
+            }
+            if (std::isfinite(wrapped)) {
+                previous = wrapped;
+            }
+            beam.x.push_back(cut.theta[i]);
+            beam.y.push_back(wrapped + offset);
+        }
+        phase.series.push_back(std::move(beam));
+    }
+    if (curves.edgeAngleDegrees) {
+        level.markers.push_back(
+            {*curves.edgeAngleDegrees, "edge angle " + number(*curves.edgeAngleDegrees) + " deg"});
+    }
+    figure.panels.push_back(std::move(level));
+    figure.panels.push_back(std::move(phase));
+    return figure;
+}
+
+}  // namespace flaron::cli

@@ -1,0 +1,49 @@
+#pragma once
+
+// What each study draws: the panels of a design, a frequency response and a
+// far-field pattern, from columns of values (missing values as NaN), for the
+// command line's --plot and for the tables of a dialogue's report file.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plot/figure.hpp"
+
+namespace flaron::cli {
+
+struct DesignCurves {
+    std::string title;
+    std::string lengthUnit;  // "mm", ..., or "report unit"
+    std::vector<double> s, apertureRadius, slantRadius, gain, phaseCentre;
+};
+// Aperture radius, slant radius (its own axis: infinite at S = 0), gain and
+// phase centre, each against S.
+plot::Figure designFigure(const DesignCurves& curves);
+
+struct ResponseCurves {
+    std::string title;
+    std::string lengthUnit;
+    std::vector<double> frequency;
+    std::vector<std::string> levelNames;          // "10 dB"
+    std::vector<std::vector<double>> beamwidths;  // one column per level
+    std::vector<double> gain, phaseCentre;
+};
+// Beamwidths (a curve per level), gain and phase centre against frequency.
+plot::Figure responseFigure(const ResponseCurves& curves);
+
+struct PatternCurves {
+    std::string title;
+    struct Cut {
+        double frequencyGHz;
+        std::vector<double> theta, level, phaseAboutCentre;
+    };
+    std::vector<Cut> cuts;
+    std::optional<double> edgeAngleDegrees;
+};
+// The level against theta (a curve per frequency, floored at -40 dB, the
+// edge angle marked) and the phase about the phase centre over the main
+// beam, up to the first minimum of the level.
+plot::Figure patternFigure(const PatternCurves& curves);
+
+}  // namespace flaron::cli
