@@ -73,7 +73,7 @@ void plotReport(const std::string& reportPath, std::string plotPath) {
     } catch (const ReportError& failure) {
         throw ReportError("'" + reportPath + "': " + failure.what());
     }
-    const std::string unit = report.unit.empty() ? "report unit" : report.unit;
+    const std::string unit = report.unit.empty() ? "report unit" : std::string(report.unit);
 
     std::vector<plot::Figure> figures;
     for (const auto& table : report.tables) {

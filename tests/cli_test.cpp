@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -455,6 +456,101 @@ TEST(CommandLine, AClosedStandardOutputEndsTheRunWithoutAnErrorLine) {
     EXPECT_FALSE(run.timedOut);
     EXPECT_NE(run.exitStatus, 0);
     EXPECT_EQ(run.errors, "");
+}
+
+TEST(PlotCommand, PlotsAReportBesideItOrWhereAsked) {
+    ScratchFolder folder;
+    writeFile(folder.path() / "study.txt", testData("levels_prompt_centimetres.report"));
+    const RunResult run = runCommand({"plot", "study.txt"}, folder.path());
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    const std::string svg = readFile(folder.path() / "study.svg");
+    EXPECT_TRUE(svg.starts_with("<?xml")) << "beside the report, .svg for its extension";
+    EXPECT_NE(svg.find("aperture radius (cm)"), std::string::npos) << "the unit of the report";
+    const RunResult named = runCommand({"plot", "study.txt", "-o", "figure.svg"}, folder.path());
+    ASSERT_EQ(named.exitStatus, 0) << named.errors;
+    EXPECT_EQ(readFile(folder.path() / "figure.svg"), svg);
+    // A report whose design tables have no unit of their own.
+    writeFile(folder.path() / "design.txt", testData("table_level_inches.report").substr(0, 600));
+    ASSERT_EQ(runCommand({"plot", "design.txt"}, folder.path()).exitStatus, 0);
+}
+
+// Every bad input: one line on standard error, status 2, and no plot file
+// (nor a temporary one) left behind.
+TEST(PlotCommand, RefusesBadReportsWithOneLineAndNoFile) {
+    struct Case {
+        std::string name;
+        std::string bytes;  // none: the file is not made
+        std::vector<std::string> arguments;
+        std::string mention;
+        const char* why;
+    };
+    const std::string report = testData("table_level_inches.report");
+    const std::vector<Case> cases{
+        {"missing.txt", "", {"plot", "missing.txt"}, "No such file", "a missing file"},
+        {"empty.txt", "", {"plot", "empty.txt"}, "not a report", "an empty file"},
+        {"binary.txt", std::string("\x7f" "ELF\x02\0\0\0\0", 9), {"plot", "binary.txt"},
+         "not a report", "a binary file"},
+        {"notes.txt", "some notes\n", {"plot", "notes.txt"}, "not a report", "text, no report"},
+        {"short.txt", report.substr(0, 200), {"plot", "short.txt"}, "no table row",
+         "a report without a row"},
+        {"self.txt", report, {"plot", "self.txt", "-o", "self.txt"}, "overwrite the report",
+         "the output is the report itself"},
+        {"self.svg", report, {"plot", "self.svg"}, "overwrite the report",
+         "the default output is the report itself"},
+        {"folder", "", {"plot", "folder"}, "Is a directory", "a directory"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        if (c.name == "folder") {
+            std::filesystem::create_directory(folder.path() / c.name);
+        } else if (c.name != "missing.txt") {
+            writeFile(folder.path() / c.name, c.bytes);
+        }
+        const RunResult run = runCommand(c.arguments, folder.path());
+        EXPECT_EQ(run.exitStatus, 2) << c.why;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << c.why << run.errors;
+        EXPECT_NE(run.errors.find(c.mention), std::string::npos) << c.why << ": " << run.errors;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            const std::string file = entry.path().filename().string();
+            EXPECT_TRUE(file == c.name || file.starts_with(".std")) << c.why << ": " << file;
+        }
+        if (c.name == "self.txt" || c.name == "self.svg") {
+            EXPECT_EQ(readFile(folder.path() / c.name), report) << "the report is untouched";
+        }
+    }
+    // A report that cannot be read (no permission, for an ordinary user).
+    ScratchFolder folder;
+    writeFile(folder.path() / "secret.txt", report);
+    std::filesystem::permissions(folder.path() / "secret.txt", std::filesystem::perms::none);
+    RunOptions unprivileged;
+    unprivileged.unprivileged = true;
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all,
+                                 std::filesystem::perm_options::add);
+    const RunResult run = runCommand({"plot", "secret.txt", "-o", "/dev/null/x.svg"},
+                                     folder.path(), unprivileged);
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_NE(run.errors.find("Permission denied"), std::string::npos) << run.errors;
+}
+
+TEST(PlotCommand, EveryStudyDrawsBesideItsOutput) {
+    ScratchFolder folder;
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"design", "-f", "9", "-b", "30", "--plot", "a.svg"},
+          std::vector<std::string>{"response", "-a", "3", "-r", "10", "-u", "in", "-f", "8:10:0.5",
+                                   "--plot", "a.svg", "--format", "csv"},
+          std::vector<std::string>{"pattern", "-a", "3", "-r", "10", "-u", "in", "-f", "9,10",
+                                   "--format", "cut", "-o", "a.cut", "--plot", "a.svg"}}) {
+        std::filesystem::remove(folder.path() / "a.svg");
+        const RunResult run = runCommand(arguments, folder.path());
+        ASSERT_EQ(run.exitStatus, 0) << arguments[0] << ": " << run.errors;
+        EXPECT_FALSE(run.console.empty() && arguments[0] != "pattern") << arguments[0];
+        const std::string svg = readFile(folder.path() / "a.svg");
+        EXPECT_NE(svg.find("class=\"series\""), std::string::npos) << arguments[0];
+        EXPECT_TRUE(svg.ends_with("</svg>\n")) << arguments[0];
+    }
+    const RunResult same = runCommand(
+        {"design", "-f", "9", "-b", "30", "--plot", "x.svg", "-o", "x.svg"}, folder.path());
+    EXPECT_EQ(same.exitStatus, 2);
 }
 
 }  // namespace

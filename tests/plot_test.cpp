@@ -1,0 +1,110 @@
+// The plotting module: 1-2-5 ticks, XML escaping, and what a figure draws
+// for missing values, a single point, many curves and long labels.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "plot/figure.hpp"
+#include "plot/scale.hpp"
+#include "plot/svg_writer.hpp"
+
+namespace flaron::plot {
+namespace {
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(PlotScale, TicksAreOneTwoFiveStepsCoveringTheData) {
+    struct Case {
+        double low, high;
+        int most;
+        double first, last, step;
+        const char* why;
+    };
+    const std::vector<Case> cases{
+        {0.0, 1.0, 11, 0.0, 1.0, 0.1, "S from 0 to 1"},
+        {8.0, 12.0, 6, 8.0, 12.0, 1.0, "a frequency band"},
+        {-37.3, 0.0, 6, -40.0, 0.0, 10.0, "levels in dB"},
+        {20.83, 21.76, 8, 20.8, 21.8, 0.2, "gains: a narrow range off zero"},
+        {2.8804, 7.582, 11, 2.0, 8.0, 1.0, "radii: 0.5 steps would need 12 ticks"},
+        {5.0, 5.0, 6, 4.5, 5.5, 0.5, "one value: widened around it"},
+        {0.0, 0.0, 6, -1.0, 1.0, 0.5, "one value at zero"},
+        {0.0, 1e6, 6, 0.0, 1e6, 2e5, "large values"},
+    };
+    for (const Case& c : cases) {
+        const Ticks ticks = niceTicks(c.low, c.high, c.most);
+        EXPECT_NEAR(ticks.low, c.first, 1e-9) << c.why;
+        EXPECT_NEAR(ticks.high, c.last, 1e-9) << c.why;
+        ASSERT_GE(ticks.values.size(), 2U) << c.why;
+        EXPECT_LE(static_cast<int>(ticks.values.size()), c.most) << c.why;
+        EXPECT_NEAR(ticks.values[1] - ticks.values[0], c.step, 1e-9 * c.step) << c.why;
+        EXPECT_LE(ticks.low, std::min(c.low, c.high)) << c.why;
+        EXPECT_GE(ticks.high, std::max(c.low, c.high)) << c.why;
+    }
+    EXPECT_EQ(tickLabel(-0.0001, 2), "0.00") << "no minus zero";
+    EXPECT_EQ(tickLabel(20.8, 1), "20.8");
+}
+
+TEST(PlotSvg, TextIsEscapedForXml) {
+    EXPECT_EQ(escapeXml("a < b & \"c\" > 'd'"), "a &lt; b &amp; &quot;c&quot; &gt; &apos;d&apos;");
+    EXPECT_EQ(escapeXml(std::string("x\x01y", 3)), "xy") << "control characters dropped";
+    EXPECT_EQ(coordinate(12.5), "12.5");
+    EXPECT_EQ(coordinate(3.0), "3");
+    EXPECT_EQ(coordinate(-0.001), "0");
+}
+
+TEST(PlotFigure, MissingValuesBreakTheLineAndALonePointIsADot) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    Figure figure{"Title & <escaped>", {}, true};
+    Panel panel{"Panel", "S (cycles)", "slant radius (mm)", {}, {}, {}, {}};
+    // inf at the start (S = 0), a gap in the middle, a lone point at the end.
+    panel.series.push_back(
+        {"slant radius", {0.0, 0.1, 0.2, 0.3, 0.4, 0.5}, {inf, 32.1, 16.8, nan, 10.8, nan}});
+    figure.panels.push_back(panel);
+    const std::string svg = renderSvg({figure}, "test");
+    EXPECT_EQ(occurrences(svg, "<polyline"), 1U) << "one run of two points";
+    EXPECT_EQ(occurrences(svg, "<circle"), 1U) << "the lone point at S = 0.4";
+    EXPECT_NE(svg.find("Title &amp; &lt;escaped&gt;"), std::string::npos);
+    EXPECT_NE(svg.find("viewBox=\"0 0 900 "), std::string::npos);
+    EXPECT_NE(svg.find("font-family=\"sans-serif\""), std::string::npos);
+    EXPECT_EQ(svg.find("nan"), std::string::npos);
+    EXPECT_EQ(svg.find("inf"), std::string::npos);
+}
+
+TEST(PlotFigure, ManyCurvesShareAColourRampAndFewGetALegendEntryEach) {
+    const auto figureOf = [](std::size_t curves) {
+        Figure figure{"Pattern", {}, true};
+        Panel panel{"Level", "angle (deg)", "level (dB)", {}, {}, {}, "frequency (GHz)"};
+        for (std::size_t i = 0; i < curves; ++i) {
+            const double shift = static_cast<double>(i);
+            panel.series.push_back(
+                {std::to_string(8 + i) + " GHz", {0.0, 10.0, 20.0}, {0.0, -3.0 - shift, -20.0}});
+        }
+        figure.panels.push_back(panel);
+        return renderSvg({figure}, "test");
+    };
+    const std::string few = figureOf(12);
+    EXPECT_EQ(occurrences(few, "GHz</text>"), 12U);
+    EXPECT_EQ(occurrences(few, "linearGradient"), 0U);
+    EXPECT_GE(occurrences(few, "stroke-dasharray"), 11U) << "dashes as well as colours";
+    const std::string many = figureOf(100);
+    EXPECT_EQ(occurrences(many, "class=\"series\""), 100U);
+    EXPECT_EQ(occurrences(many, "GHz</text>"), 2U) << "the ramp's two ends";
+    EXPECT_NE(many.find(">frequency (GHz)</text>"), std::string::npos) << "the ramp's title";
+    EXPECT_EQ(occurrences(many, "<linearGradient"), 1U);
+    EXPECT_NE(many.find(">8 GHz<"), std::string::npos);
+    EXPECT_NE(many.find(">107 GHz<"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace flaron::plot
