@@ -52,6 +52,15 @@ std::string readWhole(const std::string& path) {
     return bytes;
 }
 
+std::string designTitle(const DesignTable& design) {
+    if (!std::isfinite(design.beamwidthDegrees) || !std::isfinite(design.levelDb) ||
+        !std::isfinite(design.frequencyGHz)) {
+        return "Horn design (the report names no design inputs)";
+    }
+    return "Horns designed for " + number(design.beamwidthDegrees) + " deg at " +
+           number(design.levelDb) + " dB, " + number(design.frequencyGHz) + " GHz";
+}
+
 }  // namespace
 
 void plotReport(const std::string& reportPath, std::string plotPath) {
@@ -79,14 +88,13 @@ void plotReport(const std::string& reportPath, std::string plotPath) {
     for (const auto& table : report.tables) {
         if (const auto* design = std::get_if<DesignTable>(&table)) {
             using Row = DesignTable::Row;
-            figures.push_back(designFigure(
-                {"Horns designed for " + number(design->beamwidthDegrees) + " deg at " +
-                     number(design->levelDb) + " dB, " + number(design->frequencyGHz) + " GHz",
-                 unit, columnOf(design->rows, [](const Row& r) { return r.s; }),
-                 columnOf(design->rows, [](const Row& r) { return r.apertureRadius; }),
-                 columnOf(design->rows, [](const Row& r) { return r.slantRadius; }),
-                 columnOf(design->rows, [](const Row& r) { return r.gain; }),
-                 columnOf(design->rows, [](const Row& r) { return r.phaseCentre; })}));
+            figures.push_back(
+                designFigure({designTitle(*design), unit,
+                              columnOf(design->rows, [](const Row& r) { return r.s; }),
+                              columnOf(design->rows, [](const Row& r) { return r.apertureRadius; }),
+                              columnOf(design->rows, [](const Row& r) { return r.slantRadius; }),
+                              columnOf(design->rows, [](const Row& r) { return r.gain; }),
+                              columnOf(design->rows, [](const Row& r) { return r.phaseCentre; })}));
         } else {
             const auto& response = std::get<ResponseTable>(table);
             using Row = ResponseTable::Row;

@@ -17,7 +17,7 @@ constexpr double kMargin = 12.0;
 constexpr double kFigureTitleBand = 40.0;
 constexpr double kPanelTitleBand = 30.0;
 constexpr double kLeastPlotHeight = 210.0;
-constexpr double kBelowPlot = 50.0;  // x tick labels and the x title
+constexpr double kBelowPlot = 54.0;  // x tick labels and the x title
 constexpr double kPanelGap = 18.0;
 constexpr double kTickFont = 12.0;
 constexpr double kTitleFont = 16.0;
@@ -212,7 +212,7 @@ void drawPanel(SvgWriter& svg, const Panel& panel, const PanelMeasure& m, const 
     for (const double value : xTicks.values) {
         const double x = xScale(value);
         svg.line(x, plotTop, x, plotBottom, "#e3e3e3", 1.0);
-        svg.text(x, plotBottom + 17.0, tickLabel(value, xTicks.decimals), kTickFont, "middle");
+        svg.text(x, plotBottom + 21.0, tickLabel(value, xTicks.decimals), kTickFont, "middle");
     }
     for (const double value : yTicks.values) {
         const double y = yScale(value);
@@ -221,7 +221,7 @@ void drawPanel(SvgWriter& svg, const Panel& panel, const PanelMeasure& m, const 
     }
     svg.rect(plotLeft, plotTop, plotRight - plotLeft, plotHeight, "none", "#333333",
              "class=\"plot-area\"");
-    svg.text((plotLeft + plotRight) / 2.0, plotBottom + 40.0, panel.xTitle, kTickFont, "middle");
+    svg.text((plotLeft + plotRight) / 2.0, plotBottom + 44.0, panel.xTitle, kTickFont, "middle");
     const double yTitleX = kMargin + kTickFont;
     svg.text(yTitleX, (plotTop + plotBottom) / 2.0, panel.yTitle, kTickFont, "middle", -90.0);
 

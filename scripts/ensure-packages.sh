@@ -4,12 +4,13 @@
 #
 #   ensure-packages.sh build   compiler, CMake, GoogleTest (the default preset
 #                              configures the tests), CLI11, nlohmann-json
-#   ensure-packages.sh test    build, plus what the tests run
+#   ensure-packages.sh test    build, plus what the tests run (headless
+#                              Chromium and zlib for the browser test)
 #   ensure-packages.sh ci      test, plus benchmarks, fuzzing and clang-tidy
 set -euo pipefail
 
 build=(g++ cmake make libgtest-dev libcli11-dev nlohmann-json3-dev)
-test=("${build[@]}")
+test=("${build[@]}" chromium zlib1g-dev)
 ci=("${test[@]}" libbenchmark-dev clang clang-tidy libclang-rt-14-dev)
 
 case "${1:-build}" in
