@@ -6,8 +6,6 @@
 //
 // Usage: flaron_cli_bench [path-to-flaron]
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,47 +17,18 @@
 #include <string>
 #include <vector>
 
+#include "bench/whole_program.hpp"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kRepeats = 5;
 
-// Seconds of one run of the program with the arguments, standard input from
-// `input` (or /dev/null) and standard output to a file, in `folder`.
-double runOnce(const std::string& program, const std::vector<std::string>& arguments,
-               const std::filesystem::path& folder, const std::string& input) {
-    const auto started = Clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int in = ::open(input.empty() ? "/dev/null" : input.c_str(), O_RDONLY);
-        const int out = ::open((folder / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || ::chdir(folder.c_str()) != 0 || ::dup2(in, 0) < 0 ||
-            ::dup2(out, 1) < 0) {
-            ::_exit(127);
-        }
-        std::vector<char*> argv{const_cast<char*>("flaron")};  // NOLINT: execv takes char*
-        for (const std::string& argument : arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));  // NOLINT
-        }
-        argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    const std::chrono::duration<double> wall = Clock::now() - started;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "flaron failed (status %d)\n", status);
-        std::exit(1);
-    }
-    return wall.count();
-}
-
 double shortest(const std::string& program, const std::vector<std::string>& arguments,
                 const std::filesystem::path& folder, const std::string& input = "") {
     double best = 1e9;
     for (int i = 0; i < kRepeats; ++i) {
-        best = std::min(best, runOnce(program, arguments, folder, input));
+        best = std::min(best, flaron::bench::timeRun(program, arguments, folder, input));
     }
     return best;
 }

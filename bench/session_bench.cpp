@@ -8,7 +8,6 @@
 // Usage: flaron_session_bench [path-to-flaron]
 
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/whole_program.hpp"
 #include "dialogue/dialogue.hpp"
 #include "dialogue/layouts.hpp"
 #include "dialogue/records.hpp"
@@ -55,27 +55,8 @@ Run runSession(const std::string& program, const std::filesystem::path& folder,
                const std::string& answers) {
     const std::filesystem::path input = folder / "answers.txt";
     std::ofstream(input, std::ios::binary) << answers;
-    const auto started = Clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int in = ::open(input.c_str(), O_RDONLY);
-        const int out =
-            ::open((folder / "console.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || ::chdir(folder.c_str()) != 0 || ::dup2(in, 0) < 0 ||
-            ::dup2(out, 1) < 0) {
-            ::_exit(127);
-        }
-        ::execl(program.c_str(), "flaron", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    const std::chrono::duration<double> wall = Clock::now() - started;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "flaron failed (status %d)\n", status);
-        std::exit(1);
-    }
-    return {wall.count(), std::filesystem::file_size(folder / "report.txt")};
+    const double wall = flaron::bench::timeRun(program, {}, folder, input.string());
+    return {wall, std::filesystem::file_size(folder / "report.txt")};
 }
 
 Run shortestRun(const std::string& program, const std::filesystem::path& folder,

@@ -31,7 +31,7 @@ void runDesign(const DesignStudy& study, const CommonOptions& common) {
     if (common.edgeAngleDegrees) {
         addFeedColumns(columns);
     }
-    const RunDescription description{
+    RunDescription description{
         "design",
         {{"given", common.given},
          {"used",
@@ -44,30 +44,18 @@ void runDesign(const DesignStudy& study, const CommonOptions& common) {
            {"unit", unit.name},
            {"edge_angle_deg", edgeAngleJson(common)}}}},
         baseUnits(unit),
-        {{"aperture_radius", methodName(study.method)},
-         {"slant_radius", "from aperture radius and S"},
-         {"gain", "tables"},
-         {"phase_centre", "CHPCT over the 10 dB table beamwidth"},
-         {"geometry", "cone"},
-         {"gaussian_beam", "J0 aperture field, w = 0.6435 a"},
-         {"feed", "integration over the pattern"}}};
+        commonMethods()};
+    description.methods["aperture_radius"] = methodName(study.method);
+    description.methods["slant_radius"] = "from aperture radius and S";
+    description.methods["geometry"] = "cone";
 
-    Output output(common.outputPath);
-    const std::unique_ptr<RowWriter> formatWriter =
-        makeRowWriter(common.format, output, description);
-    PlotRecorder recorder(formatWriter.get());
-    RowWriter* const writer = common.plotPath.empty() ? formatWriter.get() : &recorder;
-    Warnings warnings;
-    writer->begin(columns);
+    StudyOutput out(common, description, columns);
     const std::size_t count = study.phaseDeviations.count();
     Progress progress(count);
     const int levelIndex = tableLevelIndex(study.levelDb);
     for (std::size_t row = 0; row < count; ++row) {
         const float s = study.phaseDeviations.at(row);
-        if (s > kLargestTabulatedS) {
-            warnings.raise("s above 1",
-                           "S above 1: the gain and phase-centre tables are extrapolated");
-        }
+        out.checkPhaseDeviation(s);
         std::optional<DesignedHorn> designed;
         if (study.method == Method::Tables) {
             designed =
@@ -78,15 +66,15 @@ void runDesign(const DesignStudy& study, const CommonOptions& common) {
         }
         std::vector<Cell> cells{s};
         if (!designed) {
-            warnings.raise("no horn",
-                           "no horn has that beamwidth at that level at some S: "
-                           "those rows are empty");
+            out.warnings().raise("no horn",
+                                 "no horn has that beamwidth at that level at some S: "
+                                 "those rows are empty");
             cells.insert(cells.end(), columns.size() - 1, std::monostate{});
-            writer->row(cells);
+            out.rows().row(cells);
             continue;
         }
         const Horn horn{study.frequencyGHz, designed->apertureRadius, designed->slantRadius};
-        noConeWarning(warnings, horn);
+        noConeWarning(out.warnings(), horn);
         cells.push_back(length(unit, designed->apertureRadius));
         cells.push_back(length(unit, designed->slantRadius));
         cells.emplace_back(designed->gain);
@@ -103,11 +91,10 @@ void runDesign(const DesignStudy& study, const CommonOptions& common) {
         if (common.edgeAngleDegrees) {
             addFeedCells(cells, reflectorFeed(horn, *common.edgeAngleDegrees));
         }
-        writer->row(cells);
+        out.rows().row(cells);
         progress.tick(row + 1);
     }
-    writer->finish(warnings.list(), nullptr, {});
-    output.commit();
+    out.finish(nullptr, {});
     if (!common.plotPath.empty()) {
         const std::string length = suffixed("", unit);
         DesignCurves curves{"Horns designed for " + shortestDecimal(study.beamwidthDegrees) +
@@ -115,11 +102,11 @@ void runDesign(const DesignStudy& study, const CommonOptions& common) {
                                 shortestDecimal(study.frequencyGHz) + " GHz (" +
                                 methodName(study.method) + " method)",
                             std::string(unit.name),
-                            recorder.column("s"),
-                            recorder.column("aperture_radius" + length),
-                            recorder.column("slant_radius" + length),
-                            recorder.column("gain_dbi"),
-                            recorder.column("phase_centre" + length)};
+                            out.recorded().column("s"),
+                            out.recorded().column("aperture_radius" + length),
+                            out.recorded().column("slant_radius" + length),
+                            out.recorded().column("gain_dbi"),
+                            out.recorded().column("phase_centre" + length)};
         writeSvg(common.plotPath, plot::renderSvg({designFigure(curves)}, curves.title));
     }
 }
@@ -143,7 +130,7 @@ void runResponse(const ResponseStudy& study, const CommonOptions& common) {
     if (common.edgeAngleDegrees) {
         addFeedColumns(columns);
     }
-    const RunDescription description{
+    RunDescription description{
         "response",
         {{"given", common.given},
          {"used",
@@ -157,19 +144,10 @@ void runResponse(const ResponseStudy& study, const CommonOptions& common) {
            {"unit", unit.name},
            {"edge_angle_deg", edgeAngleJson(common)}}}},
         baseUnits(unit),
-        {{"beamwidth", methodName(study.method)},
-         {"gain", "tables"},
-         {"phase_centre", "CHPCT over the 10 dB table beamwidth"},
-         {"gaussian_beam", "J0 aperture field, w = 0.6435 a"},
-         {"feed", "integration over the pattern"}}};
+        commonMethods()};
+    description.methods["beamwidth"] = methodName(study.method);
 
-    Output output(common.outputPath);
-    const std::unique_ptr<RowWriter> formatWriter =
-        makeRowWriter(common.format, output, description);
-    PlotRecorder recorder(formatWriter.get());
-    RowWriter* const writer = common.plotPath.empty() ? formatWriter.get() : &recorder;
-    Warnings warnings;
-    writer->begin(columns);
+    StudyOutput out(common, description, columns);
     const std::size_t count = study.frequencies.count();
     Progress progress(count);
     constexpr int kTenDecibelIndex = 3;
@@ -177,10 +155,7 @@ void runResponse(const ResponseStudy& study, const CommonOptions& common) {
         const float frequency = study.frequencies.at(row);
         const HornResponse response = hornResponse(
             frequency, study.apertureInches, study.slantInches, kTenDecibelIndex, kTableLevels);
-        if (response.phaseDeviation > kLargestTabulatedS) {
-            warnings.raise("s above 1",
-                           "S above 1: the gain and phase-centre tables are extrapolated");
-        }
+        out.checkPhaseDeviation(response.phaseDeviation);
         const Horn horn{frequency, study.apertureInches, study.slantInches};
         std::vector<Cell> cells{frequency};
         if (study.method == Method::Tables) {
@@ -195,9 +170,10 @@ void runResponse(const ResponseStudy& study, const CommonOptions& common) {
         }
         for (std::size_t i = 1; i <= study.levelsDb.size(); ++i) {
             if (std::holds_alternative<std::monostate>(cells[i])) {
-                warnings.raise("no beamwidth",
-                               "the main lobe does not reach some level: those beamwidths are "
-                               "empty");
+                out.warnings().raise(
+                    "no beamwidth",
+                    "the main lobe does not reach some level: those beamwidths are "
+                    "empty");
             }
         }
         cells.emplace_back(response.gain);
@@ -207,26 +183,25 @@ void runResponse(const ResponseStudy& study, const CommonOptions& common) {
         if (common.edgeAngleDegrees) {
             addFeedCells(cells, reflectorFeed(horn, *common.edgeAngleDegrees));
         }
-        writer->row(cells);
+        out.rows().row(cells);
         progress.tick(row + 1);
     }
-    writer->finish(warnings.list(), nullptr, {});
-    output.commit();
+    out.finish(nullptr, {});
     if (!common.plotPath.empty()) {
         ResponseCurves curves{"Horn of aperture radius " + shortestDecimal(study.typedAperture) +
                                   " " + std::string(unit.name) + ", slant radius " +
                                   shortestDecimal(study.typedSlant) + " " + std::string(unit.name) +
                                   ": frequency response (" + methodName(study.method) + " method)",
                               std::string(unit.name),
-                              recorder.column("frequency_ghz"),
+                              out.recorded().column("frequency_ghz"),
                               {},
                               {},
-                              recorder.column("gain_dbi"),
-                              recorder.column(suffixed("phase_centre", unit))};
+                              out.recorded().column("gain_dbi"),
+                              out.recorded().column(suffixed("phase_centre", unit))};
         for (const float level : study.levelsDb) {
             curves.levelNames.push_back(shortestDecimal(level) + " dB");
             curves.beamwidths.push_back(
-                recorder.column("beamwidth_" + levelName(level) + "db_deg"));
+                out.recorded().column("beamwidth_" + levelName(level) + "db_deg"));
         }
         writeSvg(common.plotPath, plot::renderSvg({responseFigure(curves)}, curves.title));
     }

@@ -66,7 +66,7 @@ void runPattern(const PatternStudy& study, const CommonOptions& common) {
     for (const float frequency : study.frequenciesGHz) {
         frequencies.push_back(frequency);
     }
-    const RunDescription description{
+    RunDescription description{
         "pattern",
         {{"given", common.given},
          {"used",
@@ -78,11 +78,9 @@ void runPattern(const PatternStudy& study, const CommonOptions& common) {
            {"unit", unit.name},
            {"edge_angle_deg", edgeAngleJson(common)}}}},
         baseUnits(unit),
-        {{"pattern", "aperture integral, order chosen from u and S"},
-         {"directivity", "integration over the sphere"},
-         {"gain", "tables"},
-         {"phase_centre", "CHPCT over the 10 dB table beamwidth"},
-         {"feed", "integration over the pattern"}}};
+        commonMethods()};
+    description.methods["pattern"] = "aperture integral, order chosen from u and S";
+    description.methods["directivity"] = "integration over the sphere";
 
     std::vector<double> thetas;
     const std::size_t angleCount = study.theta.count();
@@ -91,14 +89,8 @@ void runPattern(const PatternStudy& study, const CommonOptions& common) {
         thetas.push_back(study.theta.at(i));
     }
 
-    Output output(common.outputPath);
     const bool cut = common.format == Format::Cut;
-    const std::unique_ptr<RowWriter> writer =
-        cut ? nullptr : makeRowWriter(common.format, output, description);
-    Warnings warnings;
-    if (writer) {
-        writer->begin(columns);
-    }
+    StudyOutput out(common, description, columns);
     PatternCurves curves{
         "Horn of aperture radius " + shortestFloat(study.typedAperture) + " " +
             std::string(unit.name) + ", slant radius " + shortestFloat(study.typedSlant) + " " +
@@ -113,10 +105,7 @@ void runPattern(const PatternStudy& study, const CommonOptions& common) {
         const Horn horn{frequency, study.apertureInches, study.slantInches};
         const HornResponse response = hornResponse(
             frequency, study.apertureInches, study.slantInches, kTenDecibelIndex, kTableLevels);
-        if (response.phaseDeviation > kLargestTabulatedS) {
-            warnings.raise("s above 1",
-                           "S above 1: the gain and phase-centre tables are extrapolated");
-        }
+        out.checkPhaseDeviation(response.phaseDeviation);
         const HornResult<RadiationPattern> pattern = radiationPattern(horn, thetas);
         if (!pattern) {
             continue;  // refused before the run: slant radius and aperture make a cone
@@ -166,25 +155,23 @@ void runPattern(const PatternStudy& study, const CommonOptions& common) {
                     std::string(unit.name) + " F=" + shortestFloat(frequency) +
                     " GHz phi=" + shortestFloat(phi) + " deg, phase about the " +
                     (study.aboutPhaseCentre ? "phase centre" : "aperture centre");
-                writeCut(output, title, study.theta, phi, pattern->points, study.aboutPhaseCentre);
+                writeCut(out.output(), title, study.theta, phi, pattern->points,
+                         study.aboutPhaseCentre);
             }
-            output.rowDone();
+            out.output().rowDone();
         } else {
             for (const PatternPoint& point : pattern->points) {
                 const auto phase = [](const std::optional<double>& value) {
                     return value ? Cell{*value} : Cell{};
                 };
-                writer->row({frequency, static_cast<float>(point.thetaDegrees), point.levelDb,
-                             point.directivityDbi, phase(point.phaseDegrees),
-                             phase(point.phaseAboutCentreDegrees)});
+                out.rows().row({frequency, static_cast<float>(point.thetaDegrees), point.levelDb,
+                                point.directivityDbi, phase(point.phaseDegrees),
+                                phase(point.phaseAboutCentreDegrees)});
             }
         }
         progress.tick(++done);
     }
-    if (writer) {
-        writer->finish(warnings.list(), summary, footer);
-    }
-    output.commit();
+    out.finish(summary, footer);
     if (!common.plotPath.empty()) {
         writeSvg(common.plotPath, plot::renderSvg({patternFigure(curves)}, curves.title));
     }

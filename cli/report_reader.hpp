@@ -44,7 +44,7 @@ struct ResponseTable {
 struct Report {
     // "cm" or "in", when a frequency-response heading names it; empty
     // otherwise (design tables carry no unit).
-    std::string_view unit;  // a literal: "cm", "in" or ""
+    std::string_view unit;                                         // a literal: "cm", "in" or ""
     std::vector<std::variant<DesignTable, ResponseTable>> tables;  // in report order, none empty
 };
 

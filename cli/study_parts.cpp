@@ -184,4 +184,45 @@ void writeSvg(const std::string& path, const std::string& document) {
     output.commit();
 }
 
+namespace {
+// A .cut file is written by the pattern study itself; rows go nowhere.
+class NoRows : public RowWriter {
+public:
+    void begin(const std::vector<Column>& /*columns*/) override {}
+    void row(const std::vector<Cell>& /*cells*/) override {}
+    void finish(const std::vector<std::string>& /*warnings*/, const nlohmann::json& /*summary*/,
+                const std::vector<std::string>& /*footer*/) override {}
+};
+}  // namespace
+
+StudyOutput::StudyOutput(const CommonOptions& common, const RunDescription& description,
+                         const std::vector<Column>& columns)
+    : output_(common.outputPath),
+      formatWriter_(common.format == Format::Cut
+                        ? std::make_unique<NoRows>()
+                        : makeRowWriter(common.format, output_, description)),
+      recorder_(formatWriter_.get()),
+      writer_(common.plotPath.empty() ? formatWriter_.get() : &recorder_) {
+    writer_->begin(columns);
+}
+
+void StudyOutput::checkPhaseDeviation(double s) {
+    if (s > kLargestTabulatedS) {
+        warnings_.raise("s above 1",
+                        "S above 1: the gain and phase-centre tables are extrapolated");
+    }
+}
+
+void StudyOutput::finish(const nlohmann::json& summary, const std::vector<std::string>& footer) {
+    writer_->finish(warnings_.list(), summary, footer);
+    output_.commit();
+}
+
+nlohmann::json commonMethods() {
+    return {{"gain", "tables"},
+            {"phase_centre", "CHPCT over the 10 dB table beamwidth"},
+            {"gaussian_beam", "J0 aperture field, w = 0.6435 a"},
+            {"feed", "integration over the pattern"}};
+}
+
 }  // namespace flaron::cli

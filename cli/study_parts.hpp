@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -87,6 +88,32 @@ private:
     std::vector<Column> columns_;
     std::vector<std::vector<double>> rows_;
 };
+
+// Where a study's rows go: its output, the format's writer (none for a .cut
+// file), a recorder for its plot, and its warnings; finished once.
+class StudyOutput {
+public:
+    StudyOutput(const CommonOptions& common, const RunDescription& description,
+                const std::vector<Column>& columns);
+    RowWriter& rows() { return *writer_; }
+    Output& output() { return output_; }
+    Warnings& warnings() { return warnings_; }
+    const PlotRecorder& recorded() const { return recorder_; }
+    // A warning when S passes the universal tables.
+    void checkPhaseDeviation(double s);
+    // Finishes the writer and commits the output.
+    void finish(const nlohmann::json& summary, const std::vector<std::string>& footer);
+
+private:
+    Output output_;
+    std::unique_ptr<RowWriter> formatWriter_;
+    PlotRecorder recorder_;
+    RowWriter* writer_;
+    Warnings warnings_;
+};
+
+// The methods every study names: gain, phase centre and feed figures.
+nlohmann::json commonMethods();
 
 // Writes an SVG document through a temporary file and a rename.
 void writeSvg(const std::string& path, const std::string& document);
