@@ -61,6 +61,15 @@ std::string designTitle(const DesignTable& design) {
            number(design.levelDb) + " dB, " + number(design.frequencyGHz) + " GHz";
 }
 
+std::string responseTitle(const ResponseTable& response, const std::string& unit) {
+    std::string title = "Horn of aperture radius ";
+    title += number(response.apertureRadius);
+    title += " " + unit + ", slant radius ";
+    title += number(response.slantRadius);
+    title += " " + unit + ": frequency response";
+    return title;
+}
+
 }  // namespace
 
 void plotReport(const std::string& reportPath, std::string plotPath) {
@@ -99,9 +108,7 @@ void plotReport(const std::string& reportPath, std::string plotPath) {
             const auto& response = std::get<ResponseTable>(table);
             using Row = ResponseTable::Row;
             ResponseCurves curves{
-                "Horn of aperture radius " + number(response.apertureRadius) + " " + unit +
-                    ", slant radius " + number(response.slantRadius) + " " + unit +
-                    ": frequency response",
+                responseTitle(response, unit),
                 unit,
                 columnOf(response.rows, [](const Row& r) { return r.frequencyGHz; }),
                 {},
