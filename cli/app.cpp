@@ -44,10 +44,10 @@ float positive(const std::string& text, const std::string& option) {
     return value;
 }
 
-float level(const std::string& text, const std::string& option) {
-    const float value = parseNumber(text, option);
+// A beamwidth level: above 0 and at most 40 dB below the peak.
+float checkedLevel(float value, const std::string& option) {
     if (!(value > 0.0f && value <= 40.0f)) {
-        throw UsageError("--" + option + ": " + text + " dB is outside (0, 40]");
+        throw UsageError("--" + option + ": " + levelName(value) + " dB is outside (0, 40]");
     }
     return value;
 }
@@ -215,7 +215,7 @@ int runCommandLine(int argc, char** argv) {
         if (plotCommand->parsed()) {
             plotReport(typed.report, typed.output);
         } else if (design->parsed()) {
-            const float levelDb = level(typed.level, "level");
+            const float levelDb = checkedLevel(parseNumber(typed.level, "level"), "level");
             const DesignStudy study{positive(typed.frequency, "frequency"),
                                     parseNumber(typed.beamwidth, "beamwidth"), levelDb,
                                     parseRange(typed.s, "s"), method(typed.method, {levelDb})};
@@ -239,7 +239,7 @@ int runCommandLine(int argc, char** argv) {
             }
             study.levelsDb = parseList(typed.levels, "levels");
             for (std::size_t i = 0; i < study.levelsDb.size(); ++i) {
-                level(levelName(study.levelsDb[i]), "levels");
+                checkedLevel(study.levelsDb[i], "levels");
                 for (std::size_t j = 0; j < i; ++j) {
                     if (study.levelsDb[j] == study.levelsDb[i]) {
                         throw UsageError("--levels: " + levelName(study.levelsDb[i]) +
