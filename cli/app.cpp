@@ -104,16 +104,15 @@ CommonOptions common(const Typed& typed, const CLI::App& command, bool patternCo
 }
 
 // The radii of response and pattern: in inches as the dialogue converts them.
-void radii(const Typed& typed, const LengthUnit& unit, float& aperture, float& slant,
-           float& typedAperture, float& typedSlant) {
-    typedAperture = positive(typed.aperture, "aperture");
-    typedSlant = parseNumberOrInfinity(typed.slant, "slant");
-    if (!(typedSlant > typedAperture)) {
+HornRadii radii(const Typed& typed, const LengthUnit& unit) {
+    const float aperture = positive(typed.aperture, "aperture");
+    const float slant = parseNumberOrInfinity(typed.slant, "slant");
+    if (!(slant > aperture)) {
         throw UsageError("--slant: " + typed.slant +
                          " is not larger than the aperture radius: no cone has it");
     }
-    aperture = unit.toInches(typedAperture);
-    slant = std::isinf(typedSlant) ? typedSlant : unit.toInches(typedSlant);
+    return {unit.toInches(aperture), std::isinf(slant) ? slant : unit.toInches(slant), aperture,
+            slant};
 }
 
 }  // namespace
@@ -231,8 +230,7 @@ int runCommandLine(int argc, char** argv) {
         } else if (response->parsed()) {
             const CommonOptions options = common(typed, *response, false);
             ResponseStudy study{};
-            radii(typed, options.unit, study.apertureInches, study.slantInches, study.typedAperture,
-                  study.typedSlant);
+            study.radii = radii(typed, options.unit);
             study.frequencies = parseRange(typed.frequency, "frequency");
             if (!(study.frequencies.start > 0.0f && study.frequencies.stop > 0.0f)) {
                 throw UsageError("--frequency: a frequency is not above 0");
@@ -253,8 +251,7 @@ int runCommandLine(int argc, char** argv) {
         } else {
             const CommonOptions options = common(typed, *pattern, true);
             PatternStudy study{};
-            radii(typed, options.unit, study.apertureInches, study.slantInches, study.typedAperture,
-                  study.typedSlant);
+            study.radii = radii(typed, options.unit);
             // Counted before the values are made: a huge range is refused, not built.
             if (typed.frequency.find(':') != std::string::npos) {
                 checkRows(double(parseRange(typed.frequency, "frequency").count()));

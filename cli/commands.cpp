@@ -87,10 +87,7 @@ void runDesign(const DesignStudy& study, const CommonOptions& common) {
         } else {
             cells.insert(cells.end(), 2, std::monostate{});
         }
-        addGaussianCells(cells, unit, horn);
-        if (common.edgeAngleDegrees) {
-            addFeedCells(cells, reflectorFeed(horn, *common.edgeAngleDegrees));
-        }
+        addBeamAndFeedCells(cells, common, horn);
         out.rows().row(cells);
         progress.tick(row + 1);
     }
@@ -134,9 +131,9 @@ void runResponse(const ResponseStudy& study, const CommonOptions& common) {
         "response",
         {{"given", common.given},
          {"used",
-          {{"aperture", study.typedAperture},
-           {"slant", std::isinf(study.typedSlant) ? nlohmann::json("inf")
-                                                  : nlohmann::json(study.typedSlant)},
+          {{"aperture", study.radii.typedAperture},
+           {"slant", std::isinf(study.radii.typedSlant) ? nlohmann::json("inf")
+                                                        : nlohmann::json(study.radii.typedSlant)},
            {"frequency_ghz",
             {study.frequencies.start, study.frequencies.stop, study.frequencies.step}},
            {"levels_db", levels},
@@ -153,10 +150,11 @@ void runResponse(const ResponseStudy& study, const CommonOptions& common) {
     constexpr int kTenDecibelIndex = 3;
     for (std::size_t row = 0; row < count; ++row) {
         const float frequency = study.frequencies.at(row);
-        const HornResponse response = hornResponse(
-            frequency, study.apertureInches, study.slantInches, kTenDecibelIndex, kTableLevels);
+        const HornResponse response =
+            hornResponse(frequency, study.radii.apertureInches, study.radii.slantInches,
+                         kTenDecibelIndex, kTableLevels);
         out.checkPhaseDeviation(response.phaseDeviation);
-        const Horn horn{frequency, study.apertureInches, study.slantInches};
+        const Horn horn{frequency, study.radii.apertureInches, study.radii.slantInches};
         std::vector<Cell> cells{frequency};
         if (study.method == Method::Tables) {
             for (const float level : study.levelsDb) {
@@ -179,25 +177,23 @@ void runResponse(const ResponseStudy& study, const CommonOptions& common) {
         cells.emplace_back(response.gain);
         cells.push_back(length(unit, response.phaseCentre));
         cells.emplace_back(response.phaseDeviation);
-        addGaussianCells(cells, unit, horn);
-        if (common.edgeAngleDegrees) {
-            addFeedCells(cells, reflectorFeed(horn, *common.edgeAngleDegrees));
-        }
+        addBeamAndFeedCells(cells, common, horn);
         out.rows().row(cells);
         progress.tick(row + 1);
     }
     out.finish(nullptr, {});
     if (!common.plotPath.empty()) {
-        ResponseCurves curves{"Horn of aperture radius " + shortestDecimal(study.typedAperture) +
-                                  " " + std::string(unit.name) + ", slant radius " +
-                                  shortestDecimal(study.typedSlant) + " " + std::string(unit.name) +
-                                  ": frequency response (" + methodName(study.method) + " method)",
-                              std::string(unit.name),
-                              out.recorded().column("frequency_ghz"),
-                              {},
-                              {},
-                              out.recorded().column("gain_dbi"),
-                              out.recorded().column(suffixed("phase_centre", unit))};
+        ResponseCurves curves{
+            "Horn of aperture radius " + shortestDecimal(study.radii.typedAperture) + " " +
+                std::string(unit.name) + ", slant radius " +
+                shortestDecimal(study.radii.typedSlant) + " " + std::string(unit.name) +
+                ": frequency response (" + methodName(study.method) + " method)",
+            std::string(unit.name),
+            out.recorded().column("frequency_ghz"),
+            {},
+            {},
+            out.recorded().column("gain_dbi"),
+            out.recorded().column(suffixed("phase_centre", unit))};
         for (const float level : study.levelsDb) {
             curves.levelNames.push_back(shortestDecimal(level) + " dB");
             curves.beamwidths.push_back(

@@ -31,21 +31,24 @@ struct DesignStudy {
     Method method;
 };
 
-struct ResponseStudy {
-    float apertureInches;  // converted from the unit as the dialogue converts
+// The radii of a horn as given (in the unit) and in inches, converted as
+// the dialogue converts them; the slant radius may be infinite.
+struct HornRadii {
+    float apertureInches;
     float slantInches;
-    float typedAperture;  // as given, in the unit
+    float typedAperture;
     float typedSlant;
+};
+
+struct ResponseStudy {
+    HornRadii radii;
     Range frequencies;
     std::vector<float> levelsDb;
     Method method;
 };
 
 struct PatternStudy {
-    float apertureInches;
-    float slantInches;
-    float typedAperture;
-    float typedSlant;
+    HornRadii radii;
     std::vector<float> frequenciesGHz;
     Range theta;
     std::vector<float> phiDegrees;

@@ -70,9 +70,9 @@ void runPattern(const PatternStudy& study, const CommonOptions& common) {
         "pattern",
         {{"given", common.given},
          {"used",
-          {{"aperture", study.typedAperture},
-           {"slant", std::isinf(study.typedSlant) ? nlohmann::json("inf")
-                                                  : nlohmann::json(study.typedSlant)},
+          {{"aperture", study.radii.typedAperture},
+           {"slant", std::isinf(study.radii.typedSlant) ? nlohmann::json("inf")
+                                                        : nlohmann::json(study.radii.typedSlant)},
            {"frequency_ghz", frequencies},
            {"theta_deg", {study.theta.start, study.theta.stop, study.theta.step}},
            {"unit", unit.name},
@@ -92,9 +92,9 @@ void runPattern(const PatternStudy& study, const CommonOptions& common) {
     const bool cut = common.format == Format::Cut;
     StudyOutput out(common, description, columns);
     PatternCurves curves{
-        "Horn of aperture radius " + shortestFloat(study.typedAperture) + " " +
-            std::string(unit.name) + ", slant radius " + shortestFloat(study.typedSlant) + " " +
-            std::string(unit.name) + ": far field",
+        "Horn of aperture radius " + shortestFloat(study.radii.typedAperture) + " " +
+            std::string(unit.name) + ", slant radius " + shortestFloat(study.radii.typedSlant) +
+            " " + std::string(unit.name) + ": far field",
         {},
         common.edgeAngleDegrees ? std::optional<double>(*common.edgeAngleDegrees) : std::nullopt};
     nlohmann::json summary = nlohmann::json::array();
@@ -102,9 +102,10 @@ void runPattern(const PatternStudy& study, const CommonOptions& common) {
     Progress progress(study.frequenciesGHz.size());
     std::size_t done = 0;
     for (const float frequency : study.frequenciesGHz) {
-        const Horn horn{frequency, study.apertureInches, study.slantInches};
-        const HornResponse response = hornResponse(
-            frequency, study.apertureInches, study.slantInches, kTenDecibelIndex, kTableLevels);
+        const Horn horn{frequency, study.radii.apertureInches, study.radii.slantInches};
+        const HornResponse response =
+            hornResponse(frequency, study.radii.apertureInches, study.radii.slantInches,
+                         kTenDecibelIndex, kTableLevels);
         out.checkPhaseDeviation(response.phaseDeviation);
         const HornResult<RadiationPattern> pattern = radiationPattern(horn, thetas);
         if (!pattern) {
@@ -150,8 +151,8 @@ void runPattern(const PatternStudy& study, const CommonOptions& common) {
         if (cut) {
             for (const float phi : study.phiDegrees) {
                 const std::string title =
-                    "FLARON corrugated horn a=" + shortestFloat(study.typedAperture) + " " +
-                    std::string(unit.name) + " R=" + shortestFloat(study.typedSlant) + " " +
+                    "FLARON corrugated horn a=" + shortestFloat(study.radii.typedAperture) + " " +
+                    std::string(unit.name) + " R=" + shortestFloat(study.radii.typedSlant) + " " +
                     std::string(unit.name) + " F=" + shortestFloat(frequency) +
                     " GHz phi=" + shortestFloat(phi) + " deg, phase about the " +
                     (study.aboutPhaseCentre ? "phase centre" : "aperture centre");

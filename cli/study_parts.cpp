@@ -84,6 +84,7 @@ void addFeedColumns(std::vector<Column>& columns) {
     }
 }
 
+namespace {
 void addFeedCells(std::vector<Cell>& cells, const HornResult<FeedFigures>& feed) {
     if (!feed) {
         cells.insert(cells.end(), 6, std::monostate{});
@@ -95,6 +96,7 @@ void addFeedCells(std::vector<Cell>& cells, const HornResult<FeedFigures>& feed)
         cells.emplace_back(value);
     }
 }
+}  // namespace
 
 nlohmann::json feedJson(const FeedFigures& feed) {
     return {{"edge_taper_db", feed.edgeTaperDb},
@@ -105,15 +107,18 @@ nlohmann::json feedJson(const FeedFigures& feed) {
             {"aperture_eff", feed.apertureEfficiency}};
 }
 
-void addGaussianCells(std::vector<Cell>& cells, const LengthUnit& unit, const Horn& horn) {
+void addBeamAndFeedCells(std::vector<Cell>& cells, const CommonOptions& common, const Horn& horn) {
     const HornResult<GaussianBeam> beam = gaussianBeam(horn);
-    if (!beam) {
+    if (beam) {
+        cells.push_back(length(common.unit, beam->waistRadiusInches));
+        cells.push_back(length(common.unit, beam->waistBehindApertureInches));
+        cells.emplace_back(beam->farFieldHalfAngleDegrees);
+    } else {
         cells.insert(cells.end(), 3, std::monostate{});
-        return;
     }
-    cells.push_back(length(unit, beam->waistRadiusInches));
-    cells.push_back(length(unit, beam->waistBehindApertureInches));
-    cells.emplace_back(beam->farFieldHalfAngleDegrees);
+    if (common.edgeAngleDegrees) {
+        addFeedCells(cells, reflectorFeed(horn, *common.edgeAngleDegrees));
+    }
 }
 
 nlohmann::json baseUnits(const LengthUnit& unit) {

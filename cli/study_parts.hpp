@@ -63,9 +63,10 @@ int tableLevelIndex(float levelDb);
 const char* methodName(Method method);
 
 void addFeedColumns(std::vector<Column>& columns);
-void addFeedCells(std::vector<Cell>& cells, const HornResult<FeedFigures>& feed);
 nlohmann::json feedJson(const FeedFigures& feed);
-void addGaussianCells(std::vector<Cell>& cells, const LengthUnit& unit, const Horn& horn);
+// The Gaussian-beam cells of a row, then its feed cells when an edge angle
+// is given; empty cells where the horn is no cone.
+void addBeamAndFeedCells(std::vector<Cell>& cells, const CommonOptions& common, const Horn& horn);
 nlohmann::json baseUnits(const LengthUnit& unit);
 // A warning when the horn of a row is no cone.
 void noConeWarning(Warnings& warnings, const Horn& horn);
