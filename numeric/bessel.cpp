@@ -70,14 +70,16 @@ float asymptotic(float x) {
 }  // namespace
 
 float BESJ0(const float& X) {
-    // J0 is even. The series holds only up to the limit in magnitude, so a
-    // large negative argument takes the asymptotic form at |X| too; for
-    // X >= 0 this is the same evaluation as ever.
-    const float magnitude = std::fabs(X);
-    if (double(magnitude) - kSeriesLimit <= 0.0) {
-        return series(magnitude);
+    // Every X up to 10, negative ones too, takes the series. J0 is even and
+    // the series is even in X, so -10..0 gives the same floats as 0..10.
+    // Below -10 the single-precision series no longer converges: its terms
+    // overflow and the sum comes out huge, infinite or NaN. Only the aperture
+    // integral of a horn with a negative radius (far outside the tables)
+    // reaches there, and the dialogue shows what that arithmetic gives.
+    if (double(X) - kSeriesLimit <= 0.0) {
+        return series(X);
     }
-    return asymptotic(magnitude);
+    return asymptotic(X);
 }
 
 }  // namespace flaron

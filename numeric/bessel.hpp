@@ -3,11 +3,12 @@
 namespace flaron {
 
 // BESJ0(X): the Bessel function of the first kind of order zero, J0(X), in
-// single precision, for every finite X: J0 is even, so it is evaluated at
-// |X|. Magnitudes up to and including 10 are summed from the power series,
-// five terms at a time, until a block of five no longer changes the
-// single-precision sum; larger ones use the leading terms of Hankel's
-// asymptotic expansion.
+// single precision. Arguments up to and including 10 (negative ones too) are
+// summed from the power series, five terms at a time, until a block of five
+// no longer changes the single-precision sum; larger ones use the leading
+// terms of Hankel's asymptotic expansion. Below -10 the series does not
+// converge in single precision, and the result is what its arithmetic gives
+// (huge, infinite or NaN): the caller passes values of zero or more.
 float BESJ0(const float& X);
 
 }  // namespace flaron

@@ -44,13 +44,17 @@ TEST(Besj0, SeriesAtTenIsVisiblyWorseThanTheAsymptoticFormJustAbove) {
     EXPECT_LT(asymptoticError, seriesError / 5.0);
 }
 
-TEST(Besj0, IsEvenForEveryFiniteArgument) {
-    // Below -10 the power series no longer converges in single precision
-    // (it once gave about -7439 at -30): a negative argument is taken at |x|.
-    for (const float x : {0.3f, 3.0f, 9.9f, 10.0f, 10.001f, 12.0f, 30.0f, 1000.0f}) {
+TEST(Besj0, NegativeArgumentsTakeTheSeries) {
+    // Down to -10 the even series gives J0(-x) = J0(x) to the bit.
+    for (const float x : {0.3f, 3.0f, 9.9f, 10.0f}) {
         EXPECT_EQ(BESJ0(-x), BESJ0(x)) << "x = " << x;
     }
-    EXPECT_NEAR(BESJ0(-30.0f), std::cyl_bessel_j(0.0, 30.0), 1e-6);
+    // Below -10 the series is still taken, as the dialogue's rows of a horn
+    // with a negative radius have always shown: it no longer converges in
+    // single precision and is far from J0 (about -7439 at -30), and at the
+    // kernel arguments of such a horn (thousands) it overflows to NaN.
+    EXPECT_GT(std::fabs(BESJ0(-30.0f) - BESJ0(30.0f)), 100.0f);
+    EXPECT_TRUE(std::isnan(BESJ0(-2670.0f)));
 }
 
 }  // namespace

@@ -27,7 +27,12 @@ const std::string kDesignRecords =
     " Design Beamwidth =   30.00  @ Level   10.0\r\n";
 
 TEST(Program, GoldenSessions) {
-    for (const std::string session : {"table_level_inches", "levels_prompt_centimetres"}) {
+    // The last three go far outside the tables (S up to 10, negative aperture
+    // radii): their rows show what single-precision arithmetic gives there,
+    // NaN phase centres included, as they always have.
+    for (const std::string session :
+         {"table_level_inches", "levels_prompt_centimetres", "s10_nan_inches",
+          "negative_radius_inches", "negative_radius_centimetres"}) {
         ScratchFolder folder;
         const RunResult run = runFlaron(testData(session + ".answers"), folder.path());
         EXPECT_EQ(run.exitStatus, 0) << session;
