@@ -11,7 +11,7 @@ constexpr double kDegreesPerRadian = 180.0 / kPi;
 }  // namespace
 
 HornResult<GaussianBeam> gaussianBeam(const Horn& horn) {
-    if (const std::optional<HornError> error = checkCone(horn)) {
+    if (const std::optional<HornError> error = checkAperture(horn)) {
         return *error;
     }
     const double wavelength = wavelengthOf(horn);

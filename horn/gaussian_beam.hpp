@@ -21,6 +21,8 @@ struct GaussianBeam {
     double coupling;                   // power coupling of the aperture field to the beam
 };
 
+// The beam of any horn whose aperture model holds (checkAperture): a cone
+// or not, since it follows from the aperture field alone.
 HornResult<GaussianBeam> gaussianBeam(const Horn& horn);
 
 struct ConeGeometry {
@@ -28,6 +30,7 @@ struct ConeGeometry {
     double apexToApertureInches;  // sqrt(R^2 - a^2); infinite when R is
 };
 
+// The geometry of a horn that is a real cone (checkCone).
 HornResult<ConeGeometry> coneGeometry(const Horn& horn);
 
 }  // namespace flaron

@@ -16,6 +16,8 @@ std::string_view describe(HornError error) {
             return "the frequency is not positive";
         case HornError::NotPositiveAperture:
             return "the aperture radius is not positive and finite";
+        case HornError::NotPositiveSlant:
+            return "the slant radius is not positive";
         case HornError::NotACone:
             return "the slant radius is not larger than the aperture radius: no cone has them";
         case HornError::EdgeAngleOutOfRange:
@@ -24,17 +26,31 @@ std::string_view describe(HornError error) {
     return "not a horn";
 }
 
-std::optional<HornError> checkCone(const Horn& horn) {
+std::optional<HornError> checkAperture(const Horn& horn) {
     if (!(horn.frequencyGHz > 0.0f) || !std::isfinite(horn.frequencyGHz)) {
         return HornError::NotPositiveFrequency;
     }
     if (!(horn.apertureRadiusInches > 0.0f) || !std::isfinite(horn.apertureRadiusInches)) {
         return HornError::NotPositiveAperture;
     }
+    if (!(horn.slantRadiusInches > 0.0f)) {
+        return HornError::NotPositiveSlant;
+    }
+    return std::nullopt;
+}
+
+std::optional<HornError> checkCone(const Horn& horn) {
+    if (const std::optional<HornError> error = checkAperture(horn)) {
+        return error;
+    }
     if (!(horn.slantRadiusInches > horn.apertureRadiusInches)) {
         return HornError::NotACone;
     }
     return std::nullopt;
+}
+
+bool isBelowCutOff(const Horn& horn) {
+    return apertureInWavelengths(horn) < kCutOffRadiusWavelengths;
 }
 
 double wavelengthOf(const Horn& horn) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // A horn as the model knows it, in the classic units (GHz and inches), and
-// the error value of the figures that need a real cone.
+// the error value of the figures that need an aperture or a real cone.
 
 #include <cassert>
 #include <optional>
@@ -23,7 +23,8 @@ struct Horn {
 enum class HornError {
     NotPositiveFrequency,  // F <= 0, or not a number
     NotPositiveAperture,   // a <= 0, or not finite
-    NotACone,              // R <= a, or not a number: no cone has that aperture and slant radius
+    NotPositiveSlant,      // R <= 0, or not a number: the aperture's phase lag has no meaning
+    NotACone,              // R <= a: no cone has that aperture and slant radius
     EdgeAngleOutOfRange,   // a reflector rim outside (0, 180] degrees
 };
 
@@ -54,9 +55,21 @@ private:
     std::variant<T, HornError> state_;
 };
 
-// Whether the horn is a real cone: F > 0, a > 0 and R > a (R may be
-// infinite). The error of the first condition it fails, if any.
+// Whether the aperture model holds: F > 0, a > 0 finite and R > 0 (R may be
+// infinite). R need not exceed a: the aperture field and all that follows
+// from it (pattern, gain, phase centre, Gaussian beam, feed figures) are
+// defined by a, R and the wavelength alone. The first error, if any.
+std::optional<HornError> checkAperture(const Horn& horn);
+
+// Whether the horn is also a real cone, R > a, as its geometry (flare angle,
+// apex distance) needs. The first error, if any.
 std::optional<HornError> checkCone(const Horn& horn);
+
+// The balanced hybrid HE11 mode is cut off in a corrugated guide of radius a
+// below k a = 2.405, the first zero of J0: an aperture radius below
+// 2.405 / (2 pi) = 0.3828 wavelengths cannot carry the model's field.
+constexpr double kCutOffRadiusWavelengths = 2.4048255576957728 / (2.0 * 3.14159265358979323846);
+bool isBelowCutOff(const Horn& horn);
 
 // Double-precision quantities of the far-field model: the wavelength in
 // inches, the aperture radius in wavelengths, and S in cycles (0 for an

@@ -21,7 +21,7 @@ double wrapDegrees(double angle) {
 
 HornResult<RadiationPattern> radiationPattern(const Horn& horn,
                                               std::span<const double> thetaDegrees) {
-    if (const std::optional<HornError> error = checkCone(horn)) {
+    if (const std::optional<HornError> error = checkAperture(horn)) {
         return *error;
     }
     const FarFieldPattern pattern = farFieldOf(horn);

@@ -29,7 +29,8 @@ struct RadiationPattern {
     std::vector<PatternPoint> points;
 };
 
-// The pattern at each angle in degrees (0 to 180) of a horn that is a cone.
+// The pattern at each angle in degrees (0 to 180) of a horn whose aperture
+// model holds (checkAperture).
 HornResult<RadiationPattern> radiationPattern(const Horn& horn,
                                               std::span<const double> thetaDegrees);
 

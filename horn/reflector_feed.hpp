@@ -4,8 +4,10 @@
 // from the focus, its phase centre at the focus: edge taper and the
 // efficiencies, by integration over the feed pattern.
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <span>
 
 #include "horn/horn.hpp"
 #include "numeric/gauss_legendre_rule.hpp"
@@ -21,26 +23,44 @@ struct FeedFigures {
     double apertureEfficiency;  // the product of the three
 };
 
+// The integral of f over [0, edge] by the 16-point rule on about `panels`
+// equal panels, split at each of `breaks` (increasing, inside (0, edge)):
+// a break at a null of the pattern, where |E| has a kink, keeps every piece
+// smooth, so that the rule converges there as everywhere else.
+template <class F>
+double integrateWithBreaks(F&& f, double edge, int panels, std::span<const double> breaks) {
+    constexpr int kOrder = 16;
+    double total = 0.0;
+    double from = 0.0;
+    for (std::size_t i = 0; i <= breaks.size(); ++i) {
+        const double to = i < breaks.size() ? breaks[i] : edge;
+        const int piecePanels = std::max(1, int(std::ceil(panels * (to - from) / edge)));
+        total += integrateGaussLegendre(f, from, to, kOrder, piecePanels);
+        from = to;
+    }
+    return total;
+}
+
 // The figures of any rotationally symmetric feed pattern: directivity(theta)
 // linear (integrating to 2 against sin theta over [0, pi]) and
 // phase(theta) in radians, for a rim at edgeAngle radians (0 to pi),
-// integrated by `panels` panels of the 16-point rule.
+// integrated by `panels` panels of the 16-point rule, split at `breaks`
+// (the nulls of the pattern inside the rim).
 template <class Directivity, class Phase>
-FeedFigures feedFigures(Directivity&& directivity, Phase&& phase, double edgeAngle, int panels) {
-    constexpr int kOrder = 16;
+FeedFigures feedFigures(Directivity&& directivity, Phase&& phase, double edgeAngle, int panels,
+                        std::span<const double> breaks = {}) {
+    const auto integrate = [&](auto&& f) {
+        return integrateWithBreaks(f, edgeAngle, panels, breaks);
+    };
     const double powerWithin =
-        integrateGaussLegendre([&](double theta) { return directivity(theta) * std::sin(theta); },
-                               0.0, edgeAngle, kOrder, panels);
+        integrate([&](double theta) { return directivity(theta) * std::sin(theta); });
     // The aperture field of the reflector in magnitude, and in phase.
-    const double inPhase = integrateGaussLegendre(
-        [&](double theta) { return std::sqrt(directivity(theta)) * std::tan(theta / 2.0); }, 0.0,
-        edgeAngle, kOrder, panels);
+    const double inPhase = integrate(
+        [&](double theta) { return std::sqrt(directivity(theta)) * std::tan(theta / 2.0); });
     const auto phased = [&](auto part) {
-        return integrateGaussLegendre(
-            [&](double theta) {
-                return std::sqrt(directivity(theta)) * part(phase(theta)) * std::tan(theta / 2.0);
-            },
-            0.0, edgeAngle, kOrder, panels);
+        return integrate([&](double theta) {
+            return std::sqrt(directivity(theta)) * part(phase(theta)) * std::tan(theta / 2.0);
+        });
     };
     const double realPart = phased([](double angle) { return std::cos(angle); });
     const double imaginaryPart = phased([](double angle) { return std::sin(angle); });
@@ -62,9 +82,10 @@ FeedFigures feedFigures(Directivity&& directivity, Phase&& phase, double edgeAng
     return figures;
 }
 
-// The figures of a horn that is a cone, for a rim at edgeAngleDegrees
-// (0 < theta_e <= 180); the phase is taken about the horn's own phase
-// centre (CHPCT).
+// The figures of a horn whose aperture model holds (a cone or not), for a
+// rim at edgeAngleDegrees (0 < theta_e <= 180); the phase is taken about the
+// horn's own phase centre (CHPCT). The integrals are split at the nulls of
+// the pattern inside the rim.
 HornResult<FeedFigures> reflectorFeed(const Horn& horn, double edgeAngleDegrees);
 
 }  // namespace flaron

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "horn/gaussian_beam.hpp"
@@ -29,35 +30,59 @@ Horn hornOf(double radius, double s) {
     return {10.0f, static_cast<float>(a), slant};
 }
 
-TEST(HornModel, EveryFigureRefusesAHornThatIsNoCone) {
+TEST(HornModel, FiguresOfTheApertureNeedAnApertureAndTheGeometryACone) {
     struct Case {
         Horn horn;
-        HornError error;
+        std::optional<HornError> apertureError;  // pattern, Gaussian beam, feed
+        HornError coneError;                     // flare angle and apex distance
         const char* why;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<Case> cases{
-        {{0.0f, 3.0f, 10.0f}, HornError::NotPositiveFrequency, "no frequency"},
-        {{nan, 3.0f, 10.0f}, HornError::NotPositiveFrequency, "frequency not a number"},
-        {{10.0f, 0.0f, 10.0f}, HornError::NotPositiveAperture, "no aperture"},
-        {{10.0f, kInfinity, kInfinity}, HornError::NotPositiveAperture, "infinite aperture"},
-        {{10.0f, 3.0f, 3.0f}, HornError::NotACone, "R = a: a flat disc"},
-        {{10.0f, 3.0f, 2.0f}, HornError::NotACone, "R < a"},
-        {{10.0f, 3.0f, nan}, HornError::NotACone, "R not a number"},
+        {{0.0f, 3.0f, 10.0f}, HornError::NotPositiveFrequency, HornError::NotPositiveFrequency,
+         "no frequency"},
+        {{nan, 3.0f, 10.0f}, HornError::NotPositiveFrequency, HornError::NotPositiveFrequency,
+         "frequency not a number"},
+        {{10.0f, 0.0f, 10.0f}, HornError::NotPositiveAperture, HornError::NotPositiveAperture,
+         "no aperture"},
+        {{10.0f, kInfinity, kInfinity}, HornError::NotPositiveAperture,
+         HornError::NotPositiveAperture, "infinite aperture"},
+        {{10.0f, 3.0f, 0.0f}, HornError::NotPositiveSlant, HornError::NotPositiveSlant,
+         "R = 0: no phase lag is defined"},
+        {{10.0f, 3.0f, nan}, HornError::NotPositiveSlant, HornError::NotPositiveSlant,
+         "R not a number"},
+        {{10.0f, 3.0f, 3.0f}, std::nullopt, HornError::NotACone,
+         "R = a: a flat disc, yet its aperture field radiates"},
+        {{10.0f, 3.0f, 2.0f}, std::nullopt, HornError::NotACone,
+         "R < a: no cone, but the aperture model holds"},
     };
     const std::vector<double> angles{0.0, 10.0};
     for (const Case& c : cases) {
-        ASSERT_FALSE(radiationPattern(c.horn, angles)) << c.why;
-        EXPECT_EQ(radiationPattern(c.horn, angles).error(), c.error) << c.why;
-        EXPECT_EQ(reflectorFeed(c.horn, 60.0).error(), c.error) << c.why;
-        EXPECT_EQ(gaussianBeam(c.horn).error(), c.error) << c.why;
-        EXPECT_EQ(coneGeometry(c.horn).error(), c.error) << c.why;
-        EXPECT_FALSE(describe(c.error).empty());
+        EXPECT_EQ(coneGeometry(c.horn).error(), c.coneError) << c.why;
+        EXPECT_FALSE(describe(c.coneError).empty());
+        if (c.apertureError) {
+            EXPECT_EQ(radiationPattern(c.horn, angles).error(), *c.apertureError) << c.why;
+            EXPECT_EQ(reflectorFeed(c.horn, 60.0).error(), *c.apertureError) << c.why;
+            EXPECT_EQ(gaussianBeam(c.horn).error(), *c.apertureError) << c.why;
+        } else {
+            EXPECT_TRUE(radiationPattern(c.horn, angles)) << c.why;
+            EXPECT_TRUE(reflectorFeed(c.horn, 60.0)) << c.why;
+            EXPECT_TRUE(gaussianBeam(c.horn)) << c.why;
+        }
     }
     for (const double edge : {0.0, -5.0, 180.5, std::nan("")}) {
         EXPECT_EQ(reflectorFeed(hornOf(3.0, 0.2), edge).error(), HornError::EdgeAngleOutOfRange)
             << edge;
     }
+}
+
+TEST(HornModel, ApertureBelowCutOffOfTheHybridMode) {
+    // k a = 2.405 is the cut-off of the balanced hybrid mode: a = 0.3828 lambda.
+    EXPECT_NEAR(kCutOffRadiusWavelengths, 0.38274, 1e-5);
+    EXPECT_TRUE(isBelowCutOff(hornOf(0.2, 0.0)));
+    EXPECT_TRUE(isBelowCutOff(hornOf(0.38, 0.0)));
+    EXPECT_FALSE(isBelowCutOff(hornOf(0.3830, 0.0)));
+    EXPECT_FALSE(isBelowCutOff(hornOf(3.0, 0.5)));
 }
 
 TEST(HornModel, PatternPointsOnTheAxisStraightBackAndBetween) {
@@ -149,6 +174,17 @@ TEST(FeedFigures, ElevenDecibelTaperGivesTheClassicEfficiency) {
                   << ", aperture " << figures.apertureEfficiency << ", edge illumination "
                   << figures.edgeIlluminationDb << " dB\n";
     }
+}
+
+// A 2 lambda horn with no phase error has its first null at about 31 deg,
+// inside a 35 deg rim. |E| has a kink there; split at the null, the
+// illumination and phase efficiencies hold to 1e-6 of an independent check;
+// unsplit, each was off by about 1e-4 (0.342157 and 0.722526).
+TEST(FeedFigures, EfficienciesHoldAcrossANullInsideTheRim) {
+    const FeedFigures figures = reflectorFeed(hornOf(2.0, 0.0), 35.0).value();
+    EXPECT_NEAR(figures.illuminationEfficiency, 0.342234, 1e-6);
+    EXPECT_NEAR(figures.phaseEfficiency, 0.722364, 1e-6);
+    EXPECT_NEAR(figures.apertureEfficiency, 0.246321, 1e-6);
 }
 
 TEST(GaussianBeam, WaistAndItsPlaceFollowTheCurvatureOfTheAperture) {
