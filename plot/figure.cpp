@@ -74,14 +74,33 @@ struct Extent {
     bool empty() const { return low > high; }
 };
 
+// Line curves take the colours and dashes in turn; hollow markers are grey.
+constexpr std::string_view kMarkerGrey = "#7f7f7f";
+constexpr double kMarkerRadius = 3.5;
+
+std::size_t lineSeriesCount(const Panel& panel) {
+    return static_cast<std::size_t>(
+        std::count_if(panel.series.begin(), panel.series.end(),
+                      [](const Series& s) { return !s.hollowMarkers; }));
+}
+
+bool usesRamp(const Panel& panel) {
+    return lineSeriesCount(panel) > kMostLegendEntries;
+}
+
+bool hasLegend(const Panel& panel) {
+    return panel.series.size() > 1 || !panel.markers.empty();
+}
+
 double floored(const Panel& panel, double y) {
     return panel.yFloor && y < *panel.yFloor ? *panel.yFloor : y;
 }
 
 // Height of a panel: enough for its plot area and its legend.
 double plotHeightOf(const Panel& panel) {
-    const bool ramp = panel.series.size() > kMostLegendEntries;
-    const std::size_t entries = (ramp ? 4 : panel.series.size()) + panel.markers.size();
+    const std::size_t hollow = panel.series.size() - lineSeriesCount(panel);
+    const std::size_t entries =
+        (usesRamp(panel) ? 4 + hollow : panel.series.size()) + panel.markers.size();
     return std::max(kLeastPlotHeight, static_cast<double>(entries) * kLegendRow + 12.0);
 }
 
@@ -101,7 +120,7 @@ struct PanelMeasure {
 
 PanelMeasure measure(const Panel& panel) {
     PanelMeasure m;
-    const bool ramp = panel.series.size() > kMostLegendEntries;
+    const bool ramp = usesRamp(panel);
     Extent ys;
     for (const Series& series : panel.series) {
         for (std::size_t i = 0; i < series.x.size() && i < series.y.size(); ++i) {
@@ -126,12 +145,22 @@ PanelMeasure measure(const Panel& panel) {
         m.yLabelWidth =
             std::max(m.yLabelWidth, textWidth(tickLabel(value, m.yTicks.decimals), kTickFont));
     }
+    if (!hasLegend(panel)) {
+        return m;
+    }
     if (ramp) {
-        m.labels = {shortened(panel.rampTitle, kLongestLabel),
-                    shortened(panel.series.front().label, kLongestLabel),
-                    shortened(panel.series.back().label, kLongestLabel)};
-    } else {
+        std::vector<const Series*> lines;
         for (const Series& series : panel.series) {
+            if (!series.hollowMarkers) {
+                lines.push_back(&series);
+            }
+        }
+        m.labels = {shortened(panel.rampTitle, kLongestLabel),
+                    shortened(lines.front()->label, kLongestLabel),
+                    shortened(lines.back()->label, kLongestLabel)};
+    }
+    for (const Series& series : panel.series) {
+        if (!ramp || series.hollowMarkers) {
             m.labels.push_back(shortened(series.label, kLongestLabel));
         }
     }
@@ -175,35 +204,152 @@ FigureFrame frameOf(const std::vector<PanelMeasure>& measures, bool sharedX) {
             sharedX};
 }
 
+// A curve's colour and dash: the ramp's, or its turn among the line curves.
+struct CurveStyle {
+    std::string colour;
+    std::string_view dash;
+};
+
+CurveStyle styleOf(const Panel& panel, std::size_t lineIndex) {
+    if (usesRamp(panel)) {
+        return {rampColour(lineIndex, lineSeriesCount(panel)), ""};
+    }
+    return {std::string(kColours[lineIndex]), kDashes[lineIndex]};
+}
+
+// Curves, broken where a value is missing; a point with no neighbour is
+// drawn as a dot. Hollow markers are rings, never joined.
+void drawCurves(SvgWriter& svg, const Panel& panel, const LinearScale& xScale,
+                const LinearScale& yScale) {
+    std::size_t lineIndex = 0;
+    for (const Series& series : panel.series) {
+        if (series.hollowMarkers) {
+            svg.openGroup("class=\"markers\"");
+            for (std::size_t i = 0; i < series.x.size() && i < series.y.size(); ++i) {
+                if (finitePoint(series.x[i], series.y[i])) {
+                    svg.ring(xScale(series.x[i]), yScale(floored(panel, series.y[i])),
+                             kMarkerRadius, kMarkerGrey);
+                }
+            }
+            svg.closeGroup();
+            continue;
+        }
+        const CurveStyle style = styleOf(panel, lineIndex++);
+        svg.openGroup("class=\"series\" data-colour=\"" + style.colour + "\"");
+        std::string points;
+        std::size_t count = 0;
+        double lastX = 0.0;
+        double lastY = 0.0;
+        const auto flushRun = [&] {
+            if (count == 1) {
+                svg.circle(lastX, lastY, 2.5, style.colour);
+            } else if (count > 1) {
+                svg.polyline(points, style.colour, 2.0, style.dash);
+            }
+            points.clear();
+            count = 0;
+        };
+        for (std::size_t i = 0; i < series.x.size() && i < series.y.size(); ++i) {
+            if (!finitePoint(series.x[i], series.y[i])) {
+                flushRun();
+                continue;
+            }
+            lastX = xScale(series.x[i]);
+            lastY = yScale(floored(panel, series.y[i]));
+            points += (points.empty() ? "" : " ") + coordinate(lastX) + "," + coordinate(lastY);
+            ++count;
+        }
+        flushRun();
+        svg.closeGroup();
+    }
+}
+
+// The legend beside the plot area, from its top.
+void drawLegend(SvgWriter& svg, const Panel& panel, const PanelMeasure& m, double legendLeft,
+                double plotTop, double top) {
+    if (!hasLegend(panel)) {
+        return;
+    }
+    const std::vector<std::string>& labels = m.labels;
+    double y = plotTop + 12.0;
+    const double swatchLeft = legendLeft;
+    const double labelLeft = legendLeft + kLegendSwatch + 6.0;
+    std::size_t label = 0;
+    if (usesRamp(panel)) {
+        svg.text(swatchLeft, y, labels[label++], kTickFont);
+        y += kLegendRow;
+        svg.raw("<defs><linearGradient id=\"ramp" + coordinate(top) +
+                "\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"" +
+                rampColour(0, 2) + "\"/><stop offset=\"1\" stop-color=\"" + rampColour(1, 2) +
+                "\"/></linearGradient></defs>\n");
+        svg.rect(swatchLeft + 8.0, y - 10.0, 12.0, 2.0 * kLegendRow,
+                 "url(#ramp" + coordinate(top) + ")", "none");
+        svg.text(labelLeft, y, labels[label++], kTickFont);
+        y += kLegendRow;
+        svg.text(labelLeft, y + 4.0, labels[label++], kTickFont);
+        y += 2.0 * kLegendRow;
+    }
+    std::size_t lineIndex = 0;
+    for (const Series& series : panel.series) {
+        if (series.hollowMarkers) {
+            svg.ring(swatchLeft + kLegendSwatch / 2.0, y - 4.0, kMarkerRadius, kMarkerGrey);
+        } else if (usesRamp(panel)) {
+            continue;
+        } else {
+            const CurveStyle style = styleOf(panel, lineIndex++);
+            svg.line(swatchLeft, y - 4.0, swatchLeft + kLegendSwatch, y - 4.0, style.colour, 2.0,
+                     style.dash);
+        }
+        svg.text(labelLeft, y, labels[label++], kTickFont);
+        y += kLegendRow;
+    }
+    for (std::size_t marker = 0; marker < panel.markers.size(); ++marker) {
+        svg.line(swatchLeft, y - 4.0, swatchLeft + kLegendSwatch, y - 4.0, "#000000", 1.5, "4 3");
+        svg.text(labelLeft, y, labels[label++], kTickFont);
+        y += kLegendRow;
+    }
+}
+
+// x ticks: as many as fit their labels side by side, at most 11. The plot
+// area's right edge leaves half the last label before the legend.
+struct XAxis {
+    Ticks ticks;
+    double plotRight;
+};
+
+XAxis xAxisOf(const Extent& xs, double plotLeft, double legendLeft) {
+    XAxis axis{niceTicks(xs.low, xs.high, 11), legendLeft - 20.0};
+    for (int most = 11; most >= 2; --most) {
+        axis.ticks = niceTicks(xs.low, xs.high, most);
+        double widest = 0.0;
+        for (const double value : axis.ticks.values) {
+            widest = std::max(widest, textWidth(tickLabel(value, axis.ticks.decimals), kTickFont));
+        }
+        axis.plotRight = legendLeft - std::max(20.0, widest / 2.0 + 12.0);
+        const double spacing = (axis.plotRight - plotLeft) /
+                               std::max<double>(1.0, double(axis.ticks.values.size() - 1));
+        if (widest + 10.0 <= spacing) {
+            break;
+        }
+    }
+    return axis;
+}
+
 void drawPanel(SvgWriter& svg, const Panel& panel, const PanelMeasure& m, const FigureFrame& frame,
                double top) {
     const double plotTop = top + kPanelTitleBand;
     const double plotHeight = plotHeightOf(panel);
     const double plotBottom = plotTop + plotHeight;
-    const bool ramp = panel.series.size() > kMostLegendEntries;
     const Ticks& yTicks = m.yTicks;
-    const std::vector<std::string>& labels = m.labels;
     const double plotLeft = frame.plotLeft;
+    // Panels share their edges: a panel without a legend keeps the room of
+    // its neighbours' legends; a figure with no legend at all has none.
     const double legendLeft = frame.legendLeft;
 
-    // x ticks: as many as fit their labels side by side, at most 11. The
-    // plot area's right edge leaves half the last label before the legend.
     const Extent& xs = frame.sharedX || m.xs.empty() ? frame.xs : m.xs;
-    Ticks xTicks = niceTicks(xs.low, xs.high, 11);
-    double plotRight = legendLeft - 20.0;
-    for (int most = 11; most >= 2; --most) {
-        xTicks = niceTicks(xs.low, xs.high, most);
-        double widest = 0.0;
-        for (const double value : xTicks.values) {
-            widest = std::max(widest, textWidth(tickLabel(value, xTicks.decimals), kTickFont));
-        }
-        plotRight = legendLeft - std::max(20.0, widest / 2.0 + 12.0);
-        const double spacing =
-            (plotRight - plotLeft) / std::max<double>(1.0, double(xTicks.values.size() - 1));
-        if (widest + 10.0 <= spacing) {
-            break;
-        }
-    }
+    const XAxis xAxis = xAxisOf(xs, plotLeft, legendLeft);
+    const Ticks& xTicks = xAxis.ticks;
+    const double plotRight = xAxis.plotRight;
     const LinearScale xScale{xTicks.low, xTicks.high, plotLeft, plotRight};
     const LinearScale yScale{yTicks.low, yTicks.high, plotBottom, plotTop};
 
@@ -225,75 +371,53 @@ void drawPanel(SvgWriter& svg, const Panel& panel, const PanelMeasure& m, const 
     const double yTitleX = kMargin + kTickFont;
     svg.text(yTitleX, (plotTop + plotBottom) / 2.0, panel.yTitle, kTickFont, "middle", -90.0);
 
-    // Curves, broken where a value is missing; a point with no neighbour
-    // is drawn as a dot.
-    for (std::size_t s = 0; s < panel.series.size(); ++s) {
-        const Series& series = panel.series[s];
-        const std::string colour =
-            ramp ? rampColour(s, panel.series.size()) : std::string(kColours[s]);
-        const std::string_view dash = ramp ? "" : kDashes[s];
-        svg.openGroup("class=\"series\" data-colour=\"" + colour + "\"");
-        std::string points;
-        std::size_t count = 0;
-        double lastX = 0.0;
-        double lastY = 0.0;
-        const auto flushRun = [&] {
-            if (count == 1) {
-                svg.circle(lastX, lastY, 2.5, colour);
-            } else if (count > 1) {
-                svg.polyline(points, colour, 2.0, dash);
-            }
-            points.clear();
-            count = 0;
-        };
-        for (std::size_t i = 0; i < series.x.size() && i < series.y.size(); ++i) {
-            if (!finitePoint(series.x[i], series.y[i])) {
-                flushRun();
-                continue;
-            }
-            lastX = xScale(series.x[i]);
-            lastY = yScale(floored(panel, series.y[i]));
-            points += (points.empty() ? "" : " ") + coordinate(lastX) + "," + coordinate(lastY);
-            ++count;
-        }
-        flushRun();
-        svg.closeGroup();
-    }
+    drawCurves(svg, panel, xScale, yScale);
     for (const Marker& marker : panel.markers) {
         const double x = xScale(marker.x);
         svg.line(x, plotTop, x, plotBottom, "#000000", 1.5, "4 3");
     }
+    drawLegend(svg, panel, m, legendLeft, plotTop, top);
+}
 
-    // The legend beside the plot area.
-    double y = plotTop + 12.0;
-    const double swatchLeft = legendLeft;
-    const double labelLeft = legendLeft + kLegendSwatch + 6.0;
-    if (ramp) {
-        svg.text(swatchLeft, y, labels[0], kTickFont);
-        y += kLegendRow;
-        svg.raw("<defs><linearGradient id=\"ramp" + coordinate(top) +
-                "\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"" +
-                rampColour(0, 2) + "\"/><stop offset=\"1\" stop-color=\"" + rampColour(1, 2) +
-                "\"/></linearGradient></defs>\n");
-        svg.rect(swatchLeft + 8.0, y - 10.0, 12.0, 2.0 * kLegendRow,
-                 "url(#ramp" + coordinate(top) + ")", "none");
-        svg.text(labelLeft, y, labels[1], kTickFont);
-        y += kLegendRow;
-        svg.text(labelLeft, y + 4.0, labels[2], kTickFont);
-        y += 2.0 * kLegendRow;
-    } else {
-        for (std::size_t s = 0; s < panel.series.size(); ++s) {
-            svg.line(swatchLeft, y - 4.0, swatchLeft + kLegendSwatch, y - 4.0,
-                     std::string(kColours[s]), 2.0, kDashes[s]);
-            svg.text(labelLeft, y, labels[s], kTickFont);
-            y += kLegendRow;
+// A figure title broken at blanks into lines that fit the page width; a
+// word longer than a line stands on its own line, cut there.
+std::vector<std::string> wrappedTitle(const std::string& title) {
+    const auto lineCharacters =
+        static_cast<std::size_t>((kWidth - 2.0 * kMargin) / (0.64 * kTitleFont));
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < title.size()) {
+        std::size_t next = title.find(' ', at);
+        if (next == std::string::npos) {
+            next = title.size();
         }
+        std::string word = title.substr(at, next - at);
+        at = next + 1;
+        while (word.size() > lineCharacters) {
+            if (!line.empty()) {
+                lines.push_back(std::move(line));
+                line.clear();
+            }
+            lines.push_back(word.substr(0, lineCharacters));
+            word.erase(0, lineCharacters);
+        }
+        if (!line.empty() && line.size() + 1 + word.size() > lineCharacters) {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
     }
-    for (std::size_t marker = 0; marker < panel.markers.size(); ++marker) {
-        svg.line(swatchLeft, y - 4.0, swatchLeft + kLegendSwatch, y - 4.0, "#000000", 1.5, "4 3");
-        svg.text(labelLeft, y, labels[labels.size() - panel.markers.size() + marker], kTickFont);
-        y += kLegendRow;
+    if (!line.empty() || lines.empty()) {
+        lines.push_back(std::move(line));
     }
+    return lines;
+}
+
+constexpr double kTitleLine = 22.0;
+
+double titleBand(const Figure& figure) {
+    return kFigureTitleBand + kTitleLine * double(wrappedTitle(figure.title).size() - 1);
 }
 
 }  // namespace
@@ -301,19 +425,20 @@ void drawPanel(SvgWriter& svg, const Panel& panel, const PanelMeasure& m, const 
 std::string renderSvg(const std::vector<Figure>& figures, std::string_view documentTitle) {
     double height = kMargin;
     for (const Figure& figure : figures) {
-        height += kFigureTitleBand;
+        height += titleBand(figure);
         for (const Panel& panel : figure.panels) {
             height += panelHeight(panel);
         }
     }
     SvgWriter svg(kWidth, height, documentTitle);
     double top = kMargin;
-    const auto titleCharacters =
-        static_cast<std::size_t>((kWidth - 2.0 * kMargin) / (0.64 * kTitleFont));
     for (const Figure& figure : figures) {
-        svg.text(kMargin, top + 24.0, shortened(figure.title, titleCharacters), kTitleFont, "start",
-                 0.0, "bold");
-        top += kFigureTitleBand;
+        double lineTop = top;
+        for (const std::string& line : wrappedTitle(figure.title)) {
+            svg.text(kMargin, lineTop + 24.0, line, kTitleFont, "start", 0.0, "bold");
+            lineTop += kTitleLine;
+        }
+        top += titleBand(figure);
         std::vector<PanelMeasure> measures;
         for (const Panel& panel : figure.panels) {
             measures.push_back(measure(panel));

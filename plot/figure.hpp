@@ -12,11 +12,14 @@
 namespace flaron::plot {
 
 // One curve. A point whose x or y is not finite (missing, infinite, not a
-// number) is left out and breaks the line there.
+// number) is left out and breaks the line there. A curve of hollow grey
+// markers (points that stand apart, such as rows outside the model) is drawn
+// as unjoined rings and takes no colour of its own.
 struct Series {
     std::string label;
     std::vector<double> x;
     std::vector<double> y;
+    bool hollowMarkers = false;
 };
 
 // A vertical line across the plot area, named in the legend.
@@ -38,14 +41,15 @@ struct Panel {
 };
 
 struct Figure {
-    std::string title;
+    std::string title;  // wrapped over as many lines as it needs
     std::vector<Panel> panels;
     // Whether the panels share one x range (all against S, or against
     // frequency); they always share their left and right edges.
     bool sharedX = true;
 };
 
-// Curves with a legend entry each; more share a colour ramp.
+// Curves with a legend entry each; more share a colour ramp. A panel with a
+// single curve and no marker has no legend: its title names the curve.
 constexpr std::size_t kMostLegendEntries = 12;
 
 // The figures one under another in one document.

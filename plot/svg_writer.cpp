@@ -90,6 +90,12 @@ void SvgWriter::circle(double x, double y, double radius, std::string_view fill)
              coordinate(radius) + "\" fill=\"" + std::string(fill) + "\"/>\n";
 }
 
+void SvgWriter::ring(double x, double y, double radius, std::string_view stroke) {
+    body_ += "<circle cx=\"" + coordinate(x) + "\" cy=\"" + coordinate(y) + "\" r=\"" +
+             coordinate(radius) + "\" fill=\"white\" stroke=\"" + std::string(stroke) +
+             "\" stroke-width=\"1.5\"/>\n";
+}
+
 void SvgWriter::text(double x, double y, std::string_view content, double size,
                      std::string_view anchor, double rotation, std::string_view weight) {
     body_ += "<text x=\"" + coordinate(x) + "\" y=\"" + coordinate(y) + "\" font-size=\"" +

@@ -28,6 +28,8 @@ public:
     void polyline(std::string_view points, std::string_view stroke, double width,
                   std::string_view dash, std::string_view extra = "");
     void circle(double x, double y, double radius, std::string_view fill);
+    // An unfilled circle outlined in `stroke`.
+    void ring(double x, double y, double radius, std::string_view stroke);
     // anchor: start, middle or end; rotation in degrees about (x, y).
     void text(double x, double y, std::string_view content, double size,
               std::string_view anchor = "start", double rotation = 0.0,

@@ -106,5 +106,39 @@ TEST(PlotFigure, ManyCurvesShareAColourRampAndFewGetALegendEntryEach) {
     EXPECT_NE(many.find(">107 GHz<"), std::string::npos);
 }
 
+TEST(PlotFigure, ALoneCurveHasNoLegendAndHollowMarkersAreNamedInOne) {
+    Figure figure{"Design", {}, true};
+    Panel lone{"Gain", "S (cycles)", "gain (dBi)", {}, {}, {}, {}};
+    lone.series.push_back({"gain label", {0.0, 0.5, 1.0}, {21.0, 21.4, 20.9}});
+    figure.panels.push_back(lone);
+    const std::string alone = renderSvg({figure}, "test");
+    EXPECT_EQ(alone.find(">gain label<"), std::string::npos) << "the title names the curve";
+
+    Panel flagged{"Aperture radius", "S (cycles)", "aperture radius (mm)", {}, {}, {}, {}};
+    flagged.series.push_back({"aperture radius", {0.0, 0.5, 1.0}, {2.9, 3.8, 7.6}});
+    flagged.series.push_back({"no cone (R \u2264 a)", {0.0, 0.5, 1.0}, {NAN, 3.8, 7.6}, true});
+    figure.panels.push_back(flagged);
+    const std::string svg = renderSvg({figure}, "test");
+    EXPECT_NE(svg.find(">no cone (R \u2264 a)<"), std::string::npos);
+    EXPECT_NE(svg.find(">aperture radius<"), std::string::npos);
+    EXPECT_EQ(occurrences(svg, "fill=\"white\" stroke=\"#7f7f7f\""), 3U)
+        << "two hollow points and the legend's ring";
+    EXPECT_EQ(occurrences(svg, "class=\"series\""), 2U) << "markers are no coloured curve";
+}
+
+TEST(PlotFigure, ALongTitleIsWrappedNotCut) {
+    const std::string title =
+        "Horn of aperture radius 76.2 mm, slant radius 254 mm: frequency response (pattern "
+        "method), with a title long enough to need a second line and more words after that";
+    Figure figure{title, {}, true};
+    Panel panel{"Gain", "frequency (GHz)", "gain (dBi)", {}, {}, {}, {}};
+    panel.series.push_back({"gain", {8.0, 9.0}, {20.0, 21.0}});
+    figure.panels.push_back(panel);
+    const std::string svg = renderSvg({figure}, "test");
+    EXPECT_EQ(svg.find("..."), std::string::npos);
+    EXPECT_NE(svg.find(">Horn of aperture radius"), std::string::npos);
+    EXPECT_NE(svg.find("more words after that</text>"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace flaron::plot
