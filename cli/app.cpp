@@ -3,13 +3,16 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <cmath>
 #include <csignal>
 #include <iostream>
+#include <map>
 #include <string>
 
 #include "cli/commands.hpp"
 #include "cli/report_reader.hpp"
+#include "plot/raster.hpp"
 
 namespace flaron::cli {
 namespace {
@@ -22,18 +25,75 @@ struct Typed {
     std::string frequency, beamwidth, level = "10", s = "0:1:0.1", method = "pattern";
     std::string aperture, slant, levels = "3,6,10,20";
     std::string theta = "0:180:0.5", phi = "0,45,90", phaseReference = "aperture";
-    std::string unit = "mm", format = "table", output, edgeAngle, plot, report;
+    std::string unit = "mm", format = "table", output, edgeAngle, plot, report, columns;
 };
 
+// An option that takes a value, with the kind of value in --help and its
+// default (if any) shown once, from the variable itself.
+CLI::Option* valueOption(CLI::App& command, const std::string& names, std::string& value,
+                         const std::string& help, const std::string& type) {
+    CLI::Option* option = command.add_option(names, value, help)->type_name(type);
+    if (!value.empty()) {
+        option->capture_default_str();
+    }
+    return option;
+}
+
 void addCommon(CLI::App& command, Typed& typed) {
-    command.add_option("-u,--unit", typed.unit, "length unit: mm, cm, in or m")->default_str("mm");
-    command.add_option("--format", typed.format, "table, csv, json (or cut for pattern)")
-        ->default_str("table");
-    command.add_option("-o,--output", typed.output,
-                       "write to FILE (through a temporary file and a rename)");
-    command.add_option("--edge-angle", typed.edgeAngle,
-                       "reflector half-angle in degrees (0, 90]: adds the feed figures");
-    command.add_option("--plot", typed.plot, "also draw the study as an SVG document in FILE");
+    valueOption(command, "-u,--unit", typed.unit,
+                "length unit: mm, cm, in or m (any case; inch, millimetre, ... too)", "UNIT");
+    valueOption(command, "--format", typed.format, "table, csv, json (or cut for pattern)",
+                "FORMAT");
+    valueOption(command, "-o,--output", typed.output,
+                "write to FILE (through a temporary file and a rename)", "FILE");
+    valueOption(command, "--edge-angle", typed.edgeAngle,
+                "reflector half-angle in degrees (0, 90]: adds the feed figures; from a "
+                "paraboloid's f/D, 2 atan(1 / (4 f/D))",
+                "NUMBER");
+    valueOption(command, "--plot", typed.plot, "also draw the study in FILE: .svg, .png or .pdf",
+                "FILE");
+    valueOption(command, "--columns", typed.columns,
+                "the columns to write, in this order (default: all; the table, the core ones)",
+                "LIST");
+}
+
+// Scans a command's arguments before CLI11 does, so that a value left out
+// ("-f -b 30") or an option given twice is named as such.
+void checkArguments(const CLI::App& command, int argc, char** argv) {
+    std::map<std::string, std::size_t> seen;
+    const auto looksLikeOption = [](const std::string& word) {
+        return word.size() > 1 && word[0] == '-' &&
+               std::isdigit(static_cast<unsigned char>(word[1])) == 0 && word[1] != '.';
+    };
+    for (int i = 2; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--") {
+            return;
+        }
+        if (!looksLikeOption(word)) {
+            continue;
+        }
+        const bool longName = word.starts_with("--");
+        const std::size_t equals = word.find('=');
+        const std::string name = longName ? word.substr(0, equals) : word.substr(0, 2);
+        const bool inlineValue = longName ? equals != std::string::npos : word.size() > 2;
+        const CLI::Option* option = nullptr;
+        for (const CLI::Option* candidate : command.get_options()) {
+            if (candidate->check_name(name)) {
+                option = candidate;
+            }
+        }
+        if (option == nullptr || option->get_name() == "--help") {
+            continue;  // CLI11 names what it does not know
+        }
+        if (++seen[option->get_name()] > 1) {
+            throw UsageError(option->get_name() + " is given twice");
+        }
+        if (!inlineValue && option->get_type_size() != 0 &&
+            (i + 1 >= argc || looksLikeOption(argv[i + 1]))) {
+            throw UsageError(option->get_name() + " needs a value");
+        }
+    }
 }
 
 float positive(const std::string& text, const std::string& option) {
@@ -52,12 +112,13 @@ float checkedLevel(float value, const std::string& option) {
     return value;
 }
 
-Method method(const std::string& text, const std::vector<float>& levelsDb) {
+Method method(const std::string& typed, const std::vector<float>& levelsDb) {
+    const std::string text = lowerCase(typed);
     if (text == "pattern") {
         return Method::Pattern;
     }
     if (text != "tables") {
-        throw UsageError("--method: '" + text + "' is neither pattern nor tables");
+        throw UsageError("--method: '" + typed + "' is neither pattern nor tables");
     }
     for (const float value : levelsDb) {
         if (value != 3.0f && value != 6.0f && value != 10.0f && value != 20.0f) {
@@ -75,11 +136,35 @@ void checkRows(double rows) {
     }
 }
 
+std::vector<std::string> columnNames(const std::string& text) {
+    std::vector<std::string> names;
+    if (text.empty()) {
+        return names;
+    }
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(',', start);
+        names.push_back(
+            lowerCase(text.substr(start, end == std::string::npos ? end : end - start)));
+        if (end == std::string::npos) {
+            return names;
+        }
+        start = end + 1;
+    }
+}
+
 CommonOptions common(const Typed& typed, const CLI::App& command, bool patternCommand) {
-    CommonOptions options{
-        parseUnit(typed.unit), parseFormat(typed.format), typed.output, typed.plot, {}, {}};
+    CommonOptions options{.unit = parseUnit(typed.unit),
+                          .format = parseFormat(typed.format),
+                          .outputPath = typed.output,
+                          .plotPath = typed.plot,
+                          .edgeAngleDegrees = {},
+                          .columns = columnNames(typed.columns)};
     if (!typed.plot.empty() && typed.plot == typed.output) {
         throw UsageError("--plot: the same file as --output");
+    }
+    if (!typed.plot.empty() && !plot::documentFormatOf(typed.plot)) {
+        throw UsageError("--plot: '" + typed.plot + "' names none of .svg, .png or .pdf");
     }
     for (const CLI::Option* option : command.get_options()) {
         if (option->count() > 0 && option->get_name() != "--help") {
@@ -89,6 +174,9 @@ CommonOptions common(const Typed& typed, const CLI::App& command, bool patternCo
     }
     if (options.format == Format::Cut && !patternCommand) {
         throw UsageError("--format: cut is for the pattern command only");
+    }
+    if (options.format == Format::Cut && !options.columns.empty()) {
+        throw UsageError("--columns: a .cut file has its own fixed layout");
     }
     if (!typed.edgeAngle.empty()) {
         if (options.format == Format::Cut) {
@@ -115,6 +203,135 @@ HornRadii radii(const Typed& typed, const LengthUnit& unit) {
             slant};
 }
 
+constexpr const char* kMethodHelp =
+    "pattern (solved from the far field at each level) or tables (the universal tables: their "
+    "3 and 6 dB are the half-power and half-field levels 10 log10 2 = 3.0103 and 20 log10 2 = "
+    "6.0206 dB)";
+
+CLI::App* addDesign(CLI::App& app, Typed& typed) {
+    CLI::App* design =
+        app.add_subcommand("design", "design horns to a beamwidth over a sweep of S");
+    valueOption(*design, "-f,--frequency", typed.frequency, "design frequency in GHz", "NUMBER")
+        ->required();
+    valueOption(*design, "-b,--beamwidth", typed.beamwidth, "full beamwidth in degrees (0, 180)",
+                "NUMBER")
+        ->required();
+    valueOption(*design, "-l,--level", typed.level, "level of the beamwidth in dB (0, 40]",
+                "NUMBER");
+    valueOption(*design, "--s", typed.s, "phase deviation S in cycles: S0:S1:DS or one value",
+                "RANGE");
+    valueOption(*design, "--method", typed.method, kMethodHelp, "METHOD");
+    addCommon(*design, typed);
+    return design;
+}
+
+CLI::App* addResponse(CLI::App& app, Typed& typed) {
+    CLI::App* response =
+        app.add_subcommand("response", "beamwidths, gain and phase centre over a frequency band");
+    valueOption(*response, "-a,--aperture", typed.aperture, "aperture radius", "NUMBER")
+        ->required();
+    valueOption(*response, "-r,--slant", typed.slant, "slant radius, or inf", "NUMBER")->required();
+    valueOption(*response, "-f,--frequency", typed.frequency, "frequencies in GHz: F0:F1:DF",
+                "RANGE")
+        ->required();
+    valueOption(*response, "--levels", typed.levels, "beamwidth levels in dB: L1,L2,...", "LIST");
+    valueOption(*response, "--method", typed.method, kMethodHelp, "METHOD");
+    addCommon(*response, typed);
+    return response;
+}
+
+CLI::App* addPattern(CLI::App& app, Typed& typed) {
+    CLI::App* pattern = app.add_subcommand("pattern", "the far-field pattern of a horn");
+    valueOption(*pattern, "-a,--aperture", typed.aperture, "aperture radius", "NUMBER")->required();
+    valueOption(*pattern, "-r,--slant", typed.slant, "slant radius, or inf", "NUMBER")->required();
+    valueOption(*pattern, "-f,--frequency", typed.frequency,
+                "frequencies in GHz: F1,F2,... or F0:F1:DF", "LIST|RANGE")
+        ->required();
+    valueOption(*pattern, "--theta", typed.theta, "angles in degrees [0, 180]: T0:T1:DT", "RANGE");
+    valueOption(*pattern, "--phi", typed.phi, "cut planes in degrees (cut format only)", "LIST");
+    valueOption(*pattern, "--phase-reference", typed.phaseReference,
+                "aperture or phase-centre (phase-center too; cut format only)", "WORD");
+    addCommon(*pattern, typed);
+    return pattern;
+}
+
+void runDesignCommand(const Typed& typed, const CLI::App& command) {
+    const float levelDb = checkedLevel(parseNumber(typed.level, "level"), "level");
+    const DesignStudy study{positive(typed.frequency, "frequency"),
+                            parseNumber(typed.beamwidth, "beamwidth"), levelDb,
+                            parseRange(typed.s, "s"), method(typed.method, {levelDb})};
+    if (!(study.beamwidthDegrees > 0.0f && study.beamwidthDegrees < 180.0f)) {
+        throw UsageError("--beamwidth: " + typed.beamwidth + " is outside (0, 180)");
+    }
+    if (study.phaseDeviations.start < 0.0f || study.phaseDeviations.stop < 0.0f) {
+        throw UsageError("--s: an S below 0 gives a negative slant radius");
+    }
+    const CommonOptions options = common(typed, command, false);
+    checkRows(double(study.phaseDeviations.count()));
+    runDesign(study, options);
+}
+
+void runResponseCommand(const Typed& typed, const CLI::App& command) {
+    const CommonOptions options = common(typed, command, false);
+    ResponseStudy study{};
+    study.radii = radii(typed, options.unit);
+    study.frequencies = parseRange(typed.frequency, "frequency");
+    if (!(study.frequencies.start > 0.0f && study.frequencies.stop > 0.0f)) {
+        throw UsageError("--frequency: a frequency is not above 0");
+    }
+    study.levelsDb = parseList(typed.levels, "levels");
+    for (std::size_t i = 0; i < study.levelsDb.size(); ++i) {
+        checkedLevel(study.levelsDb[i], "levels");
+        for (std::size_t j = 0; j < i; ++j) {
+            if (study.levelsDb[j] == study.levelsDb[i]) {
+                throw UsageError("--levels: " + levelName(study.levelsDb[i]) +
+                                 " dB is given twice");
+            }
+        }
+    }
+    study.method = method(typed.method, study.levelsDb);
+    checkRows(double(study.frequencies.count()));
+    runResponse(study, options);
+}
+
+void runPatternCommand(const Typed& typed, const CLI::App& command) {
+    const CommonOptions options = common(typed, command, true);
+    PatternStudy study{};
+    study.radii = radii(typed, options.unit);
+    // Counted before the values are made: a huge range is refused, not built.
+    if (typed.frequency.find(':') != std::string::npos) {
+        study.frequencyRange = parseRange(typed.frequency, "frequency");
+        checkRows(double(study.frequencyRange->count()));
+    }
+    study.frequenciesGHz = parseRangeOrList(typed.frequency, "frequency");
+    for (const float frequency : study.frequenciesGHz) {
+        if (!(frequency > 0.0f)) {
+            throw UsageError("--frequency: " + levelName(frequency) + " is not above 0");
+        }
+    }
+    study.theta = parseRange(typed.theta, "theta");
+    const float lastAngle = study.theta.at(study.theta.count() - 1);
+    if (std::fmin(study.theta.start, lastAngle) < 0.0f ||
+        std::fmax(study.theta.start, lastAngle) > 180.0f) {
+        throw UsageError("--theta: an angle is outside [0, 180]");
+    }
+    const bool cut = options.format == Format::Cut;
+    if (!cut && (command.get_option("--phi")->count() > 0 ||
+                 command.get_option("--phase-reference")->count() > 0)) {
+        throw UsageError("--phi and --phase-reference go with --format cut only");
+    }
+    study.phiDegrees = parseList(typed.phi, "phi");
+    const std::string reference = lowerCase(typed.phaseReference);
+    if (reference != "aperture" && reference != "phase-centre" && reference != "phase-center") {
+        throw UsageError("--phase-reference: '" + typed.phaseReference +
+                         "' is neither aperture nor phase-centre");
+    }
+    study.aboutPhaseCentre = reference != "aperture";
+    const std::size_t planes = cut ? study.phiDegrees.size() : 1;
+    checkRows(double(study.frequenciesGHz.size()) * double(study.theta.count()) * double(planes));
+    runPattern(study, options);
+}
+
 }  // namespace
 
 int runCommandLine(int argc, char** argv) {
@@ -131,51 +348,18 @@ int runCommandLine(int argc, char** argv) {
     app.set_version_flag("--version", "flaron " FLARON_VERSION);
     app.require_subcommand(1);
     Typed typed;
-
-    CLI::App* design =
-        app.add_subcommand("design", "design horns to a beamwidth over a sweep of S");
-    design->add_option("-f,--frequency", typed.frequency, "design frequency in GHz")->required();
-    design->add_option("-b,--beamwidth", typed.beamwidth, "full beamwidth in degrees (0, 180)")
-        ->required();
-    design->add_option("-l,--level", typed.level, "level of the beamwidth in dB (0, 40]")
-        ->default_str("10");
-    design->add_option("--s", typed.s, "phase deviation S in cycles: S0:S1:DS or one value")
-        ->default_str("0:1:0.1");
-    design->add_option("--method", typed.method, "pattern or tables")->default_str("pattern");
-    addCommon(*design, typed);
-
-    CLI::App* response =
-        app.add_subcommand("response", "beamwidths, gain and phase centre over a frequency band");
-    response->add_option("-a,--aperture", typed.aperture, "aperture radius")->required();
-    response->add_option("-r,--slant", typed.slant, "slant radius, or inf")->required();
-    response->add_option("-f,--frequency", typed.frequency, "frequencies in GHz: F0:F1:DF")
-        ->required();
-    response->add_option("--levels", typed.levels, "beamwidth levels in dB: L1,L2,...")
-        ->default_str("3,6,10,20");
-    response->add_option("--method", typed.method, "pattern or tables")->default_str("pattern");
-    addCommon(*response, typed);
-
-    CLI::App* pattern = app.add_subcommand("pattern", "the far-field pattern of a horn");
-    pattern->add_option("-a,--aperture", typed.aperture, "aperture radius")->required();
-    pattern->add_option("-r,--slant", typed.slant, "slant radius, or inf")->required();
-    pattern
-        ->add_option("-f,--frequency", typed.frequency, "frequencies in GHz: F1,F2,... or F0:F1:DF")
-        ->required();
-    pattern->add_option("--theta", typed.theta, "angles in degrees [0, 180]: T0:T1:DT")
-        ->default_str("0:180:0.5");
-    pattern->add_option("--phi", typed.phi, "cut planes in degrees (cut format only)")
-        ->default_str("0,45,90");
-    pattern
-        ->add_option("--phase-reference", typed.phaseReference,
-                     "aperture or phase-centre (cut format only)")
-        ->default_str("aperture");
-    addCommon(*pattern, typed);
-
+    CLI::App* design = addDesign(app, typed);
+    CLI::App* response = addResponse(app, typed);
+    CLI::App* pattern = addPattern(app, typed);
     CLI::App* plotCommand = app.add_subcommand(
-        "plot", "draw every table of a report file of the dialogue as an SVG document");
-    plotCommand->add_option("report", typed.report, "the report file")->required();
-    plotCommand->add_option("-o,--output", typed.output,
-                            "the SVG document (default: the report's name with .svg)");
+        "plot", "draw every table of a report file of the dialogue as an SVG, PNG or PDF document");
+    plotCommand->add_option("report", typed.report, "the report file")
+        ->required()
+        ->type_name("FILE");
+    plotCommand
+        ->add_option("-o,--output", typed.output,
+                     "the document: .svg, .png or .pdf (default: the report's name with .svg)")
+        ->type_name("FILE");
 
     const auto commandName = [&]() -> std::string {
         for (const CLI::App* command : {design, response, pattern, plotCommand}) {
@@ -183,7 +367,7 @@ int runCommandLine(int argc, char** argv) {
                 return command->get_name();
             }
         }
-        return "";
+        return argc > 1 && argv[1][0] != '-' ? std::string(argv[1]) : std::string();
     };
     const auto refuse = [&](const std::string& message) {
         const std::string name = commandName();
@@ -196,6 +380,11 @@ int runCommandLine(int argc, char** argv) {
         const std::string name = argv[1];
         if (name != "design" && name != "response" && name != "pattern" && name != "plot") {
             return refuse("unknown command '" + name + "'");
+        }
+        try {
+            checkArguments(*app.get_subcommand(name), argc, argv);
+        } catch (const UsageError& error) {
+            return refuse(error.what());
         }
     }
     try {
@@ -214,75 +403,11 @@ int runCommandLine(int argc, char** argv) {
         if (plotCommand->parsed()) {
             plotReport(typed.report, typed.output);
         } else if (design->parsed()) {
-            const float levelDb = checkedLevel(parseNumber(typed.level, "level"), "level");
-            const DesignStudy study{positive(typed.frequency, "frequency"),
-                                    parseNumber(typed.beamwidth, "beamwidth"), levelDb,
-                                    parseRange(typed.s, "s"), method(typed.method, {levelDb})};
-            if (!(study.beamwidthDegrees > 0.0f && study.beamwidthDegrees < 180.0f)) {
-                throw UsageError("--beamwidth: " + typed.beamwidth + " is outside (0, 180)");
-            }
-            if (study.phaseDeviations.start < 0.0f || study.phaseDeviations.stop < 0.0f) {
-                throw UsageError("--s: an S below 0 gives a negative slant radius");
-            }
-            const CommonOptions options = common(typed, *design, false);
-            checkRows(double(study.phaseDeviations.count()));
-            runDesign(study, options);
+            runDesignCommand(typed, *design);
         } else if (response->parsed()) {
-            const CommonOptions options = common(typed, *response, false);
-            ResponseStudy study{};
-            study.radii = radii(typed, options.unit);
-            study.frequencies = parseRange(typed.frequency, "frequency");
-            if (!(study.frequencies.start > 0.0f && study.frequencies.stop > 0.0f)) {
-                throw UsageError("--frequency: a frequency is not above 0");
-            }
-            study.levelsDb = parseList(typed.levels, "levels");
-            for (std::size_t i = 0; i < study.levelsDb.size(); ++i) {
-                checkedLevel(study.levelsDb[i], "levels");
-                for (std::size_t j = 0; j < i; ++j) {
-                    if (study.levelsDb[j] == study.levelsDb[i]) {
-                        throw UsageError("--levels: " + levelName(study.levelsDb[i]) +
-                                         " dB is given twice");
-                    }
-                }
-            }
-            study.method = method(typed.method, study.levelsDb);
-            checkRows(double(study.frequencies.count()));
-            runResponse(study, options);
+            runResponseCommand(typed, *response);
         } else {
-            const CommonOptions options = common(typed, *pattern, true);
-            PatternStudy study{};
-            study.radii = radii(typed, options.unit);
-            // Counted before the values are made: a huge range is refused, not built.
-            if (typed.frequency.find(':') != std::string::npos) {
-                checkRows(double(parseRange(typed.frequency, "frequency").count()));
-            }
-            study.frequenciesGHz = parseRangeOrList(typed.frequency, "frequency");
-            for (const float frequency : study.frequenciesGHz) {
-                if (!(frequency > 0.0f)) {
-                    throw UsageError("--frequency: " + levelName(frequency) + " is not above 0");
-                }
-            }
-            study.theta = parseRange(typed.theta, "theta");
-            const float lastAngle = study.theta.at(study.theta.count() - 1);
-            if (std::fmin(study.theta.start, lastAngle) < 0.0f ||
-                std::fmax(study.theta.start, lastAngle) > 180.0f) {
-                throw UsageError("--theta: an angle is outside [0, 180]");
-            }
-            const bool cut = options.format == Format::Cut;
-            if (!cut && (pattern->get_option("--phi")->count() > 0 ||
-                         pattern->get_option("--phase-reference")->count() > 0)) {
-                throw UsageError("--phi and --phase-reference go with --format cut only");
-            }
-            study.phiDegrees = parseList(typed.phi, "phi");
-            if (typed.phaseReference != "aperture" && typed.phaseReference != "phase-centre") {
-                throw UsageError("--phase-reference: '" + typed.phaseReference +
-                                 "' is neither aperture nor phase-centre");
-            }
-            study.aboutPhaseCentre = typed.phaseReference == "phase-centre";
-            const std::size_t planes = cut ? study.phiDegrees.size() : 1;
-            checkRows(double(study.frequenciesGHz.size()) * double(study.theta.count()) *
-                      double(planes));
-            runPattern(study, options);
+            runPatternCommand(typed, *pattern);
         }
     } catch (const UsageError& error) {
         return refuse(error.what());
@@ -290,6 +415,9 @@ int runCommandLine(int argc, char** argv) {
         std::cerr << "flaron: " << error.what() << "\n";
         return kFailureStatus;
     } catch (const ReportError& error) {
+        std::cerr << "flaron: " << error.what() << "\n";
+        return kFailureStatus;
+    } catch (const plot::RenderError& error) {
         std::cerr << "flaron: " << error.what() << "\n";
         return kFailureStatus;
     }

@@ -20,7 +20,8 @@ struct CommonOptions {
     std::string outputPath;  // empty: standard output
     std::string plotPath;    // an SVG of the study beside the output; empty: none
     std::optional<float> edgeAngleDegrees;
-    nlohmann::json given = nlohmann::json::object();  // options as typed
+    std::vector<std::string> columns;  // --columns: names in their order; empty: the default
+    nlohmann::ordered_json given = nlohmann::ordered_json::object();  // options as typed
 };
 
 struct DesignStudy {
@@ -50,6 +51,7 @@ struct ResponseStudy {
 struct PatternStudy {
     HornRadii radii;
     std::vector<float> frequenciesGHz;
+    std::optional<Range> frequencyRange;  // when the frequencies were given as a range
     Range theta;
     std::vector<float> phiDegrees;
     bool aboutPhaseCentre;  // the .cut phase reference

@@ -28,6 +28,10 @@ Output::Output(std::string path) : path_(std::move(path)) {
     if (path_.find('\0') != std::string::npos) {
         throw OutputError("cannot write '" + path_ + "': the name holds a NUL byte");
     }
+    struct stat status {};
+    if (::stat(path_.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        throw OutputError("cannot write '" + path_ + "': it is a directory");
+    }
     // The temporary file lies beside the target, so that the rename stays
     // within one file system and is atomic.
     std::vector<char> name(path_.begin(), path_.end());
@@ -83,7 +87,7 @@ void Output::send(std::string_view bytes) {
     }
 }
 
-void Output::commit() {
+void Output::seal() {
     flush();
     if (path_.empty()) {
         return;
@@ -96,10 +100,113 @@ void Output::commit() {
     if (::close(descriptor) != 0 && errno != EINTR) {
         throw OutputError("cannot write '" + path_ + "': " + reason(errno));
     }
-    if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
-        throw OutputError("cannot write '" + path_ + "': " + reason(errno));
+}
+
+void Output::commit() {
+    commitAll({this});
+}
+
+namespace {
+
+// An earlier file at a target, kept until every output is in place.
+struct Kept {
+    std::string target;
+    std::string keptPath;  // empty: there was no earlier file
+};
+
+bool copyFile(const std::string& from, const std::string& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        return false;
     }
-    committed_ = true;
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    bool ok = out >= 0;
+    std::vector<char> block(1 << 16);
+    while (ok) {
+        const ssize_t count = ::read(in, block.data(), block.size());
+        if (count <= 0) {
+            ok = count == 0;
+            break;
+        }
+        ok = ::write(out, block.data(), static_cast<std::size_t>(count)) == count;
+    }
+    ::close(in);
+    if (out >= 0) {
+        ok = ::close(out) == 0 && ok;
+    }
+    if (!ok) {
+        ::unlink(to.c_str());
+    }
+    return ok;
+}
+
+// Keeps the file at `target`, if any, under a name beside it.
+Kept keepEarlier(const std::string& target) {
+    struct stat status {};
+    if (::lstat(target.c_str(), &status) != 0) {
+        return {target, ""};
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string kept =
+            target + ".flaron-kept-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        if (::link(target.c_str(), kept.c_str()) == 0 || copyFile(target, kept)) {
+            return {target, kept};
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    throw OutputError("cannot write '" + target +
+                      "': the earlier file cannot be kept: " + reason(errno));
+}
+
+// Puts the earlier files back, the last renamed first.
+void restore(const std::vector<Kept>& renamed) {
+    for (auto it = renamed.rbegin(); it != renamed.rend(); ++it) {
+        if (it->keptPath.empty()) {
+            ::unlink(it->target.c_str());
+        } else {
+            ::rename(it->keptPath.c_str(), it->target.c_str());
+        }
+    }
+}
+
+}  // namespace
+
+void Output::commitAll(const std::vector<Output*>& outputs) {
+    for (Output* output : outputs) {
+        output->seal();
+    }
+    std::vector<Kept> renamed;
+    for (Output* output : outputs) {
+        if (output->path_.empty()) {
+            continue;
+        }
+        Kept kept{output->path_, ""};
+        if (outputs.size() > 1) {
+            try {
+                kept = keepEarlier(output->path_);
+            } catch (const OutputError&) {
+                restore(renamed);
+                throw;
+            }
+        }
+        if (::rename(output->temporaryPath_.c_str(), output->path_.c_str()) != 0) {
+            const int error = errno;
+            if (!kept.keptPath.empty()) {
+                ::unlink(kept.keptPath.c_str());
+            }
+            restore(renamed);
+            throw OutputError("cannot write '" + output->path_ + "': " + reason(error));
+        }
+        output->committed_ = true;
+        renamed.push_back(kept);
+    }
+    for (const Kept& kept : renamed) {
+        if (!kept.keptPath.empty()) {
+            ::unlink(kept.keptPath.c_str());
+        }
+    }
 }
 
 }  // namespace flaron::cli

@@ -3,19 +3,22 @@
 // Where the command line's output goes: standard output, or a file written
 // under a temporary name in the same folder and renamed into place at the
 // end, so that a run that fails leaves any earlier file untouched and never
-// half a file.
+// half a file. A run with several output files opens them all before it
+// computes anything and puts them in place together (commitAll).
 
 #include <chrono>
 #include <exception>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace flaron::cli {
 
 class Output {
 public:
-    // Standard output when `path` is empty.
+    // Standard output when `path` is empty. Throws OutputError when the file
+    // cannot be written (a directory: "is a directory").
     explicit Output(std::string path);
     ~Output();  // an unfinished file output removes its temporary file
     Output(const Output&) = delete;
@@ -32,8 +35,19 @@ public:
     // Flushes, syncs and closes the file and renames it into place.
     void commit();
 
+    // Commits every output, or none: each is flushed, synced and closed
+    // first; then they are renamed into place one by one, each earlier file
+    // kept under a hard link (or a copy) until all are in place. If a rename
+    // fails, the files already renamed are put back as they were (or removed
+    // where there was none) and the error is thrown.
+    static void commitAll(const std::vector<Output*>& outputs);
+
+    const std::string& path() const { return path_; }
+
 private:
     void send(std::string_view bytes);
+    // Flushes, syncs and closes the temporary file.
+    void seal();
 
     std::string path_;
     std::string temporaryPath_;

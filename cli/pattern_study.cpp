@@ -55,127 +55,175 @@ std::string shortestFloat(float value) {
     return shortestDecimal(Cell{value});
 }
 
-}  // namespace
-
-void runPattern(const PatternStudy& study, const CommonOptions& common) {
-    const LengthUnit& unit = common.unit;
-    const std::vector<Column> columns{{"frequency_ghz", 4}, {"theta_deg", 2},
-                                      {"level_db", 3},      {"directivity_dbi", 3},
-                                      {"phase_deg", 2},     {"phase_pc_deg", 2}};
-    nlohmann::json frequencies = nlohmann::json::array();
-    for (const float frequency : study.frequenciesGHz) {
-        frequencies.push_back(frequency);
+std::vector<Column> patternColumns(const CommonOptions& common) {
+    std::vector<Column> columns{
+        {"frequency_ghz", 4, "frequency"}, {"theta_deg", 2, "theta"},
+        {"level_db", 3, "level"},          {"directivity_dbi", 3, "directivity"},
+        {"phase_deg", 2, "phase"},         {"phase_pc_deg", 2, "phase pc"}};
+    if (common.edgeAngleDegrees) {
+        // The feed figures of each frequency, on every row of it; the table
+        // gives them once each in its footer.
+        addFeedColumns(columns);
+        for (std::size_t i = columns.size() - 6; i < columns.size(); ++i) {
+            columns[i].core = false;
+        }
     }
+    return columns;
+}
+
+RunDescription patternDescription(const PatternStudy& study, const CommonOptions& common) {
     RunDescription description{
         "pattern",
         {{"given", common.given},
          {"used",
-          {{"aperture", study.radii.typedAperture},
-           {"slant", std::isinf(study.radii.typedSlant) ? nlohmann::json("inf")
-                                                        : nlohmann::json(study.radii.typedSlant)},
-           {"frequency_ghz", frequencies},
-           {"theta_deg", {study.theta.start, study.theta.stop, study.theta.step}},
-           {"unit", unit.name},
+          {{"aperture", jsonValue(study.radii.typedAperture)},
+           {"slant", std::isinf(study.radii.typedSlant) ? nlohmann::ordered_json("inf")
+                                                        : jsonValue(study.radii.typedSlant)},
+           {"frequency_ghz", study.frequencyRange ? rangeJson(*study.frequencyRange)
+                                                  : valuesJson(study.frequenciesGHz)},
+           {"theta_deg", rangeJson(study.theta)},
+           {"unit", common.unit.name},
            {"edge_angle_deg", edgeAngleJson(common)}}}},
-        baseUnits(unit),
-        commonMethods()};
-    description.methods["pattern"] = "aperture integral, order chosen from u and S";
-    description.methods["directivity"] = "integration over the sphere";
+        baseUnits(common.unit),
+        commonMethods(Method::Pattern)};
+    description.methods["pattern"] = "aperture integral, quadrature order chosen from u and S";
+    description.methods["directivity"] = "integrated over the sphere";
+    return description;
+}
 
+std::string feedFooter(float edgeAngle, const FeedFigures& feed) {
+    return "; at " + shortestFloat(edgeAngle) + " deg: edge taper " + fixed(feed.edgeTaperDb, 2) +
+           " dB, edge illumination " + fixed(feed.edgeIlluminationDb, 2) +
+           " dB, efficiencies: spillover " + fixed(feed.spilloverEfficiency, 4) +
+           ", illumination " + fixed(feed.illuminationEfficiency, 4) + ", phase " +
+           fixed(feed.phaseEfficiency, 4) + ", aperture " + fixed(feed.apertureEfficiency, 4);
+}
+
+// What one frequency adds to the summary, the footer and the plot.
+struct PatternSummary {
+    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+    std::vector<std::string> footer;
+    PatternCurves curves;
+    FlaggedRows belowCutOff;
+};
+
+void summarise(PatternSummary& summary, const Horn& horn, const RadiationPattern& pattern,
+               const HornResult<FeedFigures>* feed, const CommonOptions& common) {
+    const LengthUnit& unit = common.unit;
+    const HornResponse response =
+        hornResponse(horn.frequencyGHz, horn.apertureRadiusInches, horn.slantRadiusInches,
+                     kTenDecibelIndex, kTableLevels);
+    nlohmann::ordered_json entry{
+        {"frequency_ghz", jsonValue(horn.frequencyGHz)},
+        {"axis_directivity_dbi", pattern.axisDirectivityDbi},
+        {"gain_dbi", pattern.axisDirectivityDbi},
+        {suffixed("phase_centre", unit), jsonValue(unit.fromInches(pattern.phaseCentreInches))},
+        {"s", jsonValue(response.phaseDeviation)}};
+    std::string footerLine = shortestFloat(horn.frequencyGHz) + " GHz: directivity " +
+                             fixed(pattern.axisDirectivityDbi, 2) + " dBi, phase centre " +
+                             fixed(unit.fromInches(pattern.phaseCentreInches), 4) + " " +
+                             std::string(unit.name);
+    if (feed != nullptr && *feed) {
+        entry["feed"] = feedJson(feed->value());
+        footerLine += feedFooter(*common.edgeAngleDegrees, feed->value());
+    }
+    summary.entries.push_back(std::move(entry));
+    summary.footer.push_back(std::move(footerLine));
+    if (!common.plotPath.empty()) {
+        PatternCurves::Cut plotted{horn.frequencyGHz, {}, {}, {}};
+        for (const PatternPoint& point : pattern.points) {
+            plotted.theta.push_back(point.thetaDegrees);
+            plotted.level.push_back(point.levelDb);
+            plotted.phaseAboutCentre.push_back(
+                point.phaseAboutCentreDegrees.value_or(std::nan("")));
+        }
+        summary.curves.cuts.push_back(std::move(plotted));
+    }
+}
+
+void writeCuts(Output& output, const PatternStudy& study, const CommonOptions& common,
+               float frequency, const RadiationPattern& pattern) {
+    const std::string unit(common.unit.name);
+    for (const float phi : study.phiDegrees) {
+        const std::string title =
+            "FLARON corrugated horn a=" + shortestFloat(study.radii.typedAperture) + " " + unit +
+            " R=" + shortestFloat(study.radii.typedSlant) + " " + unit +
+            " F=" + shortestFloat(frequency) + " GHz phi=" + shortestFloat(phi) +
+            " deg, phase about the " +
+            (study.aboutPhaseCentre ? "phase centre" : "aperture centre");
+        writeCut(output, title, study.theta, phi, pattern.points, study.aboutPhaseCentre);
+    }
+    output.rowDone();
+}
+
+void writeRows(RowWriter& rows, float frequency, const RadiationPattern& pattern,
+               const HornResult<FeedFigures>* feed) {
+    const auto phase = [](const std::optional<double>& value) {
+        return value ? Cell{*value} : Cell{};
+    };
+    std::vector<Cell> cells;
+    for (const PatternPoint& point : pattern.points) {
+        cells = {frequency,
+                 static_cast<float>(point.thetaDegrees),
+                 point.levelDb,
+                 point.directivityDbi,
+                 phase(point.phaseDegrees),
+                 phase(point.phaseAboutCentreDegrees)};
+        if (feed != nullptr) {
+            for (const double value : feedValues(*feed)) {
+                cells.push_back(std::isnan(value) ? Cell{} : Cell{value});
+            }
+        }
+        rows.row(cells);
+    }
+}
+
+}  // namespace
+
+void runPattern(const PatternStudy& study, const CommonOptions& common) {
     std::vector<double> thetas;
     const std::size_t angleCount = study.theta.count();
     thetas.reserve(angleCount);
     for (std::size_t i = 0; i < angleCount; ++i) {
         thetas.push_back(study.theta.at(i));
     }
-
-    const bool cut = common.format == Format::Cut;
-    StudyOutput out(common, description, columns);
-    PatternCurves curves{
-        "Horn of aperture radius " + shortestFloat(study.radii.typedAperture) + " " +
-            std::string(unit.name) + ", slant radius " + shortestFloat(study.radii.typedSlant) +
-            " " + std::string(unit.name) + ": far field",
+    StudyOutput out(common, patternDescription(study, common), patternColumns(common));
+    const std::string unit(common.unit.name);
+    PatternSummary summary;
+    summary.curves = {
+        "Horn of aperture radius " + shortestFloat(study.radii.typedAperture) + " " + unit +
+            ", slant radius " + shortestFloat(study.radii.typedSlant) + " " + unit + ": far field",
         {},
         common.edgeAngleDegrees ? std::optional<double>(*common.edgeAngleDegrees) : std::nullopt};
-    nlohmann::json summary = nlohmann::json::array();
-    std::vector<std::string> footer;
     Progress progress(study.frequenciesGHz.size());
     std::size_t done = 0;
     for (const float frequency : study.frequenciesGHz) {
         const Horn horn{frequency, study.radii.apertureInches, study.radii.slantInches};
-        const HornResponse response =
-            hornResponse(frequency, study.radii.apertureInches, study.radii.slantInches,
-                         kTenDecibelIndex, kTableLevels);
-        out.checkPhaseDeviation(response.phaseDeviation);
+        out.checkPhaseDeviation(phaseDeviationOf(horn));
+        if (isBelowCutOff(horn)) {
+            summary.belowCutOff.add(frequency);
+        }
         const HornResult<RadiationPattern> pattern = radiationPattern(horn, thetas);
         if (!pattern) {
-            continue;  // refused before the run: slant radius and aperture make a cone
+            continue;  // refused before the run: the radii make an aperture
         }
-        nlohmann::json entry{
-            {"frequency_ghz", frequency},
-            {"axis_directivity_dbi", pattern->axisDirectivityDbi},
-            {"gain_dbi", response.gain},
-            {suffixed("phase_centre", unit), unit.fromInches(pattern->phaseCentreInches)},
-            {"s", response.phaseDeviation}};
-        std::string footerLine = shortestFloat(frequency) + " GHz: directivity " +
-                                 fixed(pattern->axisDirectivityDbi, 2) + " dBi, phase centre " +
-                                 fixed(unit.fromInches(pattern->phaseCentreInches), 4) + " " +
-                                 std::string(unit.name);
+        std::optional<HornResult<FeedFigures>> feed;
         if (common.edgeAngleDegrees) {
-            const HornResult<FeedFigures> feed = reflectorFeed(horn, *common.edgeAngleDegrees);
-            if (feed) {
-                entry["feed"] = feedJson(feed.value());
-                footerLine += "; at " + shortestFloat(*common.edgeAngleDegrees) +
-                              " deg: edge taper " + fixed(feed->edgeTaperDb, 2) +
-                              " dB, edge illumination " + fixed(feed->edgeIlluminationDb, 2) +
-                              " dB, efficiencies: spillover " +
-                              fixed(feed->spilloverEfficiency, 4) + ", illumination " +
-                              fixed(feed->illuminationEfficiency, 4) + ", phase " +
-                              fixed(feed->phaseEfficiency, 4) + ", aperture " +
-                              fixed(feed->apertureEfficiency, 4);
-            }
+            feed = reflectorFeed(horn, *common.edgeAngleDegrees);
         }
-        summary.push_back(std::move(entry));
-        if (!common.plotPath.empty()) {
-            PatternCurves::Cut plotted{frequency, {}, {}, {}};
-            for (const PatternPoint& point : pattern->points) {
-                plotted.theta.push_back(point.thetaDegrees);
-                plotted.level.push_back(point.levelDb);
-                plotted.phaseAboutCentre.push_back(
-                    point.phaseAboutCentreDegrees.value_or(std::nan("")));
-            }
-            curves.cuts.push_back(std::move(plotted));
-        }
-        footer.push_back(std::move(footerLine));
-
-        if (cut) {
-            for (const float phi : study.phiDegrees) {
-                const std::string title =
-                    "FLARON corrugated horn a=" + shortestFloat(study.radii.typedAperture) + " " +
-                    std::string(unit.name) + " R=" + shortestFloat(study.radii.typedSlant) + " " +
-                    std::string(unit.name) + " F=" + shortestFloat(frequency) +
-                    " GHz phi=" + shortestFloat(phi) + " deg, phase about the " +
-                    (study.aboutPhaseCentre ? "phase centre" : "aperture centre");
-                writeCut(out.output(), title, study.theta, phi, pattern->points,
-                         study.aboutPhaseCentre);
-            }
-            out.output().rowDone();
+        const HornResult<FeedFigures>* feedOrNone = feed ? &*feed : nullptr;
+        summarise(summary, horn, pattern.value(), feedOrNone, common);
+        if (common.format == Format::Cut) {
+            writeCuts(out.output(), study, common, frequency, pattern.value());
         } else {
-            for (const PatternPoint& point : pattern->points) {
-                const auto phase = [](const std::optional<double>& value) {
-                    return value ? Cell{*value} : Cell{};
-                };
-                out.rows().row({frequency, static_cast<float>(point.thetaDegrees), point.levelDb,
-                                point.directivityDbi, phase(point.phaseDegrees),
-                                phase(point.phaseAboutCentreDegrees)});
-            }
+            writeRows(out.rows(), frequency, pattern.value(), feedOrNone);
         }
         progress.tick(++done);
     }
-    out.finish(summary, footer);
-    if (!common.plotPath.empty()) {
-        writeSvg(common.plotPath, plot::renderSvg({patternFigure(curves)}, curves.title));
-    }
+    cutOffWarning(out.warnings(), summary.belowCutOff, summary.belowCutOff.where("F", "GHz"));
+    out.finish(summary.entries, summary.footer, [&](const PlotRecorder& /*recorded*/) {
+        return PlotDocument{{patternFigure(summary.curves)}, summary.curves.title};
+    });
 }
 
 }  // namespace flaron::cli

@@ -1,5 +1,7 @@
 // `flaron plot REPORT`: every table of a dialogue's report file as a figure.
 
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -13,6 +15,7 @@
 #include "cli/report_reader.hpp"
 #include "cli/study_parts.hpp"
 #include "cli/study_plots.hpp"
+#include "plot/raster.hpp"
 
 namespace flaron::cli {
 namespace {
@@ -84,6 +87,9 @@ void plotReport(const std::string& reportPath, std::string plotPath) {
         throw ReportError("the plot would overwrite the report '" + reportPath +
                           "': name another file with -o");
     }
+    if (!plot::documentFormatOf(plotPath)) {
+        throw ReportError("-o: '" + plotPath + "' names none of .svg, .png or .pdf");
+    }
     const std::string bytes = readWhole(reportPath);
     Report report;
     try {
@@ -123,7 +129,11 @@ void plotReport(const std::string& reportPath, std::string plotPath) {
             figures.push_back(responseFigure(curves));
         }
     }
-    writeSvg(plotPath, plot::renderSvg(figures, "flaron plot of " + reportPath));
+    Output output(plotPath);
+    output.write(plotBytes(plotPath, {figures, "flaron plot of " + reportPath}));
+    output.commit();
+    const std::string wrote = "flaron: wrote " + plotPath + "\n";
+    [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, wrote.data(), wrote.size());
 }
 
 }  // namespace flaron::cli

@@ -2,13 +2,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
 
 #include "design/universal_tables.hpp"
 #include "horn/gaussian_beam.hpp"
+#include "plot/raster.hpp"
 
 namespace flaron::cli {
 
@@ -76,12 +79,22 @@ const char* methodName(Method method) {
 // The reflector feed columns, added to design and response rows when an
 // edge angle is given.
 void addFeedColumns(std::vector<Column>& columns) {
-    for (const char* name : {"edge_taper_db", "edge_illumination_db"}) {
-        columns.push_back({name, 2});
+    columns.push_back({"edge_taper_db", 2, "taper"});
+    columns.push_back({"edge_illumination_db", 2, "edge ill."});
+    columns.push_back({"spillover_eff", 4, "spillover"});
+    columns.push_back({"illumination_eff", 4, "illum."});
+    columns.push_back({"phase_eff", 4, "phase"});
+    columns.push_back({"aperture_eff", 4, "aperture"});
+}
+
+std::array<double, 6> feedValues(const HornResult<FeedFigures>& feed) {
+    if (!feed) {
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        return {none, none, none, none, none, none};
     }
-    for (const char* name : {"spillover_eff", "illumination_eff", "phase_eff", "aperture_eff"}) {
-        columns.push_back({name, 4});
-    }
+    return {feed->edgeTaperDb,         feed->edgeIlluminationDb,
+            feed->spilloverEfficiency, feed->illuminationEfficiency,
+            feed->phaseEfficiency,     feed->apertureEfficiency};
 }
 
 namespace {
@@ -90,21 +103,88 @@ void addFeedCells(std::vector<Cell>& cells, const HornResult<FeedFigures>& feed)
         cells.insert(cells.end(), 6, std::monostate{});
         return;
     }
-    for (const double value :
-         {feed->edgeTaperDb, feed->edgeIlluminationDb, feed->spilloverEfficiency,
-          feed->illuminationEfficiency, feed->phaseEfficiency, feed->apertureEfficiency}) {
+    for (const double value : feedValues(feed)) {
         cells.emplace_back(value);
     }
 }
 }  // namespace
 
-nlohmann::json feedJson(const FeedFigures& feed) {
+nlohmann::ordered_json feedJson(const FeedFigures& feed) {
     return {{"edge_taper_db", feed.edgeTaperDb},
             {"edge_illumination_db", feed.edgeIlluminationDb},
             {"spillover_eff", feed.spilloverEfficiency},
             {"illumination_eff", feed.illuminationEfficiency},
             {"phase_eff", feed.phaseEfficiency},
             {"aperture_eff", feed.apertureEfficiency}};
+}
+
+void FlaggedRows::add(float value) {
+    if (count_ == 0) {
+        first_ = value;
+    }
+    last_ = value;
+    ++count_;
+}
+
+std::string FlaggedRows::where(const std::string& variable, const std::string& unit) const {
+    const std::string after = unit.empty() ? "" : " " + unit;
+    if (count_ == 1) {
+        return variable + " = " + shortestDecimal(first_) + after;
+    }
+    return variable + " from " + shortestDecimal(first_) + after + " to " + shortestDecimal(last_) +
+           after + " (" + std::to_string(count_) + " rows)";
+}
+
+void cutOffWarning(Warnings& warnings, const FlaggedRows& rows, const std::string& where) {
+    if (!rows.empty()) {
+        warnings.raise("cut-off", "at " + where +
+                                      " the aperture radius is below 0.3828 wavelengths, the "
+                                      "cut-off of the balanced hybrid mode: the model's aperture "
+                                      "field cannot exist there");
+    }
+}
+
+void wideCrossingWarning(Warnings& warnings, const FlaggedRows& rows, const std::string& where) {
+    if (!rows.empty()) {
+        warnings.raise("past 90", "at " + where +
+                                      " a beamwidth crossing lies more than 90\u00b0 from the "
+                                      "axis (a full beamwidth over 180\u00b0): the aperture model "
+                                      "holds in the forward half-space only");
+    }
+}
+
+nlohmann::ordered_json valuesJson(const std::vector<float>& values) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const float value : values) {
+        list.push_back(jsonValue(value));
+    }
+    return list;
+}
+
+nlohmann::ordered_json rangeJson(const Range& range) {
+    std::vector<float> values;
+    const std::size_t count = range.count();
+    values.reserve(count);
+    for (std::size_t row = 0; row < count; ++row) {
+        values.push_back(range.at(row));
+    }
+    if (range.oneValue) {
+        return valuesJson(values);
+    }
+    return {{"start", jsonValue(range.start)},
+            {"stop", jsonValue(range.stop)},
+            {"step", jsonValue(range.step)},
+            {"values", valuesJson(values)}};
+}
+
+double levelHeld(float levelDb, Method method) {
+    if (method == Method::Tables && levelDb == 3.0f) {
+        return 10.0 * std::log10(2.0);  // half power
+    }
+    if (method == Method::Tables && levelDb == 6.0f) {
+        return 20.0 * std::log10(2.0);  // half field
+    }
+    return levelDb;
 }
 
 void addBeamAndFeedCells(std::vector<Cell>& cells, const CommonOptions& common, const Horn& horn) {
@@ -121,22 +201,14 @@ void addBeamAndFeedCells(std::vector<Cell>& cells, const CommonOptions& common, 
     }
 }
 
-nlohmann::json baseUnits(const LengthUnit& unit) {
+nlohmann::ordered_json baseUnits(const LengthUnit& unit) {
     return {{"length", unit.name}, {"frequency", "GHz"}, {"angle", "deg"},          {"gain", "dBi"},
             {"level", "dB"},       {"s", "cycles"},      {"efficiency", "fraction"}};
 }
 
-void noConeWarning(Warnings& warnings, const Horn& horn) {
-    if (const std::optional<HornError> error = checkCone(horn)) {
-        warnings.raise("not a cone",
-                       "some rows are no cone (" + std::string(describe(*error)) +
-                           "): their geometry, Gaussian-beam and feed columns are empty");
-    }
-}
-
-nlohmann::json edgeAngleJson(const CommonOptions& common) {
-    return common.edgeAngleDegrees ? nlohmann::json(*common.edgeAngleDegrees)
-                                   : nlohmann::json(nullptr);
+nlohmann::ordered_json edgeAngleJson(const CommonOptions& common) {
+    return common.edgeAngleDegrees ? nlohmann::ordered_json(*common.edgeAngleDegrees)
+                                   : nlohmann::ordered_json(nullptr);
 }
 
 void PlotRecorder::begin(const std::vector<Column>& columns) {
@@ -154,6 +226,8 @@ void PlotRecorder::row(const std::vector<Cell>& cells) {
             values.push_back(*single);
         } else if (const auto* wide = std::get_if<double>(&cell)) {
             values.push_back(*wide);
+        } else if (const auto* flag = std::get_if<bool>(&cell)) {
+            values.push_back(*flag ? 1.0 : 0.0);
         } else {
             values.push_back(std::numeric_limits<double>::quiet_NaN());
         }
@@ -164,7 +238,8 @@ void PlotRecorder::row(const std::vector<Cell>& cells) {
     }
 }
 
-void PlotRecorder::finish(const std::vector<std::string>& warnings, const nlohmann::json& summary,
+void PlotRecorder::finish(const std::vector<std::string>& warnings,
+                          const nlohmann::ordered_json& summary,
                           const std::vector<std::string>& footer) {
     if (next_ != nullptr) {
         next_->finish(warnings, summary, footer);
@@ -183,10 +258,10 @@ std::vector<double> PlotRecorder::column(const std::string& name) const {
     return values;
 }
 
-void writeSvg(const std::string& path, const std::string& document) {
-    Output output(path);
-    output.write(document);
-    output.commit();
+std::string plotBytes(const std::string& path, const PlotDocument& document) {
+    const std::optional<plot::DocumentFormat> format = plot::documentFormatOf(path);
+    return plot::renderDocument(plot::renderSvg(document.figures, document.title),
+                                format.value_or(plot::DocumentFormat::Svg));
 }
 
 namespace {
@@ -195,19 +270,85 @@ class NoRows : public RowWriter {
 public:
     void begin(const std::vector<Column>& /*columns*/) override {}
     void row(const std::vector<Cell>& /*cells*/) override {}
-    void finish(const std::vector<std::string>& /*warnings*/, const nlohmann::json& /*summary*/,
+    void finish(const std::vector<std::string>& /*warnings*/,
+                const nlohmann::ordered_json& /*summary*/,
                 const std::vector<std::string>& /*footer*/) override {}
 };
+}  // namespace
+
+namespace {
+
+// Passes on the chosen columns, in the chosen order.
+class ColumnSelection : public RowWriter {
+public:
+    ColumnSelection(RowWriter& next, std::vector<std::size_t> chosen)
+        : next_(next), chosen_(std::move(chosen)) {}
+    void begin(const std::vector<Column>& columns) override {
+        std::vector<Column> selected;
+        for (const std::size_t i : chosen_) {
+            selected.push_back(columns[i]);
+        }
+        next_.begin(selected);
+    }
+    void row(const std::vector<Cell>& cells) override {
+        selected_.clear();
+        for (const std::size_t i : chosen_) {
+            selected_.push_back(cells[i]);
+        }
+        next_.row(selected_);
+    }
+    void finish(const std::vector<std::string>& warnings, const nlohmann::ordered_json& summary,
+                const std::vector<std::string>& footer) override {
+        next_.finish(warnings, summary, footer);
+    }
+
+private:
+    RowWriter& next_;
+    std::vector<std::size_t> chosen_;
+    std::vector<Cell> selected_;
+};
+
+// The columns a format shows: those --columns names, resolved here, before
+// any row; else every column, and the table its core columns only.
+std::vector<std::size_t> chosenColumns(const CommonOptions& common,
+                                       const std::vector<Column>& columns) {
+    std::vector<std::size_t> chosen;
+    if (common.columns.empty()) {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (columns[i].core || common.format != Format::Table) {
+                chosen.push_back(i);
+            }
+        }
+        return chosen;
+    }
+    for (const std::string& name : common.columns) {
+        const auto found = std::find_if(columns.begin(), columns.end(),
+                                        [&](const Column& column) { return column.name == name; });
+        if (found == columns.end()) {
+            std::string names;
+            for (const Column& column : columns) {
+                names += (names.empty() ? "" : ", ") + column.name;
+            }
+            throw UsageError("--columns: '" + name +
+                             "' is no column of this run; its columns are " + names);
+        }
+        chosen.push_back(static_cast<std::size_t>(found - columns.begin()));
+    }
+    return chosen;
+}
+
 }  // namespace
 
 StudyOutput::StudyOutput(const CommonOptions& common, const RunDescription& description,
                          const std::vector<Column>& columns)
     : output_(common.outputPath),
+      plotOutput_(common.plotPath.empty() ? nullptr : std::make_unique<Output>(common.plotPath)),
       formatWriter_(common.format == Format::Cut
                         ? std::make_unique<NoRows>()
                         : makeRowWriter(common.format, output_, description)),
-      recorder_(formatWriter_.get()),
-      writer_(common.plotPath.empty() ? formatWriter_.get() : &recorder_) {
+      selection_(std::make_unique<ColumnSelection>(*formatWriter_, chosenColumns(common, columns))),
+      recorder_(selection_.get()),
+      writer_(common.plotPath.empty() ? selection_.get() : &recorder_) {
     writer_->begin(columns);
 }
 
@@ -218,16 +359,34 @@ void StudyOutput::checkPhaseDeviation(double s) {
     }
 }
 
-void StudyOutput::finish(const nlohmann::json& summary, const std::vector<std::string>& footer) {
+void StudyOutput::finish(const nlohmann::ordered_json& summary,
+                         const std::vector<std::string>& footer, const PlotMaker& makePlot) {
     writer_->finish(warnings_.list(), summary, footer);
-    output_.commit();
+    std::vector<Output*> outputs{&output_};
+    if (plotOutput_ && makePlot) {
+        plotOutput_->write(plotBytes(plotOutput_->path(), makePlot(recorder_)));
+        outputs.push_back(plotOutput_.get());
+    }
+    Output::commitAll(outputs);
 }
 
-nlohmann::json commonMethods() {
-    return {{"gain", "tables"},
-            {"phase_centre", "CHPCT over the 10 dB table beamwidth"},
-            {"gaussian_beam", "J0 aperture field, w = 0.6435 a"},
-            {"feed", "integration over the pattern"}};
+nlohmann::ordered_json commonMethods(Method method) {
+    return {{"gain", method == Method::Pattern
+                         ? "directivity on the axis, from the power integrated over the sphere"
+                         : "universal gain-loss table of S"},
+            {"phase_centre",
+             "phase of the aperture integral fitted from the axis to the 10 dB beam edge of the "
+             "universal tables"},
+            {"gaussian_beam",
+             "fundamental Gaussian beam best coupled to the J0 aperture field (w = 0.6435 a)"},
+            {"feed",
+             "integrated over the far-field pattern, phase about the phase centre, split at "
+             "nulls"}};
+}
+
+const char* beamwidthMethod(Method method) {
+    return method == Method::Pattern ? "solved from the far-field pattern at each level"
+                                     : "universal beamwidth tables with the obliquity correction";
 }
 
 }  // namespace flaron::cli

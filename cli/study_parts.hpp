@@ -4,8 +4,10 @@
 // progress on a terminal, and the columns and cells of the lengths, the
 // Gaussian beam and the reflector feed.
 
+#include <array>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,6 +19,7 @@
 #include "cli/writers.hpp"
 #include "horn/horn.hpp"
 #include "horn/reflector_feed.hpp"
+#include "plot/figure.hpp"
 
 namespace flaron::cli {
 
@@ -34,6 +37,36 @@ private:
     std::set<std::string> kinds_;
     std::vector<std::string> list_;
 };
+
+// The rows of a run that carry one flag, told by the value of their sweep
+// variable (S or the frequency), for one warning at the end of the run that
+// names where they are.
+class FlaggedRows {
+public:
+    void add(float value);
+    bool empty() const { return count_ == 0; }
+    // "S = 0.3", or "S from 0.3 to 1 (8 rows)"; the unit follows each value.
+    std::string where(const std::string& variable, const std::string& unit) const;
+
+private:
+    std::size_t count_ = 0;
+    float first_ = 0.0f;
+    float last_ = 0.0f;
+};
+
+// The warnings of the model's edges, for rows of a horn that passed the
+// input checks: below the hybrid mode's cut-off, and beamwidth crossings
+// more than 90 degrees off the axis.
+void cutOffWarning(Warnings& warnings, const FlaggedRows& rows, const std::string& where);
+void wideCrossingWarning(Warnings& warnings, const FlaggedRows& rows, const std::string& where);
+
+// A range option as JSON: {"start", "stop", "step", "values"} for a range,
+// the list of values for a single value or a list.
+nlohmann::ordered_json rangeJson(const Range& range);
+nlohmann::ordered_json valuesJson(const std::vector<float>& values);
+// The levels a beamwidth column holds: with the tables, the "3 dB" and
+// "6 dB" columns are the crossings at 10 log10 2 and 20 log10 2 dB.
+double levelHeld(float levelDb, Method method);
 
 // Progress on a terminal's standard error for a run that has taken more than
 // a second; nothing when standard error is not a terminal.
@@ -62,15 +95,16 @@ Cell length(const LengthUnit& unit, double inches);
 int tableLevelIndex(float levelDb);
 const char* methodName(Method method);
 
+// The reflector feed columns, added when an edge angle is given.
 void addFeedColumns(std::vector<Column>& columns);
-nlohmann::json feedJson(const FeedFigures& feed);
+nlohmann::ordered_json feedJson(const FeedFigures& feed);
+// The feed figures in the order of the feed columns; NaN where there are none.
+std::array<double, 6> feedValues(const HornResult<FeedFigures>& feed);
 // The Gaussian-beam cells of a row, then its feed cells when an edge angle
 // is given; empty cells where the horn is no cone.
 void addBeamAndFeedCells(std::vector<Cell>& cells, const CommonOptions& common, const Horn& horn);
-nlohmann::json baseUnits(const LengthUnit& unit);
-// A warning when the horn of a row is no cone.
-void noConeWarning(Warnings& warnings, const Horn& horn);
-nlohmann::json edgeAngleJson(const CommonOptions& common);
+nlohmann::ordered_json baseUnits(const LengthUnit& unit);
+nlohmann::ordered_json edgeAngleJson(const CommonOptions& common);
 
 // Passes rows on to a format's writer (if any) and keeps them, as doubles
 // (a missing value as NaN), for the plot of the study.
@@ -79,7 +113,7 @@ public:
     explicit PlotRecorder(RowWriter* next) : next_(next) {}
     void begin(const std::vector<Column>& columns) override;
     void row(const std::vector<Cell>& cells) override;
-    void finish(const std::vector<std::string>& warnings, const nlohmann::json& summary,
+    void finish(const std::vector<std::string>& warnings, const nlohmann::ordered_json& summary,
                 const std::vector<std::string>& footer) override;
     // The values of a column, by name.
     std::vector<double> column(const std::string& name) const;
@@ -90,10 +124,25 @@ private:
     std::vector<std::vector<double>> rows_;
 };
 
+// A plot's figures and the document's title, drawn when the rows are done.
+struct PlotDocument {
+    std::vector<plot::Figure> figures;
+    std::string title;
+};
+using PlotMaker = std::function<PlotDocument(const PlotRecorder& recorded)>;
+
+// The plot document's bytes in the format its file name asks for.
+std::string plotBytes(const std::string& path, const PlotDocument& document);
+
 // Where a study's rows go: its output, the format's writer (none for a .cut
-// file), a recorder for its plot, and its warnings; finished once.
+// file), a recorder for its plot, and its warnings; finished once. The
+// output file and the plot file are both opened when it is made, before any
+// row is computed, and put in place together by finish().
 class StudyOutput {
 public:
+    // The format's writer gets the columns that --columns names, in its
+    // order; without it, every column (the table: the core columns only).
+    // Throws UsageError for a name that is no column of the study.
     StudyOutput(const CommonOptions& common, const RunDescription& description,
                 const std::vector<Column>& columns);
     RowWriter& rows() { return *writer_; }
@@ -102,21 +151,25 @@ public:
     const PlotRecorder& recorded() const { return recorder_; }
     // A warning when S passes the universal tables.
     void checkPhaseDeviation(double s);
-    // Finishes the writer and commits the output.
-    void finish(const nlohmann::json& summary, const std::vector<std::string>& footer);
+    // Finishes the writer, draws the plot (when one is asked for) and puts
+    // every output file in place, all or none.
+    void finish(const nlohmann::ordered_json& summary, const std::vector<std::string>& footer,
+                const PlotMaker& makePlot = {});
 
 private:
     Output output_;
+    std::unique_ptr<Output> plotOutput_;
     std::unique_ptr<RowWriter> formatWriter_;
+    std::unique_ptr<RowWriter> selection_;
     PlotRecorder recorder_;
     RowWriter* writer_;
     Warnings warnings_;
 };
 
-// The methods every study names: gain, phase centre and feed figures.
-nlohmann::json commonMethods();
-
-// Writes an SVG document through a temporary file and a rename.
-void writeSvg(const std::string& path, const std::string& document);
+// The methods every study names, in words: gain (by the study's method),
+// phase centre, Gaussian beam and feed figures.
+nlohmann::ordered_json commonMethods(Method method);
+// How the beamwidths (and the designed aperture) were found.
+const char* beamwidthMethod(Method method);
 
 }  // namespace flaron::cli

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 namespace flaron::cli {
 namespace {
@@ -24,6 +25,23 @@ plot::Panel singleCurve(std::string title, std::string xTitle, std::string yTitl
     return panel;
 }
 
+// The points of a curve at the rows that are no cone, as hollow markers;
+// none when every row is a cone.
+std::optional<plot::Series> noConePoints(const DesignCurves& curves, const std::vector<double>& y) {
+    plot::Series points{"no cone (R \u2264 a)", {}, {}, true};
+    bool any = false;
+    for (std::size_t i = 0; i < curves.cone.size() && i < y.size() && i < curves.s.size(); ++i) {
+        const bool noCone = curves.cone[i] == 0.0;
+        any = any || noCone;
+        points.x.push_back(curves.s[i]);
+        points.y.push_back(noCone ? y[i] : std::numeric_limits<double>::quiet_NaN());
+    }
+    if (!any) {
+        return std::nullopt;
+    }
+    return points;
+}
+
 }  // namespace
 
 plot::Figure designFigure(const DesignCurves& curves) {
@@ -39,6 +57,13 @@ plot::Figure designFigure(const DesignCurves& curves) {
     figure.panels.push_back(singleCurve("Phase centre behind the aperture", s,
                                         "phase centre" + length, "phase centre", curves.s,
                                         curves.phaseCentre));
+    const std::array<const std::vector<double>*, 4> plotted{
+        &curves.apertureRadius, &curves.slantRadius, &curves.gain, &curves.phaseCentre};
+    for (std::size_t panel = 0; panel < plotted.size(); ++panel) {
+        if (std::optional<plot::Series> points = noConePoints(curves, *plotted[panel])) {
+            figure.panels[panel].series.push_back(std::move(*points));
+        }
+    }
     return figure;
 }
 

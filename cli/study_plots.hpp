@@ -16,9 +16,13 @@ struct DesignCurves {
     std::string title;
     std::string lengthUnit;  // "mm", ..., or "report unit"
     std::vector<double> s, apertureRadius, slantRadius, gain, phaseCentre;
+    // 1 where the row is a cone, 0 where it is none (R <= a); empty when
+    // not known (a report file).
+    std::vector<double> cone{};
 };
 // Aperture radius, slant radius (its own axis: infinite at S = 0), gain and
-// phase centre, each against S.
+// phase centre, each against S; rows that are no cone stand out as hollow
+// grey markers, named "no cone (R <= a)" in each panel's legend.
 plot::Figure designFigure(const DesignCurves& curves);
 
 struct ResponseCurves {

@@ -105,6 +105,14 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 
 }  // namespace
 
+std::string lowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return lower;
+}
+
 float parseNumber(std::string_view text, std::string_view option) {
     if (!isStrictDecimal(text)) {
         throw UsageError(quoted(option) + ": '" + std::string(text) + "' is not a number");
@@ -129,10 +137,7 @@ float parseNumber(std::string_view text, std::string_view option) {
 }
 
 float parseNumberOrInfinity(std::string_view text, std::string_view option) {
-    std::string lower(text);
-    for (char& c : lower) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
+    const std::string lower = lowerCase(text);
     if (lower == "inf" || lower == "+inf") {
         return std::numeric_limits<float>::infinity();
     }
@@ -162,7 +167,7 @@ Range parseRange(std::string_view text, std::string_view option) {
     const std::vector<std::string_view> parts = split(text, ':');
     if (parts.size() == 1) {
         const float value = parseNumber(parts[0], option);
-        return {value, value, 1.0f};
+        return {value, value, 1.0f, true};
     }
     if (parts.size() != 3) {
         throw UsageError(quoted(option) + ": '" + std::string(text) +
@@ -215,10 +220,37 @@ LengthUnit parseUnit(std::string_view text) {
         {"in", 1.0f, 0.0},
         {"m", 0.0f, 0.0254},
     }};
-    for (const LengthUnit& unit : kUnits) {
-        if (unit.name == text) {
-            return unit;
+    // Every spelling an engineer may type, in any case, and its unit.
+    struct Spelling {
+        std::string_view word;
+        std::size_t unit;
+    };
+    constexpr std::array<Spelling, 16> kSpellings{{
+        {"mm", 0},
+        {"millimetre", 0},
+        {"millimetres", 0},
+        {"millimeter", 0},
+        {"millimeters", 0},
+        {"cm", 1},
+        {"centimetre", 1},
+        {"centimetres", 1},
+        {"centimeter", 1},
+        {"centimeters", 1},
+        {"in", 2},
+        {"inch", 2},
+        {"inches", 2},
+        {"m", 3},
+        {"metre", 3},
+        {"meter", 3},
+    }};
+    const std::string lower = lowerCase(text);
+    for (const Spelling& spelling : kSpellings) {
+        if (spelling.word == lower) {
+            return kUnits[spelling.unit];
         }
+    }
+    if (lower == "metres" || lower == "meters") {
+        return kUnits[3];
     }
     throw UsageError("--unit: '" + std::string(text) + "' is none of mm, cm, in, m");
 }

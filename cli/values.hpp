@@ -34,6 +34,7 @@ struct Range {
     float start;
     float stop;
     float step;
+    bool oneValue = false;  // given as one number, not START:STOP:STEP
     // Rows: the integer part of (STOP - START) / STEP + 0.001, plus one,
     // evaluated in double from the single-precision values; the last row
     // passes STOP by at most a thousandth of a step.
@@ -46,6 +47,9 @@ Range parseRange(std::string_view text, std::string_view option);
 // A range or a comma-separated list, as the values they stand for.
 std::vector<float> parseRangeOrList(std::string_view text, std::string_view option);
 
+// The text in lower case (ASCII letters only): option words are read in any case.
+std::string lowerCase(std::string_view text);
+
 // A length unit of the command line. The horn model works in inches; the
 // dialogue's centimetres are inches times 2.54 in single precision, and
 // millimetres and metres are the inch values times 25.4 and 0.0254, formed
@@ -57,6 +61,8 @@ struct LengthUnit {
     float fromInches(double inches) const;
     float toInches(float length) const;
 };
+// mm, cm, in or m, in any case and in their usual spellings (inch, inches,
+// millimetre(s), millimeter(s), metre(s), meter(s), ...).
 LengthUnit parseUnit(std::string_view text);
 
 // The shortest decimal of a level for a column name: 12.5 gives "12p5".

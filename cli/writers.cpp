@@ -11,8 +11,10 @@
 namespace flaron::cli {
 namespace {
 
-constexpr int kLeastTableWidth = 10;
-constexpr int kColumnGap = 2;
+// Columns are at least as wide as a value such as 1234.5678 and one blank
+// apart, so that the core columns fit a 100-column terminal.
+constexpr int kLeastTableWidth = 8;
+constexpr int kColumnGap = 1;
 
 template <class Real>
 std::string shortest(Real value) {
@@ -24,9 +26,9 @@ std::string shortest(Real value) {
     return {buffer.data(), error == std::errc() ? end : buffer.data()};
 }
 
-// A JSON number that prints as the cell's shortest decimal; null for none
-// and for infinities, which JSON cannot hold.
-nlohmann::json jsonValue(const Cell& cell) {
+}  // namespace
+
+nlohmann::ordered_json jsonValue(const Cell& cell) {
     if (const auto* single = std::get_if<float>(&cell)) {
         if (!std::isfinite(*single)) {
             return nullptr;
@@ -38,10 +40,16 @@ nlohmann::json jsonValue(const Cell& cell) {
         return value;
     }
     if (const auto* wide = std::get_if<double>(&cell)) {
-        return std::isfinite(*wide) ? nlohmann::json(*wide) : nlohmann::json(nullptr);
+        return std::isfinite(*wide) ? nlohmann::ordered_json(*wide)
+                                    : nlohmann::ordered_json(nullptr);
+    }
+    if (const auto* flag = std::get_if<bool>(&cell)) {
+        return *flag;
     }
     return nullptr;
 }
+
+namespace {
 
 class CsvWriter : public RowWriter {
 public:
@@ -63,7 +71,8 @@ public:
         output_.write(line + "\n");
         output_.rowDone();
     }
-    void finish(const std::vector<std::string>& /*warnings*/, const nlohmann::json& /*summary*/,
+    void finish(const std::vector<std::string>& /*warnings*/,
+                const nlohmann::ordered_json& /*summary*/,
                 const std::vector<std::string>& /*footer*/) override {}
 
 private:
@@ -79,11 +88,9 @@ public:
         std::string units;
         for (const Column& column : columns_) {
             // The name splits into the quantity and its unit: aperture_radius | mm.
-            const std::size_t cut = unitSuffixStart(column.name);
             const int width = widthOf(column);
-            names += pad(column.name.substr(0, cut), width);
-            units += pad(cut < column.name.size() ? displayUnit(column.name.substr(cut + 1)) : "",
-                         width);
+            names += pad(headingOf(column), width);
+            units += pad(unitOf(column), width);
         }
         output_.write(trimRight(names) + "\n" + trimRight(units) + "\n");
     }
@@ -95,7 +102,8 @@ public:
         output_.write(line + "\n");
         output_.rowDone();
     }
-    void finish(const std::vector<std::string>& /*warnings*/, const nlohmann::json& /*summary*/,
+    void finish(const std::vector<std::string>& /*warnings*/,
+                const nlohmann::ordered_json& /*summary*/,
                 const std::vector<std::string>& footer) override {
         if (!footer.empty()) {
             output_.write("\n");
@@ -134,9 +142,18 @@ private:
         }
         return suffix;
     }
+    static std::string headingOf(const Column& column) {
+        return column.heading.empty() ? column.name.substr(0, unitSuffixStart(column.name))
+                                      : column.heading;
+    }
+    static std::string unitOf(const Column& column) {
+        const std::size_t cut = unitSuffixStart(column.name);
+        return cut < column.name.size() ? displayUnit(column.name.substr(cut + 1)) : "";
+    }
     static int widthOf(const Column& column) {
-        const auto nameWidth = static_cast<int>(unitSuffixStart(column.name));
-        return std::max(nameWidth, kLeastTableWidth) + kColumnGap;
+        const auto headingWidth = static_cast<int>(headingOf(column).size());
+        const auto unitWidth = static_cast<int>(unitOf(column).size());
+        return std::max({headingWidth, unitWidth, kLeastTableWidth}) + kColumnGap;
     }
     static std::string pad(const std::string& text, int width) {
         const auto size = static_cast<int>(text.size());
@@ -149,6 +166,9 @@ private:
     static std::string fixed(const Cell& cell, int decimals) {
         if (std::holds_alternative<std::monostate>(cell)) {
             return "-";
+        }
+        if (const auto* flag = std::get_if<bool>(&cell)) {
+            return *flag ? "true" : "false";
         }
         const double value =
             std::holds_alternative<float>(cell) ? std::get<float>(cell) : std::get<double>(cell);
@@ -170,15 +190,15 @@ public:
         : output_(output), description_(description) {}
     void begin(const std::vector<Column>& columns) override { columns_ = columns; }
     void row(const std::vector<Cell>& cells) override {
-        nlohmann::json object = nlohmann::json::object();
+        nlohmann::ordered_json object = nlohmann::ordered_json::object();
         for (std::size_t i = 0; i < cells.size(); ++i) {
             object[columns_[i].name] = jsonValue(cells[i]);
         }
         rows_.push_back(std::move(object));
     }
-    void finish(const std::vector<std::string>& warnings, const nlohmann::json& summary,
+    void finish(const std::vector<std::string>& warnings, const nlohmann::ordered_json& summary,
                 const std::vector<std::string>& /*footer*/) override {
-        nlohmann::json document = nlohmann::json::object();
+        nlohmann::ordered_json document = nlohmann::ordered_json::object();
         document["program"] = "flaron";
         document["version"] = FLARON_VERSION;
         document["command"] = description_.command;
@@ -197,12 +217,13 @@ private:
     Output& output_;
     RunDescription description_;
     std::vector<Column> columns_;
-    nlohmann::json rows_ = nlohmann::json::array();
+    nlohmann::ordered_json rows_ = nlohmann::ordered_json::array();
 };
 
 }  // namespace
 
-Format parseFormat(const std::string& text) {
+Format parseFormat(const std::string& typed) {
+    const std::string text = lowerCase(typed);
     if (text == "table") {
         return Format::Table;
     }
@@ -215,7 +236,7 @@ Format parseFormat(const std::string& text) {
     if (text == "cut") {
         return Format::Cut;
     }
-    throw UsageError("--format: '" + text + "' is none of table, csv, json, cut");
+    throw UsageError("--format: '" + typed + "' is none of table, csv, json, cut");
 }
 
 std::unique_ptr<RowWriter> makeRowWriter(Format format, Output& output,
@@ -238,6 +259,9 @@ std::string shortestDecimal(const Cell& cell) {
     }
     if (const auto* wide = std::get_if<double>(&cell)) {
         return shortest(*wide);
+    }
+    if (const auto* flag = std::get_if<bool>(&cell)) {
+        return *flag ? "true" : "false";
     }
     return "";
 }

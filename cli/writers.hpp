@@ -16,20 +16,24 @@ namespace flaron::cli {
 
 // A value: none (a beamwidth that does not exist, the geometry of a horn
 // that is no cone), a float as the model computed it in single precision,
-// or a double. Infinities are values.
-using Cell = std::variant<std::monostate, float, double>;
+// a double, or a flag (true/false; a JSON boolean). Infinities are values.
+using Cell = std::variant<std::monostate, float, double, bool>;
 
 struct Column {
     std::string name;  // snake_case with its unit suffix, as in CSV and JSON
     int decimals;      // in the table format
+    // The table's heading over its unit line ("aperture" over "mm"); empty:
+    // the name without its unit suffix.
+    std::string heading{};
+    bool core = true;  // shown by the table format when --columns is not given
 };
 
 // What the JSON says besides the rows, and the table's footer.
 struct RunDescription {
     std::string command;
-    nlohmann::json inputs;   // {"given": ..., "used": ...}
-    nlohmann::json units;    // quantity -> unit
-    nlohmann::json methods;  // quantity -> method
+    nlohmann::ordered_json inputs;   // {"given": ..., "used": ...}
+    nlohmann::ordered_json units;    // quantity -> unit
+    nlohmann::ordered_json methods;  // quantity -> method
 };
 
 class RowWriter {
@@ -39,7 +43,8 @@ public:
     virtual void row(const std::vector<Cell>& cells) = 0;
     // After the last row: the warnings of the run, a summary (pattern: one
     // object per frequency) and the footer lines of the table format.
-    virtual void finish(const std::vector<std::string>& warnings, const nlohmann::json& summary,
+    virtual void finish(const std::vector<std::string>& warnings,
+                        const nlohmann::ordered_json& summary,
                         const std::vector<std::string>& footer) = 0;
 };
 
@@ -50,7 +55,13 @@ Format parseFormat(const std::string& text);
 std::unique_ptr<RowWriter> makeRowWriter(Format format, Output& output,
                                          const RunDescription& description);
 
-// A cell as the shortest decimal that reads back as the same value.
+// A cell as a JSON value: a float as the double nearest its shortest
+// decimal (so that it prints as that decimal), a double as it is, a flag as a
+// boolean, none and infinities as null.
+nlohmann::ordered_json jsonValue(const Cell& cell);
+
+// A cell as the shortest decimal that reads back as the same value; a flag
+// as true or false, none as the empty text.
 std::string shortestDecimal(const Cell& cell);
 
 }  // namespace flaron::cli

@@ -1,5 +1,7 @@
 #include "horn/pattern_method.hpp"
 
+#include <cmath>
+
 #include "numeric/single.hpp"
 #include "pattern/beamwidth_at_level.hpp"
 
@@ -23,6 +25,10 @@ std::vector<std::optional<double>> beamwidthsByPattern(const Horn& horn,
         widths.push_back(beamwidthAtLevel(pattern, level));
     }
     return widths;
+}
+
+double axisDirectivityDbi(const Horn& horn) {
+    return 10.0 * std::log10(farFieldOf(horn).directivity(0.0));
 }
 
 }  // namespace flaron

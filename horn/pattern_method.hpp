@@ -1,8 +1,9 @@
 #pragma once
 
 // The pattern method: beamwidths, and the designed aperture, solved from the
-// far field itself at any level, so that they are smooth in the level. Gain
-// and phase centre stay those of the tables and CHPCT.
+// far field itself at any level, so that they are smooth in the level; the
+// gain is the directivity integrated over the sphere. The phase centre stays
+// that of CHPCT.
 
 #include <optional>
 #include <span>
@@ -24,5 +25,10 @@ std::optional<DesignedHorn> designHornByPattern(float s, float designFrequency,
 // where the main lobe ends above the level.
 std::vector<std::optional<double>> beamwidthsByPattern(const Horn& horn,
                                                        std::span<const float> levelsDb);
+
+// The gain of the pattern method: the directivity on the axis, 2 |E(0)|^2
+// over the power integrated over the sphere, in dBi, of a horn whose
+// aperture model holds (checkAperture).
+double axisDirectivityDbi(const Horn& horn);
 
 }  // namespace flaron

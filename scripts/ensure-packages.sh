@@ -3,13 +3,14 @@
 # that the README's commands work on a fresh machine. Idempotent.
 #
 #   ensure-packages.sh build   compiler, CMake, GoogleTest (the default preset
-#                              configures the tests), CLI11, nlohmann-json
+#                              configures the tests), CLI11, nlohmann-json,
+#                              librsvg and cairo (PNG and PDF plots)
 #   ensure-packages.sh test    build, plus what the tests run (headless
 #                              Chromium and zlib for the browser test)
 #   ensure-packages.sh ci      test, plus benchmarks, fuzzing and clang-tidy
 set -euo pipefail
 
-build=(g++ cmake make libgtest-dev libcli11-dev nlohmann-json3-dev)
+build=(g++ cmake make pkg-config libgtest-dev libcli11-dev nlohmann-json3-dev librsvg2-dev libcairo2-dev)
 test=("${build[@]}" chromium zlib1g-dev)
 ci=("${test[@]}" libbenchmark-dev clang clang-tidy libclang-rt-14-dev)
 

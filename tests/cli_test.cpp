@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_runs.hpp"
 #include "dialogue/dialogue.hpp"
 #include "horn/radiation_pattern.hpp"
 #include "horn/table_method.hpp"
@@ -22,69 +23,6 @@
 
 namespace flaron::testing {
 namespace {
-
-RunResult runCommand(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-                     RunOptions options = {}) {
-    options.arguments = arguments;
-    return runFlaron("", folder, options);
-}
-
-std::vector<std::string> splitOn(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, separator)) {
-        parts.push_back(part);
-    }
-    if (!text.empty() && text.back() == separator) {
-        parts.emplace_back();
-    }
-    return parts;
-}
-
-// A CSV document as its header and rows of fields (no quoting needed: the
-// fields are numbers and snake_case names).
-struct Csv {
-    std::vector<std::string> header;
-    std::vector<std::vector<std::string>> rows;
-    std::size_t column(const std::string& name) const {
-        for (std::size_t i = 0; i < header.size(); ++i) {
-            if (header[i] == name) {
-                return i;
-            }
-        }
-        ADD_FAILURE() << "no column " << name;
-        return 0;
-    }
-};
-Csv parseCsv(const std::string& text) {
-    Csv csv;
-    std::vector<std::string> lines = splitOn(text, '\n');
-    if (!lines.empty() && lines.back().empty()) {
-        lines.pop_back();
-    }
-    csv.header = splitOn(lines.at(0), ',');
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        csv.rows.push_back(splitOn(lines[i], ','));
-        EXPECT_EQ(csv.rows.back().size(), csv.header.size()) << lines[i];
-    }
-    return csv;
-}
-
-float readFloat(const std::string& text) {
-    if (text == "inf") {
-        return std::numeric_limits<float>::infinity();
-    }
-    float value = std::numeric_limits<float>::quiet_NaN();
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
-double readDouble(const std::string& text) {
-    double value = std::numeric_limits<double>::quiet_NaN();
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
 
 TEST(CommandLine, HelpAndVersion) {
     ScratchFolder folder;
@@ -197,51 +135,6 @@ TEST(CommandLine, PatternMethodIsSmoothInTheLevelAndFillsEveryColumn) {
     EXPECT_NEAR(above, below, 0.05 * below) << "no jump at 10 dB";
 }
 
-// At large S a wide beam needs a slant radius below the aperture radius: no
-// cone has it, and only the columns that need a cone are empty.
-TEST(CommandLine, ARowThatIsNoConeLeavesOnlyTheConeColumnsEmpty) {
-    ScratchFolder folder;
-    const RunResult run = runCommand({"design", "-f", "10", "-b", "120", "--s", "1.5", "--method",
-                                      "tables", "--edge-angle", "60", "--format", "csv"},
-                                     folder.path());
-    ASSERT_EQ(run.exitStatus, 0) << run.errors;
-    EXPECT_NE(run.errors.find("no cone"), std::string::npos) << run.errors;
-    const Csv csv = parseCsv(run.console);
-    ASSERT_EQ(csv.rows.size(), 1U);
-    const auto& row = csv.rows[0];
-    EXPECT_LT(readFloat(row[csv.column("slant_radius_mm")]),
-              readFloat(row[csv.column("aperture_radius_mm")]));
-    for (const char* filled : {"aperture_radius_mm", "gain_dbi", "phase_centre_mm"}) {
-        EXPECT_FALSE(row[csv.column(filled)].empty()) << filled;
-    }
-    for (const char* empty : {"semi_flare_deg", "apex_to_aperture_mm", "waist_radius_mm",
-                              "farfield_angle_deg", "aperture_eff"}) {
-        EXPECT_TRUE(row[csv.column(empty)].empty()) << empty;
-    }
-}
-
-TEST(CommandLine, JsonHoldsTheRunAndItsRows) {
-    ScratchFolder folder;
-    const RunResult run = runCommand(
-        {"response", "-a", "3", "-r", "inf", "-f", "8:9:1", "-u", "in", "--format", "json"},
-        folder.path());
-    ASSERT_EQ(run.exitStatus, 0) << run.errors;
-    const nlohmann::json document = nlohmann::json::parse(run.console);
-    for (const char* key :
-         {"program", "version", "command", "inputs", "units", "methods", "rows", "warnings"}) {
-        EXPECT_TRUE(document.contains(key)) << key;
-    }
-    EXPECT_EQ(document["command"], "response");
-    EXPECT_EQ(document["methods"]["beamwidth"], "pattern");
-    EXPECT_EQ(document["inputs"]["given"]["slant"], "inf");
-    ASSERT_EQ(document["rows"].size(), 2U);
-    const nlohmann::json& row = document["rows"][0];
-    EXPECT_EQ(row["frequency_ghz"], 8.0);
-    EXPECT_EQ(row["s"], 0.0);
-    EXPECT_TRUE(row["beamwidth_10db_deg"].is_number());
-    EXPECT_EQ(row["phase_centre_in"], 0.0);
-}
-
 TEST(CommandLine, PatternRowsAndACutFileReadBackAgainstTheModel) {
     ScratchFolder folder;
     const Horn horn{10.0f, 3.0f, 10.0f};
@@ -300,21 +193,6 @@ TEST(CommandLine, PatternRowsAndACutFileReadBackAgainstTheModel) {
         EXPECT_EQ(realCross, 0.0);
         EXPECT_EQ(imaginaryCross, 0.0);
     }
-}
-
-TEST(CommandLine, TableFormatIsAlignedWithUnits) {
-    ScratchFolder folder;
-    const RunResult run = runCommand(
-        {"design", "-f", "9", "-b", "30", "--s", "0:0.2:0.1", "-u", "in", "--method", "tables"},
-        folder.path());
-    ASSERT_EQ(run.exitStatus, 0) << run.errors;
-    const std::vector<std::string> lines = splitOn(run.console, '\n');
-    ASSERT_GE(lines.size(), 5U);
-    EXPECT_NE(lines[0].find("aperture_radius"), std::string::npos);
-    EXPECT_NE(lines[1].find("in"), std::string::npos);
-    EXPECT_NE(lines[2].find("2.8804"), std::string::npos) << "the dialogue's 2.8804 in";
-    EXPECT_EQ(lines[2].size(), lines[3].size()) << "aligned columns";
-    EXPECT_EQ(run.console.find('\r'), std::string::npos) << "LF line ends";
 }
 
 // Every wrong option or value: nothing on standard output, two lines on
@@ -381,6 +259,19 @@ TEST(CommandLine, RefusesWrongOptionsAndValuesBeforeAnyOutput) {
          "rows",
          "frequencies x angles beyond 10^7"},
         {{"pattern", "-a", "3", "-r", "10", "-f", "9,0"}, "--frequency", "a frequency of 0"},
+        {{"design", "-f", "-b", "30"}, "--frequency needs a value", "a value left out"},
+        {{"design", "-f", "20", "-b"}, "--beamwidth needs a value", "the last value left out"},
+        {{"design", "-f", "20", "-b", "30", "--unit", "mm", "--unit", "cm"},
+         "--unit is given twice",
+         "an option twice"},
+        {{"design", "-f", "20", "-b", "30", "-u", "mm", "--unit=cm"},
+         "--unit is given twice",
+         "an option twice, short and long"},
+        {{"design", "-f", "9", "-b", "30", "--plot", "out.jpg"}, "--plot", "a plot format unknown"},
+        {{"design", "-f", "9", "-b", "30", "--columns", "s,colour"}, "colour", "an unknown column"},
+        {{"pattern", "-a", "3", "-r", "10", "-f", "9", "--format", "cut", "--columns", "s"},
+         "--columns",
+         "columns of a cut file"},
     };
     ScratchFolder folder;
     for (const Case& c : cases) {
@@ -488,14 +379,28 @@ TEST(PlotCommand, RefusesBadReportsWithOneLineAndNoFile) {
     const std::vector<Case> cases{
         {"missing.txt", "", {"plot", "missing.txt"}, "No such file", "a missing file"},
         {"empty.txt", "", {"plot", "empty.txt"}, "not a report", "an empty file"},
-        {"binary.txt", std::string("\x7f" "ELF\x02\0\0\0\0", 9), {"plot", "binary.txt"},
-         "not a report", "a binary file"},
+        {"binary.txt",
+         std::string("\x7f"
+                     "ELF\x02\0\0\0\0",
+                     9),
+         {"plot", "binary.txt"},
+         "not a report",
+         "a binary file"},
         {"notes.txt", "some notes\n", {"plot", "notes.txt"}, "not a report", "text, no report"},
-        {"short.txt", report.substr(0, 200), {"plot", "short.txt"}, "no table row",
+        {"short.txt",
+         report.substr(0, 200),
+         {"plot", "short.txt"},
+         "no table row",
          "a report without a row"},
-        {"self.txt", report, {"plot", "self.txt", "-o", "self.txt"}, "overwrite the report",
+        {"self.txt",
+         report,
+         {"plot", "self.txt", "-o", "self.txt"},
+         "overwrite the report",
          "the output is the report itself"},
-        {"self.svg", report, {"plot", "self.svg"}, "overwrite the report",
+        {"self.svg",
+         report,
+         {"plot", "self.svg"},
+         "overwrite the report",
          "the default output is the report itself"},
         {"folder", "", {"plot", "folder"}, "Is a directory", "a directory"},
     };
@@ -526,8 +431,8 @@ TEST(PlotCommand, RefusesBadReportsWithOneLineAndNoFile) {
     unprivileged.unprivileged = true;
     std::filesystem::permissions(folder.path(), std::filesystem::perms::all,
                                  std::filesystem::perm_options::add);
-    const RunResult run = runCommand({"plot", "secret.txt", "-o", "/dev/null/x.svg"},
-                                     folder.path(), unprivileged);
+    const RunResult run =
+        runCommand({"plot", "secret.txt", "-o", "/dev/null/x.svg"}, folder.path(), unprivileged);
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_NE(run.errors.find("Permission denied"), std::string::npos) << run.errors;
 }

@@ -1,0 +1,382 @@
+// The command line at the model's edges and as a script reads it: rows
+// that are no cone, warnings below cut-off and past 90 degrees, the gain of
+// each method, JSON shapes, columns, words in any case, and outputs that
+// are written all together or not at all.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli_runs.hpp"
+#include "program_runner.hpp"
+
+namespace flaron::testing {
+namespace {
+
+// At large S a wide beam needs a slant radius below the aperture radius: no
+// cone has it. The row keeps every figure of its aperture; only the cone's
+// geometry is empty, the cone column says false, and the warning names the
+// S values.
+TEST(CommandLineEdges, ARowThatIsNoConeKeepsTheFiguresOfItsAperture) {
+    ScratchFolder folder;
+    const RunResult run =
+        runCommand({"design", "-f", "20", "-b", "128", "-l", "9.14", "--edge-angle", "64", "--s",
+                    "0.2:0.5:0.1", "--format", "csv"},
+                   folder.path());
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_NE(run.errors.find("S from 0.3 to 0.5 (3 rows)"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("R <= a"), std::string::npos) << run.errors;
+    const Csv csv = parseCsv(run.console);
+    ASSERT_EQ(csv.rows.size(), 4U);
+    EXPECT_EQ(csv.column("cone"), csv.column("slant_radius_mm") + 1) << "right after it";
+    EXPECT_EQ(csv.rows[0][csv.column("cone")], "true");
+    EXPECT_FALSE(csv.rows[0][csv.column("semi_flare_deg")].empty());
+    for (std::size_t i = 1; i < 4; ++i) {
+        const auto& row = csv.rows[i];
+        EXPECT_EQ(row[csv.column("cone")], "false");
+        EXPECT_LE(readFloat(row[csv.column("slant_radius_mm")]),
+                  readFloat(row[csv.column("aperture_radius_mm")]));
+        for (const char* filled :
+             {"gain_dbi", "phase_centre_mm", "waist_radius_mm", "waist_behind_aperture_mm",
+              "farfield_angle_deg", "edge_taper_db", "aperture_eff"}) {
+            EXPECT_FALSE(row[csv.column(filled)].empty()) << filled;
+        }
+        for (const char* empty : {"semi_flare_deg", "apex_to_aperture_mm"}) {
+            EXPECT_TRUE(row[csv.column(empty)].empty()) << empty;
+        }
+    }
+    const RunResult json = runCommand(
+        {"design", "-f", "20", "-b", "128", "-l", "9.14", "--s", "0.2:0.3:0.1", "--format", "json"},
+        folder.path());
+    const nlohmann::json document = nlohmann::json::parse(json.console);
+    EXPECT_EQ(document["rows"][0]["cone"], true);
+    EXPECT_EQ(document["rows"][1]["cone"], false);
+    ASSERT_EQ(document["warnings"].size(), 1U);
+    // The plot marks those points apart, and names them in the legend.
+    ASSERT_EQ(runCommand({"design", "-f", "20", "-b", "128", "-l", "9.14", "--s", "0.2:0.5:0.1",
+                          "--plot", "cone.svg", "-o", "cone.txt"},
+                         folder.path())
+                  .exitStatus,
+              0);
+    EXPECT_NE(readFile(folder.path() / "cone.svg").find(">no cone (R \u2264 a)<"),
+              std::string::npos);
+}
+
+// The model's edges inside the accepted inputs: an aperture below the
+// hybrid mode's cut-off, and level crossings more than 90 degrees off the
+// axis, each a warning once per run that names the frequencies or S.
+TEST(CommandLineEdges, WarnsBelowCutOffAndPastNinetyDegrees) {
+    ScratchFolder folder;
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> mentions;
+        const char* why;
+    };
+    const std::vector<Case> cases{
+        {{"response", "-a", "0.236057", "-r", "inf", "-u", "in", "-f", "10", "--format", "json"},
+         {"cut-off", "F = 10 GHz"},
+         "0.2 wavelengths"},
+        {{"response", "-a", "0.3540855", "-r", "inf", "-u", "in", "-f", "10", "--levels",
+          "10,20,40", "--format", "json"},
+         {"more than 90\u00b0", "cut-off"},
+         "199, 282 and 337 degrees"},
+        {{"pattern", "-a", "0.2", "-r", "inf", "-u", "in", "-f", "8,9", "--theta", "0:10:10",
+          "--format", "json"},
+         {"cut-off", "F from 8 GHz to 9 GHz (2 rows)"},
+         "the pattern of a horn below cut-off"},
+        {{"design", "-f", "10", "-b", "60", "-l", "1", "--s", "0", "--format", "json"},
+         {"cut-off", "S = 0"},
+         "a design too small to carry the mode"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = runCommand(c.arguments, folder.path());
+        ASSERT_EQ(run.exitStatus, 0) << c.why << ": " << run.errors;
+        const nlohmann::json document = nlohmann::json::parse(run.console);
+        std::string warnings;
+        for (const auto& warning : document["warnings"]) {
+            warnings += warning.get<std::string>() + "\n";
+        }
+        for (const std::string& mention : c.mentions) {
+            EXPECT_NE(run.errors.find(mention), std::string::npos) << c.why << ": " << run.errors;
+            EXPECT_NE(warnings.find(mention), std::string::npos) << c.why << ": " << warnings;
+        }
+    }
+    const RunResult ordinary =
+        runCommand({"response", "-a", "3", "-r", "10", "-u", "in", "-f", "8:10:1"}, folder.path());
+    EXPECT_EQ(ordinary.errors, "") << "no warning inside the model";
+}
+
+// In the pattern method the gain is the directivity integrated over the
+// sphere, the figure the pattern command prints; the tables method keeps
+// the tables' gain. The JSON says which.
+TEST(CommandLineEdges, PatternMethodGainIsTheDirectivity) {
+    ScratchFolder folder;
+    const RunResult pattern =
+        runCommand({"pattern", "-a", "0.7", "-r", "2", "-u", "in", "-f", "10", "--format", "json"},
+                   folder.path());
+    ASSERT_EQ(pattern.exitStatus, 0) << pattern.errors;
+    const double directivity =
+        nlohmann::json::parse(pattern.console)["summary"][0]["axis_directivity_dbi"];
+    for (const std::string method : {"pattern", "tables"}) {
+        const RunResult run = runCommand({"response", "-a", "0.7", "-r", "2", "-u", "in", "-f",
+                                          "10", "--method", method, "--format", "json"},
+                                         folder.path());
+        ASSERT_EQ(run.exitStatus, 0) << run.errors;
+        const nlohmann::json document = nlohmann::json::parse(run.console);
+        const double gain = document["rows"][0]["gain_dbi"];
+        const std::string said = document["methods"]["gain"];
+        if (method == "pattern") {
+            EXPECT_EQ(gain, directivity);
+            EXPECT_NE(said.find("directivity"), std::string::npos) << said;
+        } else {
+            EXPECT_GT(std::fabs(gain - directivity), 0.01) << "a small horn: the tables differ";
+            EXPECT_NE(said.find("table"), std::string::npos) << said;
+        }
+    }
+}
+
+TEST(CommandLineEdges, JsonRowKeysComeInTheCsvOrder) {
+    ScratchFolder folder;
+    const std::vector<std::string> response{"response", "-a",           "3",  "-r",      "10", "-f",
+                                            "8:9:1",    "--edge-angle", "40", "--format"};
+    std::vector<std::string> json = response;
+    json.emplace_back("json");
+    std::vector<std::string> csv = response;
+    csv.emplace_back("csv");
+    const nlohmann::ordered_json ordered =
+        nlohmann::ordered_json::parse(runCommand(json, folder.path()).console);
+    std::vector<std::string> keys;
+    for (const auto& item : ordered["rows"][0].items()) {
+        keys.push_back(item.key());
+    }
+    EXPECT_EQ(keys, parseCsv(runCommand(csv, folder.path()).console).header);
+    EXPECT_EQ(ordered["methods"]["beamwidth"], "solved from the far-field pattern at each level");
+}
+
+// The shapes a script reads: every range as start, stop, step and values,
+// a single value or a list as a plain list, floats as their shortest
+// decimal, method names in words, and with the tables the 3 and 6 dB
+// columns at the levels they hold.
+TEST(CommandLineEdges, JsonInputsHaveOneShapeAndFloatsTheirShortestDecimal) {
+    ScratchFolder folder;
+    const RunResult range = runCommand(
+        {"design", "-f", "9", "-b", "30", "--s", "0:0.2:0.1", "--format", "json"}, folder.path());
+    const nlohmann::json used = nlohmann::json::parse(range.console)["inputs"]["used"];
+    EXPECT_EQ(used["s"]["start"], 0.0);
+    EXPECT_EQ(used["s"]["stop"], 0.2);
+    EXPECT_EQ(used["s"]["step"], 0.1);
+    EXPECT_EQ(used["s"]["values"], nlohmann::json::array({0.0, 0.1, 0.2}));
+    EXPECT_NE(range.console.find("\"s\": 0.1,"), std::string::npos) << "not 0.10000000149...";
+    EXPECT_EQ(range.console.find("0000000"), std::string::npos) << range.console;
+
+    const RunResult single = runCommand(
+        {"design", "-f", "9", "-b", "30", "--s", "0.3", "--format", "json"}, folder.path());
+    EXPECT_EQ(nlohmann::json::parse(single.console)["inputs"]["used"]["s"],
+              nlohmann::json::array({0.3}));
+    const RunResult list = runCommand(
+        {"pattern", "-a", "3", "-r", "10", "-f", "9,10.1", "--theta", "0:1:1", "--format", "json"},
+        folder.path());
+    const nlohmann::json patternUsed = nlohmann::json::parse(list.console)["inputs"]["used"];
+    EXPECT_EQ(patternUsed["frequency_ghz"], nlohmann::json::array({9.0, 10.1}));
+    EXPECT_EQ(patternUsed["theta_deg"]["values"], nlohmann::json::array({0.0, 1.0}));
+
+    const RunResult tables = runCommand(
+        {"response", "-a", "3", "-r", "10", "-f", "9", "--method", "tables", "--format", "json"},
+        folder.path());
+    const nlohmann::json document = nlohmann::json::parse(tables.console);
+    const nlohmann::json levels = document["inputs"]["used"]["levels_db"];
+    EXPECT_EQ(levels[0].get<double>(), 10.0 * std::log10(2.0));
+    EXPECT_EQ(levels[1].get<double>(), 20.0 * std::log10(2.0));
+    EXPECT_EQ(levels[2].get<double>(), 10.0);
+    for (const auto& method : document["methods"].items()) {
+        const std::string words = method.value();
+        EXPECT_EQ(words.find("CHPCT"), std::string::npos) << words;
+        EXPECT_NE(words.find(' '), std::string::npos) << method.key() << ": " << words;
+    }
+}
+
+TEST(CommandLineEdges, TableFormatIsAlignedWithUnits) {
+    ScratchFolder folder;
+    const RunResult run = runCommand(
+        {"design", "-f", "9", "-b", "30", "--s", "0:0.2:0.1", "-u", "in", "--method", "tables"},
+        folder.path());
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    const std::vector<std::string> lines = splitOn(run.console, '\n');
+    ASSERT_GE(lines.size(), 5U);
+    EXPECT_NE(lines[0].find("aperture"), std::string::npos);
+    EXPECT_NE(lines[1].find("in"), std::string::npos);
+    EXPECT_NE(lines[2].find("2.8804"), std::string::npos) << "the dialogue's 2.8804 in";
+    EXPECT_EQ(lines[2].size(), lines[3].size()) << "aligned columns";
+    EXPECT_EQ(run.console.find('\r'), std::string::npos) << "LF line ends";
+}
+
+// The default table shows the core columns and fits a terminal: 100
+// columns, or 132 with the feed figures. CSV and JSON keep every column.
+TEST(CommandLineEdges, DefaultTableFitsATerminal) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::size_t widest;
+        const char* why;
+    };
+    const std::vector<Case> cases{
+        {{"design", "-f", "9", "-b", "30"}, 100, "design"},
+        {{"design", "-f", "9", "-b", "30", "--edge-angle", "35"}, 132, "design with feed"},
+        {{"response", "-a", "80", "-r", "250", "-f", "8:10:1"}, 100, "response"},
+        {{"response", "-a", "80", "-r", "250", "-f", "8:10:1", "--edge-angle", "35"},
+         132,
+         "response with feed"},
+        {{"pattern", "-a", "80", "-r", "250", "-f", "9", "--edge-angle", "35"}, 100, "pattern"},
+    };
+    ScratchFolder folder;
+    for (const Case& c : cases) {
+        const RunResult run = runCommand(c.arguments, folder.path());
+        ASSERT_EQ(run.exitStatus, 0) << c.why << ": " << run.errors;
+        for (const std::string& line : splitOn(run.console, '\n')) {
+            if (line.find("GHz:") == std::string::npos) {  // the pattern's footer lines
+                EXPECT_LE(line.size(), c.widest) << c.why << ": " << line;
+            }
+        }
+        EXPECT_EQ(run.console.find("semi_flare"), std::string::npos) << c.why;
+    }
+}
+
+// --columns picks and orders the columns in every format; a name that is no
+// column is refused with the list of those that are, and no file is made.
+TEST(CommandLineEdges, ColumnsPicksAndOrders) {
+    ScratchFolder folder;
+    const RunResult csv = runCommand({"design", "-f", "9", "-b", "30", "--s", "0:0.1:0.1",
+                                      "--format", "csv", "--columns", "gain_dbi,s,semi_flare_deg"},
+                                     folder.path());
+    ASSERT_EQ(csv.exitStatus, 0) << csv.errors;
+    EXPECT_EQ(parseCsv(csv.console).header,
+              (std::vector<std::string>{"gain_dbi", "s", "semi_flare_deg"}));
+    const RunResult table =
+        runCommand({"design", "-f", "9", "-b", "30", "--s", "0.1", "--columns", "semi_flare_deg"},
+                   folder.path());
+    EXPECT_NE(table.console.find("semi_flare"), std::string::npos) << table.console;
+    const RunResult json = runCommand({"response", "-a", "3", "-r", "10", "-f", "9", "--format",
+                                       "json", "--columns", "s,frequency_ghz"},
+                                      folder.path());
+    EXPECT_EQ(nlohmann::json::parse(json.console)["rows"][0].size(), 2U);
+    const RunResult unknown = runCommand(
+        {"design", "-f", "9", "-b", "30", "--columns", "s,colour", "-o", "x.csv"}, folder.path());
+    EXPECT_EQ(unknown.exitStatus, 2);
+    EXPECT_NE(unknown.errors.find("'colour'"), std::string::npos) << unknown.errors;
+    EXPECT_NE(unknown.errors.find("aperture_radius_mm"), std::string::npos) << unknown.errors;
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "x.csv"));
+}
+
+// The reflector figures of a pattern's frequency stand on each of its rows
+// in CSV.
+TEST(CommandLineEdges, PatternCsvCarriesTheFeedFigures) {
+    ScratchFolder folder;
+    const RunResult run =
+        runCommand({"pattern", "-a", "3", "-r", "10", "-u", "in", "-f", "9,10", "--theta",
+                    "0:20:10", "--edge-angle", "35", "--format", "csv"},
+                   folder.path());
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    const Csv csv = parseCsv(run.console);
+    ASSERT_EQ(csv.rows.size(), 6U);
+    const std::size_t efficiency = csv.column("aperture_eff");
+    EXPECT_FALSE(csv.rows[0][efficiency].empty());
+    EXPECT_EQ(csv.rows[0][efficiency], csv.rows[2][efficiency]) << "the same frequency";
+    EXPECT_NE(csv.rows[0][efficiency], csv.rows[3][efficiency]) << "another frequency";
+}
+
+// Words are read in any case and in their usual spellings.
+TEST(CommandLineEdges, WordsInAnyCaseAndSpelling) {
+    ScratchFolder folder;
+    const std::vector<std::string> base{"design", "-f", "9", "-b", "30", "--s", "0.1"};
+    const auto csvOf = [&](const std::vector<std::string>& extra) {
+        std::vector<std::string> arguments = base;
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        const RunResult run = runCommand(arguments, folder.path());
+        EXPECT_EQ(run.exitStatus, 0) << run.errors;
+        return run.console;
+    };
+    const std::string inches = csvOf({"--format", "csv", "-u", "in"});
+    for (const char* spelling : {"IN", "inch", "Inches"}) {
+        EXPECT_EQ(csvOf({"--format", "CSV", "-u", spelling}), inches) << spelling;
+    }
+    const std::string millimetres = csvOf({"--format", "csv"});
+    for (const char* spelling : {"MM", "millimetre", "Millimeters"}) {
+        EXPECT_EQ(csvOf({"--format", "csv", "-u", spelling}), millimetres) << spelling;
+    }
+    EXPECT_EQ(csvOf({"--format", "csv", "-u", "meter"}), csvOf({"--format", "csv", "-u", "m"}));
+    EXPECT_EQ(csvOf({"--format", "csv", "--method", "Tables"}),
+              csvOf({"--format", "csv", "--method", "tables"}));
+    const auto cutOf = [&](const char* reference) {
+        const RunResult run =
+            runCommand({"pattern", "-a", "3", "-r", "10", "-f", "9", "--theta", "0:2:1", "--format",
+                        "cut", "--phase-reference", reference},
+                       folder.path());
+        EXPECT_EQ(run.exitStatus, 0) << run.errors;
+        return run.console;
+    };
+    EXPECT_EQ(cutOf("phase-center"), cutOf("phase-centre"));
+}
+
+// A run writes every output file or none: a plot that cannot be written
+// leaves the earlier output as it was and creates nothing new, and a
+// directory target is named as one.
+TEST(CommandLineEdges, OutputsAreAllOrNothing) {
+    ScratchFolder folder;
+    const std::vector<std::string> design{"design", "-f", "20", "-b", "30", "--format", "csv"};
+    const auto with = [&](const std::vector<std::string>& extra) {
+        std::vector<std::string> arguments = design;
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return runCommand(arguments, folder.path());
+    };
+    const RunResult lost = with({"-o", "ok.csv", "--plot", "/nonexistent/x.svg"});
+    EXPECT_EQ(lost.exitStatus, 2);
+    EXPECT_EQ(lost.console, "");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "ok.csv")) << "created none";
+    writeFile(folder.path() / "ok.csv", "earlier\n");
+    EXPECT_EQ(with({"-o", "ok.csv", "--plot", "/nonexistent/x.svg"}).exitStatus, 2);
+    EXPECT_EQ(readFile(folder.path() / "ok.csv"), "earlier\n") << "left as it was";
+    const RunResult toStdout = with({"--plot", "/nonexistent/x.svg"});
+    EXPECT_EQ(toStdout.console, "") << "no row before every file is open";
+
+    std::filesystem::create_directory(folder.path() / "existing");
+    for (const char* target : {".", "existing", "existing/"}) {
+        const RunResult run = with({"-o", target});
+        EXPECT_EQ(run.exitStatus, 2) << target;
+        EXPECT_NE(run.errors.find("is a directory"), std::string::npos) << run.errors;
+    }
+    // Both in place after a good run; no temporary or kept file remains.
+    writeFile(folder.path() / "plot.svg", "old plot");
+    ASSERT_EQ(with({"-o", "ok.csv", "--plot", "plot.svg"}).exitStatus, 0);
+    EXPECT_EQ(parseCsv(readFile(folder.path() / "ok.csv")).header[0], "s");
+    EXPECT_TRUE(readFile(folder.path() / "plot.svg").starts_with("<?xml"));
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".flaron-"), std::string::npos)
+            << entry.path();
+    }
+}
+
+// --plot writes SVG, PNG or PDF by the file's extension, and so does the
+// plot command, which says what it wrote.
+TEST(CommandLineEdges, PlotFormatsFollowTheExtension) {
+    ScratchFolder folder;
+    for (const auto& [name, magic] :
+         {std::pair{"p.svg", std::string("<?xml")}, std::pair{"p.png", std::string("\x89PNG")},
+          std::pair{"p.PDF", std::string("%PDF")}}) {
+        const RunResult run = runCommand(
+            {"design", "-f", "9", "-b", "30", "--plot", name, "-o", "rows.txt"}, folder.path());
+        ASSERT_EQ(run.exitStatus, 0) << name << ": " << run.errors;
+        EXPECT_TRUE(readFile(folder.path() / name).starts_with(magic)) << name;
+    }
+    writeFile(folder.path() / "study.txt", testData("table_level_inches.report"));
+    const RunResult report = runCommand({"plot", "study.txt", "-o", "study.png"}, folder.path());
+    ASSERT_EQ(report.exitStatus, 0) << report.errors;
+    EXPECT_EQ(report.errors, "flaron: wrote study.png\n");
+    EXPECT_TRUE(readFile(folder.path() / "study.png").starts_with("\x89PNG"));
+}
+
+}  // namespace
+}  // namespace flaron::testing

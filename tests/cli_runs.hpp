@@ -1,0 +1,82 @@
+#pragma once
+
+// Running the built program's command line and reading back what it wrote:
+// CSV documents and the shortest decimals of its cells.
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <filesystem>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "program_runner.hpp"
+
+namespace flaron::testing {
+
+inline RunResult runCommand(const std::vector<std::string>& arguments,
+                            const std::filesystem::path& folder, RunOptions options = {}) {
+    options.arguments = arguments;
+    return runFlaron("", folder, options);
+}
+
+inline std::vector<std::string> splitOn(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator)) {
+        parts.push_back(part);
+    }
+    if (!text.empty() && text.back() == separator) {
+        parts.emplace_back();
+    }
+    return parts;
+}
+
+// A CSV document as its header and rows of fields (no quoting needed: the
+// fields are numbers and snake_case names).
+struct Csv {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+    std::size_t column(const std::string& name) const {
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            if (header[i] == name) {
+                return i;
+            }
+        }
+        ADD_FAILURE() << "no column " << name;
+        return 0;
+    }
+};
+inline Csv parseCsv(const std::string& text) {
+    Csv csv;
+    std::vector<std::string> lines = splitOn(text, '\n');
+    if (!lines.empty() && lines.back().empty()) {
+        lines.pop_back();
+    }
+    csv.header = splitOn(lines.at(0), ',');
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        csv.rows.push_back(splitOn(lines[i], ','));
+        EXPECT_EQ(csv.rows.back().size(), csv.header.size()) << lines[i];
+    }
+    return csv;
+}
+
+inline float readFloat(const std::string& text) {
+    if (text == "inf") {
+        return std::numeric_limits<float>::infinity();
+    }
+    float value = std::numeric_limits<float>::quiet_NaN();
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+inline double readDouble(const std::string& text) {
+    double value = std::numeric_limits<double>::quiet_NaN();
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+}  // namespace flaron::testing
