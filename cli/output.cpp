@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace flaron::cli {
@@ -21,7 +22,8 @@ std::string reason(int error) {
 }  // namespace
 
 Output::Output(std::string path) : path_(std::move(path)) {
-    if (path_.empty()) {
+    if (path_.empty() || path_ == "-") {
+        path_.clear();
         descriptor_ = STDOUT_FILENO;
         return;
     }
@@ -29,12 +31,33 @@ Output::Output(std::string path) : path_(std::move(path)) {
         throw OutputError("cannot write '" + path_ + "': the name holds a NUL byte");
     }
     struct stat status {};
-    if (::stat(path_.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    const bool exists = ::stat(path_.c_str(), &status) == 0;
+    if (exists && S_ISDIR(status.st_mode)) {
         throw OutputError("cannot write '" + path_ + "': it is a directory");
+    }
+    if (exists && !S_ISREG(status.st_mode)) {
+        // A device or a FIFO (/dev/null, a pipe to a reader) is written as
+        // it is: replacing it by a regular file would destroy the node.
+        descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (descriptor_ < 0) {
+            throw OutputError("cannot write '" + path_ + "': " + reason(errno));
+        }
+        direct_ = true;
+        return;
+    }
+    // A symbolic link to a file: the file it names is replaced, beside it,
+    // and the link stays.
+    targetPath_ = path_;
+    std::error_code error;
+    if (exists && std::filesystem::is_symlink(path_, error)) {
+        targetPath_ = std::filesystem::canonical(path_, error).string();
+        if (error) {
+            targetPath_ = path_;
+        }
     }
     // The temporary file lies beside the target, so that the rename stays
     // within one file system and is atomic.
-    std::vector<char> name(path_.begin(), path_.end());
+    std::vector<char> name(targetPath_.begin(), targetPath_.end());
     const std::string suffix = ".flaron-XXXXXX";
     name.insert(name.end(), suffix.begin(), suffix.end());
     name.push_back('\0');
@@ -47,6 +70,12 @@ Output::Output(std::string path) : path_(std::move(path)) {
 }
 
 Output::~Output() {
+    if (direct_) {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+        return;
+    }
     if (!path_.empty() && !committed_) {
         ::close(descriptor_);
         ::unlink(temporaryPath_.c_str());
@@ -89,7 +118,7 @@ void Output::send(std::string_view bytes) {
 
 void Output::seal() {
     flush();
-    if (path_.empty()) {
+    if (path_.empty() || direct_) {
         return;
     }
     if (::fsync(descriptor_) != 0 && errno != EINVAL) {
@@ -179,19 +208,19 @@ void Output::commitAll(const std::vector<Output*>& outputs) {
     }
     std::vector<Kept> renamed;
     for (Output* output : outputs) {
-        if (output->path_.empty()) {
+        if (output->path_.empty() || output->direct_) {
             continue;
         }
-        Kept kept{output->path_, ""};
+        Kept kept{output->targetPath_, ""};
         if (outputs.size() > 1) {
             try {
-                kept = keepEarlier(output->path_);
+                kept = keepEarlier(output->targetPath_);
             } catch (const OutputError&) {
                 restore(renamed);
                 throw;
             }
         }
-        if (::rename(output->temporaryPath_.c_str(), output->path_.c_str()) != 0) {
+        if (::rename(output->temporaryPath_.c_str(), output->targetPath_.c_str()) != 0) {
             const int error = errno;
             if (!kept.keptPath.empty()) {
                 ::unlink(kept.keptPath.c_str());

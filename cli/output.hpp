@@ -17,8 +17,10 @@ namespace flaron::cli {
 
 class Output {
 public:
-    // Standard output when `path` is empty. Throws OutputError when the file
-    // cannot be written (a directory: "is a directory").
+    // Standard output when `path` is empty or "-". An existing device or
+    // FIFO is written directly; a symbolic link to a file has the file it
+    // names replaced. Throws OutputError when the file cannot be written (a
+    // directory: "is a directory").
     explicit Output(std::string path);
     ~Output();  // an unfinished file output removes its temporary file
     Output(const Output&) = delete;
@@ -50,7 +52,9 @@ private:
     void seal();
 
     std::string path_;
+    std::string targetPath_;  // where the temporary file is renamed to
     std::string temporaryPath_;
+    bool direct_ = false;  // a device or FIFO, written in place
     int descriptor_ = 1;
     std::string pending_;
     bool committed_ = false;

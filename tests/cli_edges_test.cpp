@@ -4,11 +4,13 @@
 // are written all together or not at all.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -376,6 +378,37 @@ TEST(CommandLineEdges, PlotFormatsFollowTheExtension) {
     ASSERT_EQ(report.exitStatus, 0) << report.errors;
     EXPECT_EQ(report.errors, "flaron: wrote study.png\n");
     EXPECT_TRUE(readFile(folder.path() / "study.png").starts_with("\x89PNG"));
+}
+
+// A target that is no regular file is written in place, never replaced by
+// one (as root, a rename over a device node would destroy it); a symbolic
+// link keeps linking, to the file it names, now replaced.
+TEST(CommandLineEdges, DevicesFifosAndLinksAreWrittenNotReplaced) {
+    ScratchFolder folder;
+    const std::filesystem::path fifo = folder.path() / "rows.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = readFile(fifo); });
+    const RunResult run = runCommand(
+        {"design", "-f", "9", "-b", "30", "--format", "csv", "-o", fifo.string()}, folder.path());
+    reader.join();
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_EQ(parseCsv(received).rows.size(), 11U);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+    writeFile(folder.path() / "real.csv", "earlier\n");
+    std::filesystem::create_symlink("real.csv", folder.path() / "link.csv");
+    ASSERT_EQ(runCommand({"design", "-f", "9", "-b", "30", "--format", "csv", "-o", "link.csv"},
+                         folder.path())
+                  .exitStatus,
+              0);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "link.csv"));
+    EXPECT_EQ(parseCsv(readFile(folder.path() / "real.csv")).rows.size(), 11U);
+
+    const RunResult dash =
+        runCommand({"design", "-f", "9", "-b", "30", "--format", "csv", "-o", "-"}, folder.path());
+    EXPECT_EQ(parseCsv(dash.console).rows.size(), 11U) << "- is standard output";
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "-"));
 }
 
 }  // namespace
