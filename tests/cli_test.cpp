@@ -37,6 +37,21 @@ TEST(CommandLine, HelpAndVersion) {
                                "--format", "--output", "--edge-angle"}) {
         EXPECT_NE(designHelp.console.find(option), std::string::npos) << option;
     }
+    // Each option shows the kind of value it takes, and its default once.
+    for (const char* kind : {"NUMBER", "RANGE", "METHOD", "UNIT", "FORMAT", "FILE", "LIST"}) {
+        EXPECT_NE(designHelp.console.find(kind), std::string::npos) << kind;
+    }
+    EXPECT_EQ(designHelp.console.find("TEXT"), std::string::npos) << designHelp.console;
+    const auto occurrences = [&](const std::string& text) {
+        std::size_t count = 0;
+        for (std::size_t at = designHelp.console.find(text); at != std::string::npos;
+             at = designHelp.console.find(text, at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    EXPECT_EQ(occurrences("0:1:0.1"), 1U) << designHelp.console;
+    EXPECT_EQ(occurrences("=10"), 1U) << designHelp.console;
     const RunResult version = runCommand({"--version"}, folder.path());
     EXPECT_EQ(version.exitStatus, 0);
     EXPECT_TRUE(version.console.starts_with("flaron ")) << version.console;
