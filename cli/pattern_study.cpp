@@ -145,12 +145,11 @@ void writeCuts(Output& output, const PatternStudy& study, const CommonOptions& c
                float frequency, const RadiationPattern& pattern) {
     const std::string unit(common.unit.name);
     for (const float phi : study.phiDegrees) {
-        const std::string title =
-            "FLARON corrugated horn a=" + shortestFloat(study.radii.typedAperture) + " " + unit +
-            " R=" + shortestFloat(study.radii.typedSlant) + " " + unit +
-            " F=" + shortestFloat(frequency) + " GHz phi=" + shortestFloat(phi) +
-            " deg, phase about the " +
-            (study.aboutPhaseCentre ? "phase centre" : "aperture centre");
+        std::string title = "FLARON corrugated horn a=" + shortestFloat(study.radii.typedAperture);
+        title += " " + unit + " R=" + shortestFloat(study.radii.typedSlant);
+        title += " " + unit + " F=" + shortestFloat(frequency);
+        title += " GHz phi=" + shortestFloat(phi) + " deg, phase about the ";
+        title += study.aboutPhaseCentre ? "phase centre" : "aperture centre";
         writeCut(output, title, study.theta, phi, pattern.points, study.aboutPhaseCentre);
     }
     output.rowDone();

@@ -327,10 +327,12 @@ std::vector<std::size_t> chosenColumns(const CommonOptions& common,
         if (found == columns.end()) {
             std::string names;
             for (const Column& column : columns) {
-                names += (names.empty() ? "" : ", ") + column.name;
+                names += names.empty() ? "" : ", ";
+                names += column.name;
             }
-            throw UsageError("--columns: '" + name +
-                             "' is no column of this run; its columns are " + names);
+            std::string message = "--columns: '" + name + "' is no column of this run; ";
+            message += "its columns are " + names;
+            throw UsageError(message);
         }
         chosen.push_back(static_cast<std::size_t>(found - columns.begin()));
     }

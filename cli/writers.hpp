@@ -49,7 +49,7 @@ public:
 };
 
 enum class Format { Table, Csv, Json, Cut };
-Format parseFormat(const std::string& text);
+Format parseFormat(const std::string& typed);
 
 // The writer of a format (table, csv or json) onto an output.
 std::unique_ptr<RowWriter> makeRowWriter(Format format, Output& output,
