@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <csignal>
@@ -12,6 +13,8 @@
 
 #include "cli/commands.hpp"
 #include "cli/report_reader.hpp"
+#include "horn/horn.hpp"
+#include "horn/pattern_method.hpp"
 #include "plot/raster.hpp"
 
 namespace flaron::cli {
@@ -199,8 +202,45 @@ HornRadii radii(const Typed& typed, const LengthUnit& unit) {
         throw UsageError("--slant: " + typed.slant +
                          " is not larger than the aperture radius: no cone has it");
     }
-    return {unit.toInches(aperture), std::isinf(slant) ? slant : unit.toInches(slant), aperture,
-            slant};
+    const HornRadii result{unit.toInches(aperture),
+                           std::isinf(slant) ? slant : unit.toInches(slant), aperture, slant};
+    if (!(result.apertureInches > 0.0f)) {
+        throw UsageError("--aperture: " + typed.aperture +
+                         " is 0 in single precision once in inches");
+    }
+    return result;
+}
+
+// Refuses, before any work, a horn whose far field at its highest
+// frequency would be beyond a run's bounded work (more than 1000
+// wavelengths in radius, or S above 100); both grow with the frequency.
+void checkBounded(const HornRadii& radii, float highestFrequency) {
+    const Horn horn{highestFrequency, radii.apertureInches, radii.slantInches};
+    if (const std::optional<HornError> error = flaron::checkBounded(horn)) {
+        throw UsageError("--frequency: at " + shortestDecimal(highestFrequency) + " GHz " +
+                         std::string(describe(*error)) + ", beyond what a run computes");
+    }
+}
+
+// The same for a design: S itself, and the aperture the beamwidth asks for
+// at the first, middle and last S of the sweep.
+void checkDesignBounded(const DesignStudy& study, const std::string& typedBeamwidth) {
+    const Range& sweep = study.phaseDeviations;
+    const float last = sweep.at(sweep.count() - 1);
+    if (!(std::fmax(sweep.start, last) <= kLargestPhaseDeviation)) {
+        throw UsageError("--s: an S above 100 cycles is beyond what a run computes");
+    }
+    for (const float s : {sweep.start, sweep.at(sweep.count() / 2), last}) {
+        const std::optional<double> radius = designedApertureWavelengths(
+            s, study.beamwidthDegrees, study.levelDb, study.method == Method::Tables);
+        if (radius && !(*radius <= kLargestApertureWavelengths)) {
+            const double least = study.beamwidthDegrees * *radius / kLargestApertureWavelengths;
+            throw UsageError("--beamwidth: " + typedBeamwidth + " deg needs an aperture radius " +
+                             "of more than 1000 wavelengths at S = " + shortestDecimal(s) +
+                             ", beyond what a run computes; at least about " +
+                             shortestDecimal(static_cast<float>(least)) + " deg");
+        }
+    }
 }
 
 constexpr const char* kMethodHelp =
@@ -268,6 +308,7 @@ void runDesignCommand(const Typed& typed, const CLI::App& command) {
     }
     const CommonOptions options = common(typed, command, false);
     checkRows(double(study.phaseDeviations.count()));
+    checkDesignBounded(study, typed.beamwidth);
     runDesign(study, options);
 }
 
@@ -291,6 +332,8 @@ void runResponseCommand(const Typed& typed, const CLI::App& command) {
     }
     study.method = method(typed.method, study.levelsDb);
     checkRows(double(study.frequencies.count()));
+    checkBounded(study.radii, std::fmax(study.frequencies.start,
+                                        study.frequencies.at(study.frequencies.count() - 1)));
     runResponse(study, options);
 }
 
@@ -329,6 +372,8 @@ void runPatternCommand(const Typed& typed, const CLI::App& command) {
     study.aboutPhaseCentre = reference != "aperture";
     const std::size_t planes = cut ? study.phiDegrees.size() : 1;
     checkRows(double(study.frequenciesGHz.size()) * double(study.theta.count()) * double(planes));
+    checkBounded(study.radii,
+                 *std::max_element(study.frequenciesGHz.begin(), study.frequenciesGHz.end()));
     runPattern(study, options);
 }
 

@@ -22,6 +22,10 @@ std::string_view describe(HornError error) {
             return "the slant radius is not larger than the aperture radius: no cone has them";
         case HornError::EdgeAngleOutOfRange:
             return "the reflector edge angle is not in (0, 180] degrees";
+        case HornError::ApertureTooLarge:
+            return "the aperture radius is more than 1000 wavelengths";
+        case HornError::PhaseTooLarge:
+            return "the phase deviation S is more than 100 cycles";
     }
     return "not a horn";
 }
@@ -45,6 +49,16 @@ std::optional<HornError> checkCone(const Horn& horn) {
     }
     if (!(horn.slantRadiusInches > horn.apertureRadiusInches)) {
         return HornError::NotACone;
+    }
+    return std::nullopt;
+}
+
+std::optional<HornError> checkBounded(const Horn& horn) {
+    if (!(apertureInWavelengths(horn) <= kLargestApertureWavelengths)) {
+        return HornError::ApertureTooLarge;
+    }
+    if (!(phaseDeviationOf(horn) <= kLargestPhaseDeviation)) {
+        return HornError::PhaseTooLarge;
     }
     return std::nullopt;
 }

@@ -26,6 +26,8 @@ enum class HornError {
     NotPositiveSlant,      // R <= 0, or not a number: the aperture's phase lag has no meaning
     NotACone,              // R <= a: no cone has that aperture and slant radius
     EdgeAngleOutOfRange,   // a reflector rim outside (0, 180] degrees
+    ApertureTooLarge,      // a > kLargestApertureWavelengths
+    PhaseTooLarge,         // S > kLargestPhaseDeviation
 };
 
 // The error in words, for a message or a warning.
@@ -64,6 +66,14 @@ std::optional<HornError> checkAperture(const Horn& horn);
 // Whether the horn is also a real cone, R > a, as its geometry (flare angle,
 // apex distance) needs. The first error, if any.
 std::optional<HornError> checkCone(const Horn& horn);
+
+// The work of a horn's far field grows with k a (the quadrature order and
+// the panels of the sphere integral) and with S: beyond these a single row
+// would run for minutes to days, so the front ends refuse such inputs.
+constexpr double kLargestApertureWavelengths = 1000.0;
+constexpr double kLargestPhaseDeviation = 100.0;
+// Whether the horn's figures are within that work; the error if not.
+std::optional<HornError> checkBounded(const Horn& horn);
 
 // The balanced hybrid HE11 mode is cut off in a corrugated guide of radius a
 // below k a = 2.405, the first zero of J0: an aperture radius below

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "design/beamwidth.hpp"
+#include "design/universal_tables.hpp"
 #include "numeric/single.hpp"
 #include "pattern/beamwidth_at_level.hpp"
 
@@ -25,6 +27,21 @@ std::vector<std::optional<double>> beamwidthsByPattern(const Horn& horn,
         widths.push_back(beamwidthAtLevel(pattern, level));
     }
     return widths;
+}
+
+std::optional<double> designedApertureWavelengths(float s, float designBeamwidth, float levelDb,
+                                                  bool byTables) {
+    if (!byTables) {
+        return apertureRadiusForBeamwidth(s, designBeamwidth, levelDb);
+    }
+    for (int index = 1; index <= kLevelCount; ++index) {
+        if (kTableLevels[levelSlot(index)] == levelDb) {
+            float radiusWavelengths = 0.0f;
+            CCBWD(s, radiusWavelengths, designBeamwidth, index);
+            return radiusWavelengths;
+        }
+    }
+    return std::nullopt;
 }
 
 double axisDirectivityDbi(const Horn& horn) {

@@ -26,6 +26,13 @@ std::optional<DesignedHorn> designHornByPattern(float s, float designFrequency,
 std::vector<std::optional<double>> beamwidthsByPattern(const Horn& horn,
                                                        std::span<const float> levelsDb);
 
+// The aperture radius in wavelengths that a design at phase deviation s
+// asks for, by the tables (levelDb a table level) or from the pattern,
+// without computing the horn's figures: cheap, so that a front end can
+// bound a run's work before it starts. Empty where no horn has it.
+std::optional<double> designedApertureWavelengths(float s, float designBeamwidth, float levelDb,
+                                                  bool byTables);
+
 // The gain of the pattern method: the directivity on the axis, 2 |E(0)|^2
 // over the power integrated over the sphere, in dBi, of a horn whose
 // aperture model holds (checkAperture).

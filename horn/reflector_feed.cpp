@@ -1,17 +1,37 @@
 #include "horn/reflector_feed.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 #include <vector>
 
 namespace flaron {
 namespace {
 
+// The angle of the vertex of the parabola through f at centre - step,
+// centre and centre + step.
+template <class F>
+double parabolaVertex(F&& f, double centre, double step) {
+    const double below = f(centre - step);
+    const double at = f(centre);
+    const double above = f(centre + step);
+    const double curvature = below - 2.0 * at + above;
+    if (!(curvature > 0.0)) {
+        return centre;
+    }
+    const double shift = 0.5 * step * (below - above) / curvature;
+    return centre + std::clamp(shift, -step, step);
+}
+
 // The angles in (0, edge) at which |E| has a local minimum: every null of
-// the pattern inside the rim is one. Found on a grid of `samples` steps and
-// refined by golden-section search to a few 1e-9 rad, far closer than the
-// 16-point rule needs for a kink to stop costing accuracy.
+// the pattern inside the rim is one. Found on a grid of `samples` steps,
+// then refined on |E|^2, which is smooth (quadratic) through a null where
+// |E| has its kink: six parabolic steps, each a quarter the width of the
+// last, place it within about 1e-8 of the grid step, far closer than the
+// 16-point rule needs for the kink to stop costing accuracy.
 std::vector<double> patternMinima(const FarFieldPattern& pattern, double edge, int samples) {
     const auto magnitude = [&](double theta) { return std::abs(pattern.field(theta)); };
+    const auto power = [&](double theta) { return std::norm(pattern.field(theta)); };
     const double step = edge / samples;
     std::vector<double> minima;
     double before = magnitude(0.0);
@@ -19,20 +39,14 @@ std::vector<double> patternMinima(const FarFieldPattern& pattern, double edge, i
     for (int i = 1; i < samples; ++i) {
         const double after = magnitude((i + 1) * step);
         if (here <= before && here < after) {
-            double low = (i - 1) * step;
-            double high = (i + 1) * step;
-            const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
-            constexpr double kAngleTolerance = 1e-12;
-            while (high - low > kAngleTolerance) {
-                const double left = high - ratio * (high - low);
-                const double right = low + ratio * (high - low);
-                if (magnitude(left) < magnitude(right)) {
-                    high = right;
-                } else {
-                    low = left;
-                }
+            double vertex = i * step;
+            double width = step / 2.0;
+            constexpr int kRefinements = 6;
+            for (int refinement = 0; refinement < kRefinements; ++refinement) {
+                vertex = parabolaVertex(power, vertex, width);
+                width /= 4.0;
             }
-            minima.push_back((low + high) / 2.0);
+            minima.push_back(std::clamp(vertex, (i - 1) * step, (i + 1) * step));
         }
         before = here;
         here = after;
@@ -52,19 +66,24 @@ HornResult<FeedFigures> reflectorFeed(const Horn& horn, double edgeAngleDegrees)
     const FarFieldPattern pattern = farFieldOf(horn);
     const double centreWavelengths = phaseCentreInches(horn) / wavelengthOf(horn);
     const double axisPhase = std::arg(pattern.axisField());
-    const auto directivity = [&](double theta) { return pattern.directivity(theta); };
-    const auto phase = [&](double theta) {
-        return std::arg(pattern.field(theta)) - axisPhase -
-               2.0 * std::numbers::pi * centreWavelengths * (1.0 - std::cos(theta));
+    const double power = pattern.radiatedPower();
+    // One field evaluation gives both the directivity and the phase.
+    const auto sample = [&](double theta) {
+        const std::complex<double> field = pattern.field(theta);
+        return std::pair<double, double>{
+            2.0 * std::norm(field) / power,
+            std::arg(field) - axisPhase -
+                2.0 * std::numbers::pi * centreWavelengths * (1.0 - std::cos(theta))};
     };
     const double edgeAngle = edgeAngleDegrees * std::numbers::pi / 180.0;
     // About a sidelobe a panel near the axis, as in the sphere integral.
     const double ka = 2.0 * std::numbers::pi * pattern.apertureRadiusWavelengths();
     const int panels = 2 + static_cast<int>(std::ceil(ka * edgeAngle / 3.0));
-    // Eight grid steps a panel find every minimum: lobes are panel-wide.
-    constexpr int kSamplesPerPanel = 8;
+    // Four grid steps a panel find every minimum: a lobe spans about pi / (k a),
+    // a panel 3 / (k a).
+    constexpr int kSamplesPerPanel = 4;
     const std::vector<double> nulls = patternMinima(pattern, edgeAngle, kSamplesPerPanel * panels);
-    return feedFigures(directivity, phase, edgeAngle, panels, nulls);
+    return feedFiguresOf(sample, edgeAngle, panels, nulls);
 }
 
 }  // namespace flaron

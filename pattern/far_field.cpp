@@ -27,7 +27,13 @@ int ApertureIntegral::orderFor(double u, double phaseDeviation) {
     // up to 4 pi S radians per unit x; Gauss-Legendre converges once its
     // order passes about half the phase swept, plus a margin.
     const double swept = std::fabs(u) + 4.0 * std::numbers::pi * std::fabs(phaseDeviation);
-    const int order = kLeastOrder + static_cast<int>(std::ceil(0.5 * swept));
+    // Formed in double and bounded before it becomes an int: a huge or
+    // non-finite u or S takes the largest rule rather than overflowing.
+    const double wanted = kLeastOrder + std::ceil(0.5 * swept);
+    if (!(wanted < kMostGaussLegendreOrder)) {
+        return kMostGaussLegendreOrder;
+    }
+    const int order = static_cast<int>(wanted);
     const int rounded = (order + kOrderStep - 1) / kOrderStep * kOrderStep;
     return rounded > kMostGaussLegendreOrder ? kMostGaussLegendreOrder : rounded;
 }

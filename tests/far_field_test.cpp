@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <complex>
 #include <iostream>
 #include <numbers>
@@ -89,6 +90,20 @@ TEST(FarField, LevelAndPhaseAgreeWithAHighOrderReferenceOverAGridOfHorns) {
     }
     std::cout << "  worst level error above -40 dB " << worstMainDb << " dB, -40 to -60 dB "
               << worstSidelobeDb << " dB; worst phase error " << worstPhase << " deg\n";
+}
+
+// The quadrature order is bounded for every u and S, huge and non-finite
+// ones too: it once overflowed an int (undefined behaviour, then an abort).
+TEST(FarField, QuadratureOrderIsBoundedForAnyArgument) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    for (const double u : {0.0, 10.0, 1e6, 1e12, 3e38, kInf, std::nan("")}) {
+        for (const double s : {0.0, 0.5, 4e8, kInf, std::nan("")}) {
+            const int order = ApertureIntegral::orderFor(u, s);
+            EXPECT_GE(order, 24) << u << " " << s;
+            EXPECT_LE(order, kMostGaussLegendreOrder) << u << " " << s;
+        }
+    }
+    EXPECT_EQ(ApertureIntegral::orderFor(0.0, 0.0), 24);
 }
 
 TEST(FarField, StraightBackTheFieldIsZero) {
