@@ -7,8 +7,10 @@
 #include <cctype>
 #include <cmath>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <map>
+#include <new>
 #include <string>
 
 #include "cli/commands.hpp"
@@ -139,6 +141,21 @@ void checkRows(double rows) {
     }
 }
 
+// Whether two names reach one file: the same path once made canonical, or
+// (for files that exist) the same device and inode.
+bool sameFile(const std::string& first, const std::string& second) {
+    if (first.empty() || second.empty() || first == "-" || second == "-") {
+        return false;
+    }
+    std::error_code error;
+    if (std::filesystem::equivalent(first, second, error)) {
+        return true;
+    }
+    const auto canonicalFirst = std::filesystem::weakly_canonical(first, error);
+    const auto canonicalSecond = std::filesystem::weakly_canonical(second, error);
+    return !error && canonicalFirst == canonicalSecond;
+}
+
 std::vector<std::string> columnNames(const std::string& text) {
     std::vector<std::string> names;
     if (text.empty()) {
@@ -163,7 +180,7 @@ CommonOptions common(const Typed& typed, const CLI::App& command, bool patternCo
                           .plotPath = typed.plot,
                           .edgeAngleDegrees = {},
                           .columns = columnNames(typed.columns)};
-    if (!typed.plot.empty() && typed.plot == typed.output) {
+    if (!typed.plot.empty() && sameFile(typed.plot, typed.output)) {
         throw UsageError("--plot: the same file as --output");
     }
     if (!typed.plot.empty() && !plot::documentFormatOf(typed.plot)) {
@@ -463,6 +480,13 @@ int runCommandLine(int argc, char** argv) {
         std::cerr << "flaron: " << error.what() << "\n";
         return kFailureStatus;
     } catch (const plot::RenderError& error) {
+        std::cerr << "flaron: " << error.what() << "\n";
+        return kFailureStatus;
+    } catch (const std::bad_alloc&) {
+        // The outputs' temporary files went with the unwinding.
+        std::cerr << "flaron: out of memory\n";
+        return kFailureStatus;
+    } catch (const std::exception& error) {
         std::cerr << "flaron: " << error.what() << "\n";
         return kFailureStatus;
     }

@@ -66,7 +66,31 @@ Output::Output(std::string path) : path_(std::move(path)) {
         throw OutputError("cannot write '" + path_ + "': " + reason(errno));
     }
     temporaryPath_ = name.data();
-    ::fchmod(descriptor_, 0644);
+    keepModeOf(exists);
+}
+
+void Output::keepModeOf(bool exists) {
+    struct stat target {};
+    if (exists && ::stat(targetPath_.c_str(), &target) == 0) {
+        // A file the user may not write is not replaced, as cp would not.
+        const int probe = ::open(targetPath_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (probe < 0) {
+            const int error = errno;
+            ::close(descriptor_);
+            ::unlink(temporaryPath_.c_str());
+            throw OutputError("cannot write '" + path_ + "': " + reason(error));
+        }
+        ::close(probe);
+        // The replacement keeps the file's permissions (not its set-id bits)
+        // and, where allowed, its owner.
+        ::fchmod(descriptor_, target.st_mode & 0777);
+        [[maybe_unused]] const int ignored = ::fchown(descriptor_, target.st_uid, target.st_gid);
+        return;
+    }
+    // A new file gets what open(2) would give it: 0666 less the umask.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(descriptor_, 0666 & ~mask);
 }
 
 Output::~Output() {

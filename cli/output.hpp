@@ -50,6 +50,9 @@ private:
     void send(std::string_view bytes);
     // Flushes, syncs and closes the temporary file.
     void seal();
+    // The temporary file's mode: the target's when it exists (refused when
+    // the user may not write it), else 0666 less the umask.
+    void keepModeOf(bool exists);
 
     std::string path_;
     std::string targetPath_;  // where the temporary file is renamed to

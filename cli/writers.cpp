@@ -210,7 +210,8 @@ public:
         if (!summary.is_null()) {
             document["summary"] = summary;
         }
-        output_.write(document.dump(2) + "\n");
+        output_.write(
+            document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
     }
 
 private:

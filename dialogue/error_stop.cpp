@@ -25,12 +25,12 @@ std::string consoleMessage(StopKind kind) {
     return std::string(describe(kind)) + " (console input)";
 }
 
-std::string fileMessage(StopKind kind, std::string_view fileName, int errorNumber) {
+std::string fileMessage(StopKind kind, std::string_view fileName, std::string_view reason) {
     std::string message(describe(kind));
     message += " '";
     message += fileName;
     message += "': ";
-    message += std::strerror(errorNumber);
+    message += reason;
     return message;
 }
 
@@ -39,6 +39,9 @@ std::string fileMessage(StopKind kind, std::string_view fileName, int errorNumbe
 ErrorStop::ErrorStop(StopKind kind) : kind_(kind), report_(consoleMessage(kind)) {}
 
 ErrorStop::ErrorStop(StopKind kind, std::string_view fileName, int errorNumber)
-    : kind_(kind), report_(fileMessage(kind, fileName, errorNumber)) {}
+    : kind_(kind), report_(fileMessage(kind, fileName, std::strerror(errorNumber))) {}
+
+ErrorStop::ErrorStop(StopKind kind, std::string_view fileName, std::string_view reason)
+    : kind_(kind), report_(fileMessage(kind, fileName, reason)) {}
 
 }  // namespace flaron

@@ -23,6 +23,8 @@ public:
     explicit ErrorStop(StopKind kind);
     // A stop at the output file: its trimmed name and the system's reason.
     ErrorStop(StopKind kind, std::string_view fileName, int errorNumber);
+    // The same with the reason in words.
+    ErrorStop(StopKind kind, std::string_view fileName, std::string_view reason);
 
     StopKind kind() const noexcept { return kind_; }
     // The report line without its line end, every byte of the file name as

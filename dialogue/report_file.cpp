@@ -17,6 +17,14 @@ ReportFile::ReportFile(const std::string& typedName, CloseCall closeCall)
         // The system would open a different, shorter name.
         throw ErrorStop(StopKind::OpenFailure, name_, EINVAL);
     }
+    // A report named after the file the answers come from would overwrite
+    // the answers while they are read: refused before it is opened.
+    struct stat input {};
+    struct stat existing {};
+    if (::fstat(STDIN_FILENO, &input) == 0 && ::stat(name_.c_str(), &existing) == 0 &&
+        input.st_dev == existing.st_dev && input.st_ino == existing.st_ino) {
+        throw ErrorStop(StopKind::OpenFailure, name_, "it is the file the answers are read from");
+    }
     // No O_TRUNC: an existing file keeps its content until the first record.
     descriptor_ = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
     if (descriptor_ < 0) {

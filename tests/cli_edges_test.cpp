@@ -411,5 +411,86 @@ TEST(CommandLineEdges, DevicesFifosAndLinksAreWrittenNotReplaced) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "-"));
 }
 
+// The file an output replaces keeps its permissions; a new one gets 0666
+// less the umask; one the user may not write is not replaced; two outputs
+// that name one file are refused before either is written.
+TEST(CommandLineEdges, FileTargetsKeepTheirModeAndAreNeverLost) {
+    ScratchFolder folder;
+    const std::vector<std::string> csv{"design", "-f", "9", "-b", "30", "--format", "csv", "-o"};
+    const auto writeTo = [&](const std::string& target, RunOptions options = {}) {
+        std::vector<std::string> arguments = csv;
+        arguments.push_back(target);
+        return runCommand(arguments, folder.path(), options);
+    };
+    const mode_t previous = ::umask(077);
+    const RunResult fresh = writeTo("fresh.csv");
+    ::umask(previous);
+    ASSERT_EQ(fresh.exitStatus, 0) << fresh.errors;
+    EXPECT_EQ(std::filesystem::status(folder.path() / "fresh.csv").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    writeFile(folder.path() / "kept.csv", "earlier\n");
+    std::filesystem::permissions(folder.path() / "kept.csv",
+                                 std::filesystem::perms::owner_read |
+                                     std::filesystem::perms::owner_write |
+                                     std::filesystem::perms::group_read);
+    ASSERT_EQ(writeTo("kept.csv").exitStatus, 0);
+    EXPECT_EQ(std::filesystem::status(folder.path() / "kept.csv").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+
+    // Read-only to an ordinary user: refused, left as it was.
+    writeFile(folder.path() / "locked.csv", "locked\n");
+    std::filesystem::permissions(folder.path() / "locked.csv",
+                                 std::filesystem::perms::owner_read |
+                                     std::filesystem::perms::group_read |
+                                     std::filesystem::perms::others_read);
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all,
+                                 std::filesystem::perm_options::add);
+    RunOptions unprivileged;
+    unprivileged.unprivileged = true;
+    const RunResult locked = writeTo("locked.csv", unprivileged);
+    EXPECT_EQ(locked.exitStatus, 2);
+    EXPECT_NE(locked.errors.find("Permission denied"), std::string::npos) << locked.errors;
+    EXPECT_EQ(readFile(folder.path() / "locked.csv"), "locked\n");
+
+    writeFile(folder.path() / "same.svg", "earlier\n");
+    const RunResult same = runCommand(
+        {"design", "-f", "9", "-b", "30", "-o", "same.svg", "--plot", "./same.svg"}, folder.path());
+    EXPECT_EQ(same.exitStatus, 2);
+    EXPECT_NE(same.errors.find("the same file"), std::string::npos) << same.errors;
+    EXPECT_EQ(readFile(folder.path() / "same.svg"), "earlier\n");
+}
+
+// A closed standard descriptor is taken by nothing the program opens: the
+// warning of a run with standard error closed never lands in its output
+// file, and text that is no UTF-8 in an option still makes valid JSON.
+TEST(CommandLineEdges, ClosedStandardDescriptorsAndForeignBytes) {
+    ScratchFolder folder;
+    RunOptions noErrors;
+    noErrors.stderrClosed = true;
+    const RunResult run = runCommand(
+        {"design", "-f", "9", "-b", "30", "--s", "1.5", "--format", "csv", "-o", "w.csv"},
+        folder.path(), noErrors);
+    EXPECT_EQ(run.exitStatus, 0);
+    const std::string written = readFile(folder.path() / "w.csv");
+    EXPECT_TRUE(written.starts_with("s,")) << written;
+    EXPECT_EQ(written.find("warning"), std::string::npos) << written;
+
+    RunOptions noOutput;
+    noOutput.stdoutMode = Stdout::Closed;
+    EXPECT_EQ(runCommand({"design", "-f", "9", "-b", "30", "--format", "csv", "-o", "x.csv"},
+                         folder.path(), noOutput)
+                  .exitStatus,
+              0);
+    EXPECT_TRUE(readFile(folder.path() / "x.csv").starts_with("s,"));
+
+    const RunResult foreign = runCommand(
+        {"design", "-f", "9", "-b", "30", "--format", "json", "-o", "x\xff.json"}, folder.path());
+    ASSERT_EQ(foreign.exitStatus, 0) << foreign.errors;
+    const nlohmann::json document = nlohmann::json::parse(readFile(folder.path() / "x\xff.json"));
+    EXPECT_EQ(document["inputs"]["given"]["output"], "x\xef\xbf\xbd.json") << "U+FFFD in its place";
+}
+
 }  // namespace
 }  // namespace flaron::testing

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <complex>
 #include <iostream>
+#include <limits>
 #include <numbers>
 #include <vector>
 

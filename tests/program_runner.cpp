@@ -81,7 +81,9 @@ void redirectStreams(const std::filesystem::path& folder, const std::string& scr
         }
         ::close(in);
     }
-    if (options.stdoutMode == Stdout::ClosedPipe) {
+    if (options.stdoutMode == Stdout::Closed) {
+        ::close(STDOUT_FILENO);
+    } else if (options.stdoutMode == Stdout::ClosedPipe) {
         int ends[2] = {-1, -1};
         if (::pipe(ends) != 0 || ::dup2(ends[1], STDOUT_FILENO) < 0) {
             ::_exit(127);
@@ -94,6 +96,10 @@ void redirectStreams(const std::filesystem::path& folder, const std::string& scr
             ::_exit(127);
         }
         ::close(out);
+    }
+    if (options.stderrClosed) {
+        ::close(STDERR_FILENO);
+        return;
     }
     const int err = ::open(errorPath(folder).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (err < 0 || ::dup2(err, STDERR_FILENO) < 0) {

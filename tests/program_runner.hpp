@@ -32,6 +32,7 @@ enum class Stdin {
 enum class Stdout {
     File,        // a file, read back into RunResult::console
     ClosedPipe,  // a pipe whose reading end is already closed
+    Closed,      // no descriptor 1 at all
 };
 
 struct RunOptions {
@@ -44,6 +45,8 @@ struct RunOptions {
     // permissions apply (the program is copied into the folder for that).
     bool unprivileged = false;
     std::size_t blankStreamBytes = 0;
+    // No descriptor 2 at all: RunResult::errors stays empty.
+    bool stderrClosed = false;
     // A limit on the program's address space (RLIMIT_AS), as `ulimit -v` sets it.
     std::optional<rlim_t> addressSpaceLimit{};
     // Command-line arguments after the program name (none: the dialogue).

@@ -42,6 +42,34 @@ TEST(Program, GoldenSessions) {
     }
 }
 
+// With its standard output closed the dialogue's report file would take
+// descriptor 1 and collect the prompts and a second copy of every table;
+// the program opens /dev/null there first, and the report is the golden one.
+TEST(Program, AClosedStandardOutputLeavesTheReportAsItShouldBe) {
+    ScratchFolder folder;
+    RunOptions options;
+    options.stdoutMode = Stdout::Closed;
+    const RunResult run = runFlaron(testData("table_level_inches.answers"), folder.path(), options);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_EQ(readFile(folder.path() / "report.txt"), testData("table_level_inches.report"));
+}
+
+// Answers piped from the file the report is to go to: the run stops with
+// the open error before it writes, and the answers are kept.
+TEST(Program, AReportNamedAfterItsOwnAnswersFileIsRefused) {
+    ScratchFolder folder;
+    std::string answers = testData("table_level_inches.answers");
+    answers.replace(0, answers.find('\n'), "answers.txt");
+    // answers.txt is a second name of the file the runner pipes in.
+    writeFile(folder.path() / ".stdin", answers);
+    std::filesystem::create_hard_link(folder.path() / ".stdin", folder.path() / "answers.txt");
+    const RunResult run = runFlaron(answers, folder.path());
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_NE(run.errors.find("failure to open file 'answers.txt'"), std::string::npos)
+        << run.errors;
+    EXPECT_EQ(readFile(folder.path() / "answers.txt"), answers);
+}
+
 TEST(Program, AnExistingLongerFileHoldsExactlyTheNewReport) {
     ScratchFolder folder;
     writeFile(folder.path() / "report.txt", std::string(50000, 'x') + "\n");

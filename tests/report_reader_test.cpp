@@ -67,7 +67,10 @@ TEST(ReportReader, RefusesWhatIsNoReportOrHoldsNoRow) {
     };
     const std::vector<Case> cases{
         {"", "empty or binary", "empty"},
-        {std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), "empty or binary", "binary"},
+        {std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0",
+                     10),
+         "empty or binary", "binary"},
         {"hello\nworld\n", "none of its headings", "a text that is no report"},
         {"a,b,c\n1,2,3\n", "none of its headings", "a CSV file"},
         {"\r\n     FLARON \r\n\r\n Conical Corrugated Horn Designed to Beamwidth\r\n",
