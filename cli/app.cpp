@@ -403,6 +403,7 @@ int runCommandLine(int argc, char** argv) {
     // A closed standard output (`| head`) ends the run at once and quietly,
     // even when the shell handed down SIGPIPE ignored.
     std::signal(SIGPIPE, SIG_DFL);
+    removeTemporariesOnSignals();
     CLI::App app{
         "FLARON: conical corrugated horns designed to a beamwidth.\n"
         "Without a command, flaron runs its console dialogue.",

@@ -1,10 +1,14 @@
 #include "cli/output.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +18,50 @@ namespace flaron::cli {
 namespace {
 
 constexpr std::size_t kFlushThreshold = 1 << 16;
+
+// The temporary files of the run, for a signal handler to remove: a fixed
+// table that the handler reads without locks or allocation. A slot's path
+// is written before its flag is set, and the flag cleared before the slot
+// is reused.
+constexpr std::size_t kMostTemporaries = 8;
+constexpr std::size_t kLongestPath = 4096;
+struct TemporarySlot {
+    volatile std::sig_atomic_t used = 0;
+    std::array<char, kLongestPath> path{};
+};
+std::array<TemporarySlot, kMostTemporaries> temporaries;
+
+int registerTemporary(const std::string& path) {
+    if (path.size() >= kLongestPath) {
+        return -1;
+    }
+    for (std::size_t slot = 0; slot < temporaries.size(); ++slot) {
+        if (temporaries[slot].used == 0) {
+            std::copy(path.begin(), path.end(), temporaries[slot].path.begin());
+            temporaries[slot].path[path.size()] = '\0';
+            temporaries[slot].used = 1;
+            return static_cast<int>(slot);
+        }
+    }
+    return -1;
+}
+
+void releaseTemporary(int slot) {
+    if (slot >= 0) {
+        temporaries[static_cast<std::size_t>(slot)].used = 0;
+    }
+}
+
+// SIGTERM, SIGINT, SIGHUP: the temporary files go, and the run ends as the
+// signal asks, with status 128 + its number.
+extern "C" void removeTemporariesAndExit(int signalNumber) {
+    for (TemporarySlot& slot : temporaries) {
+        if (slot.used != 0) {
+            ::unlink(slot.path.data());
+        }
+    }
+    ::_exit(128 + signalNumber);
+}
 
 std::string reason(int error) {
     return std::strerror(error);
@@ -66,7 +114,17 @@ Output::Output(std::string path) : path_(std::move(path)) {
         throw OutputError("cannot write '" + path_ + "': " + reason(errno));
     }
     temporaryPath_ = name.data();
+    temporarySlot_ = registerTemporary(temporaryPath_);
     keepModeOf(exists);
+}
+
+void removeTemporariesOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = removeTemporariesAndExit;
+    sigemptyset(&action.sa_mask);
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        ::sigaction(signalNumber, &action, nullptr);
+    }
 }
 
 void Output::keepModeOf(bool exists) {
@@ -103,6 +161,7 @@ Output::~Output() {
     if (!path_.empty() && !committed_) {
         ::close(descriptor_);
         ::unlink(temporaryPath_.c_str());
+        releaseTemporary(temporarySlot_);
     }
 }
 
@@ -253,6 +312,7 @@ void Output::commitAll(const std::vector<Output*>& outputs) {
             throw OutputError("cannot write '" + output->path_ + "': " + reason(error));
         }
         output->committed_ = true;
+        releaseTemporary(output->temporarySlot_);
         renamed.push_back(kept);
     }
     for (const Kept& kept : renamed) {

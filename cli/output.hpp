@@ -57,12 +57,17 @@ private:
     std::string path_;
     std::string targetPath_;  // where the temporary file is renamed to
     std::string temporaryPath_;
-    bool direct_ = false;  // a device or FIFO, written in place
+    bool direct_ = false;     // a device or FIFO, written in place
+    int temporarySlot_ = -1;  // where a signal handler finds the temporary file
     int descriptor_ = 1;
     std::string pending_;
     bool committed_ = false;
     std::chrono::steady_clock::time_point lastSent_ = std::chrono::steady_clock::now();
 };
+
+// Makes SIGTERM, SIGINT and SIGHUP remove every temporary file of the run
+// and end it with status 128 + the signal's number.
+void removeTemporariesOnSignals();
 
 // An output that failed: one line for standard error.
 class OutputError : public std::exception {

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -490,6 +492,38 @@ TEST(CommandLineEdges, ClosedStandardDescriptorsAndForeignBytes) {
     ASSERT_EQ(foreign.exitStatus, 0) << foreign.errors;
     const nlohmann::json document = nlohmann::json::parse(readFile(folder.path() / "x\xff.json"));
     EXPECT_EQ(document["inputs"]["given"]["output"], "x\xef\xbf\xbd.json") << "U+FFFD in its place";
+}
+
+// A run ended by SIGTERM, SIGINT or SIGHUP removes its temporary files,
+// keeps the earlier output, and ends with status 128 + the signal.
+TEST(CommandLineEdges, SignalsRemoveTheTemporaryFiles) {
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        ScratchFolder folder;
+        writeFile(folder.path() / "k.csv", "earlier\n");
+        RunOptions options;
+        options.arguments = {"response",     "-a",       "3",   "-r", "10",   "-f",
+                             "1:1000:0.001", "--format", "csv", "-o", "k.csv"};
+        const pid_t child = startFlaron("", folder.path(), options);
+        // Wait until the temporary file holds rows.
+        bool writing = false;
+        for (int wait = 0; wait < 2000 && !writing; ++wait) {
+            for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+                const std::string name = entry.path().filename().string();
+                writing = writing || (name.starts_with("k.csv.flaron-") &&
+                                      std::filesystem::file_size(entry.path()) > 0);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(writing);
+        ::kill(child, signalNumber);
+        const RunResult run = finishFlaron(child, folder.path(), options);
+        EXPECT_EQ(run.exitStatus, 128 + signalNumber) << signalNumber;
+        EXPECT_EQ(readFile(folder.path() / "k.csv"), "earlier\n");
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            EXPECT_EQ(entry.path().filename().string().find(".flaron-"), std::string::npos)
+                << entry.path();
+        }
+    }
 }
 
 }  // namespace
