@@ -4,13 +4,16 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <new>
+#include <set>
 #include <string>
 
 #include "cli/commands.hpp"
@@ -32,6 +35,27 @@ struct Typed {
     std::string theta = "0:180:0.5", phi = "0,45,90", phaseReference = "aperture";
     std::string unit = "mm", format = "table", output, edgeAngle, plot, report, columns;
 };
+
+// A message as one line: control characters (a newline in a value) shown
+// escaped, \n, \t or \xNN, so that every error is one line.
+std::string oneLine(std::string_view message) {
+    std::string line;
+    for (const char c : message) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            line += "\\n";
+        } else if (c == '\t') {
+            line += "\\t";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            std::array<char, 5> escaped{};
+            std::snprintf(escaped.data(), escaped.size(), "\\x%02x", byte);
+            line += escaped.data();
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
 
 // An option that takes a value, with the kind of value in --help and its
 // default (if any) shown once, from the variable itself.
@@ -98,6 +122,11 @@ void checkArguments(const CLI::App& command, int argc, char** argv) {
             (i + 1 >= argc || looksLikeOption(argv[i + 1]))) {
             throw UsageError(option->get_name() + " needs a value");
         }
+        const bool emptyValue = inlineValue ? (longName && equals + 1 == word.size())
+                                            : (i + 1 < argc && argv[i + 1][0] == '\0');
+        if (option->get_type_size() != 0 && emptyValue) {
+            throw UsageError(option->get_name() + " needs a value, not an empty one");
+        }
     }
 }
 
@@ -109,10 +138,11 @@ float positive(const std::string& text, const std::string& option) {
     return value;
 }
 
-// A beamwidth level: above 0 and at most 40 dB below the peak.
-float checkedLevel(float value, const std::string& option) {
+// A beamwidth level, as typed: above 0 and at most 40 dB below the peak.
+float checkedLevel(std::string_view typed, const std::string& option) {
+    const float value = parseNumber(typed, option);
     if (!(value > 0.0f && value <= 40.0f)) {
-        throw UsageError("--" + option + ": " + levelName(value) + " dB is outside (0, 40]");
+        throw UsageError("--" + option + ": " + std::string(typed) + " dB is outside (0, 40]");
     }
     return value;
 }
@@ -128,7 +158,7 @@ Method method(const std::string& typed, const std::vector<float>& levelsDb) {
     for (const float value : levelsDb) {
         if (value != 3.0f && value != 6.0f && value != 10.0f && value != 20.0f) {
             throw UsageError("--method tables: the tables know 3, 6, 10 and 20 dB only, not " +
-                             levelName(value) + " dB");
+                             shortestDecimal(value) + " dB");
         }
     }
     return Method::Tables;
@@ -313,7 +343,7 @@ CLI::App* addPattern(CLI::App& app, Typed& typed) {
 }
 
 void runDesignCommand(const Typed& typed, const CLI::App& command) {
-    const float levelDb = checkedLevel(parseNumber(typed.level, "level"), "level");
+    const float levelDb = checkedLevel(typed.level, "level");
     const DesignStudy study{positive(typed.frequency, "frequency"),
                             parseNumber(typed.beamwidth, "beamwidth"), levelDb,
                             parseRange(typed.s, "s"), method(typed.method, {levelDb})};
@@ -337,15 +367,13 @@ void runResponseCommand(const Typed& typed, const CLI::App& command) {
     if (!(study.frequencies.start > 0.0f && study.frequencies.stop > 0.0f)) {
         throw UsageError("--frequency: a frequency is not above 0");
     }
-    study.levelsDb = parseList(typed.levels, "levels");
-    for (std::size_t i = 0; i < study.levelsDb.size(); ++i) {
-        checkedLevel(study.levelsDb[i], "levels");
-        for (std::size_t j = 0; j < i; ++j) {
-            if (study.levelsDb[j] == study.levelsDb[i]) {
-                throw UsageError("--levels: " + levelName(study.levelsDb[i]) +
-                                 " dB is given twice");
-            }
+    for (const std::string_view level : splitList(typed.levels)) {
+        const float value = checkedLevel(level, "levels");
+        if (std::find(study.levelsDb.begin(), study.levelsDb.end(), value) !=
+            study.levelsDb.end()) {
+            throw UsageError("--levels: " + std::string(level) + " dB is given twice");
         }
+        study.levelsDb.push_back(value);
     }
     study.method = method(typed.method, study.levelsDb);
     checkRows(double(study.frequencies.count()));
@@ -366,7 +394,7 @@ void runPatternCommand(const Typed& typed, const CLI::App& command) {
     study.frequenciesGHz = parseRangeOrList(typed.frequency, "frequency");
     for (const float frequency : study.frequenciesGHz) {
         if (!(frequency > 0.0f)) {
-            throw UsageError("--frequency: " + levelName(frequency) + " is not above 0");
+            throw UsageError("--frequency: " + shortestDecimal(frequency) + " is not above 0");
         }
     }
     study.theta = parseRange(typed.theta, "theta");
@@ -396,7 +424,7 @@ void runPatternCommand(const Typed& typed, const CLI::App& command) {
 
 }  // namespace
 
-int runCommandLine(int argc, char** argv) {
+int runCommandLine(int argc, char** argv, bool standardOutputClosed) {
     // An --output file at the process's size limit is a write failure, with
     // its one error line and the temporary file removed, not a silent kill.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -434,11 +462,27 @@ int runCommandLine(int argc, char** argv) {
     };
     const auto refuse = [&](const std::string& message) {
         const std::string name = commandName();
-        std::cerr << "flaron: " << message << "\n"
+        std::cerr << "flaron: " << oneLine(message) << "\n"
                   << "try 'flaron " << (name.empty() ? "" : name + " ") << "--help'\n";
         return kFailureStatus;
     };
 
+    // The help or the version, or a line saying it could not be written.
+    const auto written = [&](int status) {
+        std::cout.flush();
+        if (standardOutputClosed || !std::cout) {
+            std::cerr << "flaron: cannot write to standard output"
+                      << (standardOutputClosed ? ": it is closed" : "") << "\n";
+            return kFailureStatus;
+        }
+        return status;
+    };
+    if (argc > 1 && argv[1][0] == '-') {
+        const std::string first = argv[1];
+        if (first != "-h" && first != "--help" && first != "--version") {
+            return refuse("unknown option '" + first + "'");
+        }
+    }
     if (argc > 1 && argv[1][0] != '-') {
         const std::string name = argv[1];
         if (name != "design" && name != "response" && name != "pattern" && name != "plot") {
@@ -453,11 +497,28 @@ int runCommandLine(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
-        return app.exit(help, std::cout, std::cerr);
+        return written(app.exit(help, std::cout, std::cerr));
     } catch (const CLI::CallForAllHelp& help) {
-        return app.exit(help, std::cout, std::cerr);
+        return written(app.exit(help, std::cout, std::cerr));
     } catch (const CLI::CallForVersion& version) {
-        return app.exit(version, std::cout, std::cerr);
+        return written(app.exit(version, std::cout, std::cerr));
+    } catch (const CLI::ExtrasError&) {
+        // Named in the order they were given, whichever part of CLI11 kept them.
+        std::multiset<std::string> left;
+        for (const CLI::App* command : {&app, design, response, pattern, plotCommand}) {
+            for (const std::string& extra : command->remaining()) {
+                left.insert(extra);
+            }
+        }
+        std::string extras;
+        for (int i = 1; i < argc; ++i) {
+            const auto found = left.find(argv[i]);
+            if (found != left.end()) {
+                extras += (extras.empty() ? "'" : " '") + std::string(argv[i]) + "'";
+                left.erase(found);
+            }
+        }
+        return refuse("not an option of the command: " + extras);
     } catch (const CLI::ParseError& error) {
         return refuse(error.what());
     }
@@ -474,21 +535,13 @@ int runCommandLine(int argc, char** argv) {
         }
     } catch (const UsageError& error) {
         return refuse(error.what());
-    } catch (const OutputError& error) {
-        std::cerr << "flaron: " << error.what() << "\n";
-        return kFailureStatus;
-    } catch (const ReportError& error) {
-        std::cerr << "flaron: " << error.what() << "\n";
-        return kFailureStatus;
-    } catch (const plot::RenderError& error) {
-        std::cerr << "flaron: " << error.what() << "\n";
-        return kFailureStatus;
     } catch (const std::bad_alloc&) {
         // The outputs' temporary files went with the unwinding.
         std::cerr << "flaron: out of memory\n";
         return kFailureStatus;
     } catch (const std::exception& error) {
-        std::cerr << "flaron: " << error.what() << "\n";
+        // An output, a report or a drawing that failed, or anything else.
+        std::cerr << "flaron: " << oneLine(error.what()) << "\n";
         return kFailureStatus;
     }
     return 0;

@@ -144,6 +144,10 @@ float parseNumberOrInfinity(std::string_view text, std::string_view option) {
     return parseNumber(text, option);
 }
 
+std::vector<std::string_view> splitList(std::string_view text) {
+    return split(text, ',');
+}
+
 std::vector<float> parseList(std::string_view text, std::string_view option) {
     std::vector<float> values;
     for (const std::string_view part : split(text, ',')) {
@@ -176,6 +180,14 @@ Range parseRange(std::string_view text, std::string_view option) {
     const Range range{parseNumber(parts[0], option), parseNumber(parts[1], option),
                       parseNumber(parts[2], option)};
     if (range.step == 0.0f) {
+        // A step that is no zero but underflows single precision is too
+        // small for any run, not 0.
+        const std::string_view mantissa = parts[2].substr(0, parts[2].find_first_of("eE"));
+        if (mantissa.find_first_of("123456789") != std::string_view::npos) {
+            throw UsageError(quoted(option) + ": the step of '" + std::string(text) +
+                             "' is too small: the range would have more rows than a run may "
+                             "write");
+        }
         throw UsageError(quoted(option) + ": the step of '" + std::string(text) + "' is 0");
     }
     if ((double(range.stop) - range.start) / range.step < 0.0) {

@@ -25,6 +25,9 @@ float parseNumber(std::string_view text, std::string_view option);
 // Like parseNumber, but "inf" (any case) is an infinite value.
 float parseNumberOrInfinity(std::string_view text, std::string_view option);
 
+// The items of a comma-separated list, as typed.
+std::vector<std::string_view> splitList(std::string_view text);
+
 // A comma-separated list of numbers, at least one.
 std::vector<float> parseList(std::string_view text, std::string_view option);
 

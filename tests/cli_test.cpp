@@ -52,6 +52,17 @@ TEST(CommandLine, HelpAndVersion) {
     };
     EXPECT_EQ(occurrences("0:1:0.1"), 1U) << designHelp.console;
     EXPECT_EQ(occurrences("=10"), 1U) << designHelp.console;
+    // Help that cannot be written is an error, not a silent success.
+    for (const Stdout mode : {Stdout::Closed, Stdout::Full}) {
+        RunOptions options;
+        options.stdoutMode = mode;
+        for (const char* asked : {"--help", "--version"}) {
+            const RunResult lost = runCommand({asked}, folder.path(), options);
+            EXPECT_EQ(lost.exitStatus, 2) << asked;
+            EXPECT_NE(lost.errors.find("cannot write to standard output"), std::string::npos)
+                << asked << ": " << lost.errors;
+        }
+    }
     const RunResult version = runCommand({"--version"}, folder.path());
     EXPECT_EQ(version.exitStatus, 0);
     EXPECT_TRUE(version.console.starts_with("flaron ")) << version.console;
@@ -275,6 +286,22 @@ TEST(CommandLine, RefusesWrongOptionsAndValuesBeforeAnyOutput) {
          "frequencies x angles beyond 10^7"},
         {{"pattern", "-a", "3", "-r", "10", "-f", "9,0"}, "--frequency", "a frequency of 0"},
         {{"design", "-f", "-b", "30"}, "--frequency needs a value", "a value left out"},
+        {{"design", "-f", "9", "-b", "30", "-l", "179.99999"},
+         "--level: 179.99999 dB",
+         "a value shown as typed"},
+        {{"design", "-f", "9", "-b", "30", "--s", "0:1:1e-300"},
+         "too small",
+         "a step that underflows is too small, not 0"},
+        {{"--bogus"}, "unknown option '--bogus'", "an unknown option before any command"},
+        {{"design", "-f", "9", "-b", "30", "a1", "--", "-o", "x"},
+         "'a1' '-o' 'x'",
+         "extra arguments in the order given"},
+        {{"design", "-f", "9\n", "-b", "30"}, "'9\\n'", "a newline in a value, escaped"},
+        {{"design", "-f", "9", "-b", "30", "-o", ""}, "--output needs a value", "-o ''"},
+        {{"design", "-f", "9", "-b", "30", "--plot", ""}, "--plot needs a value", "--plot ''"},
+        {{"design", "-f", "9", "-b", "30", "--edge-angle", ""},
+         "--edge-angle needs a value",
+         "--edge-angle ''"},
         {{"design", "-f", "9", "-b", "30", "--s", "4e8"}, "--s", "S beyond 100: once an abort"},
         {{"response", "-a", "75", "-r", "250", "-f", "1e12"},
          "--frequency",

@@ -83,6 +83,12 @@ void redirectStreams(const std::filesystem::path& folder, const std::string& scr
     }
     if (options.stdoutMode == Stdout::Closed) {
         ::close(STDOUT_FILENO);
+    } else if (options.stdoutMode == Stdout::Full) {
+        const int full = ::open("/dev/full", O_WRONLY);
+        if (full < 0 || ::dup2(full, STDOUT_FILENO) < 0) {
+            ::_exit(127);
+        }
+        ::close(full);
     } else if (options.stdoutMode == Stdout::ClosedPipe) {
         int ends[2] = {-1, -1};
         if (::pipe(ends) != 0 || ::dup2(ends[1], STDOUT_FILENO) < 0) {

@@ -33,6 +33,7 @@ enum class Stdout {
     File,        // a file, read back into RunResult::console
     ClosedPipe,  // a pipe whose reading end is already closed
     Closed,      // no descriptor 1 at all
+    Full,        // /dev/full: every write fails with ENOSPC
 };
 
 struct RunOptions {
