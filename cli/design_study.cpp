@@ -42,12 +42,13 @@ RunDescription designDescription(const DesignStudy& study, const CommonOptions& 
                                  {{"frequency_ghz", jsonValue(study.frequencyGHz)},
                                   {"beamwidth_deg", jsonValue(study.beamwidthDegrees)},
                                   {"level_db", levelHeld(study.levelDb, study.method)},
-                                  {"s", rangeJson(study.phaseDeviations)},
+                                  {"s", nullptr},
                                   {"method", methodName(study.method)},
                                   {"unit", common.unit.name},
                                   {"edge_angle_deg", edgeAngleJson(common)}}}},
                                baseUnits(common.unit),
                                commonMethods(study.method)};
+    description.inputs["used"]["s"] = rangeJson("s", study.phaseDeviations, description);
     description.methods["aperture_radius"] = beamwidthMethod(study.method);
     description.methods["slant_radius"] = "from the aperture radius and S";
     description.methods["geometry"] = "the cone through the aperture rim, where R > a";

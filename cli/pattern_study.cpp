@@ -79,13 +79,17 @@ RunDescription patternDescription(const PatternStudy& study, const CommonOptions
           {{"aperture", jsonValue(study.radii.typedAperture)},
            {"slant", std::isinf(study.radii.typedSlant) ? nlohmann::ordered_json("inf")
                                                         : jsonValue(study.radii.typedSlant)},
-           {"frequency_ghz", study.frequencyRange ? rangeJson(*study.frequencyRange)
-                                                  : valuesJson(study.frequenciesGHz)},
-           {"theta_deg", rangeJson(study.theta)},
+           {"frequency_ghz", valuesJson(study.frequenciesGHz)},
+           {"theta_deg", nullptr},
            {"unit", common.unit.name},
            {"edge_angle_deg", edgeAngleJson(common)}}}},
         baseUnits(common.unit),
         commonMethods(Method::Pattern)};
+    if (study.frequencyRange) {
+        description.inputs["used"]["frequency_ghz"] =
+            rangeJson("frequency_ghz", *study.frequencyRange, description);
+    }
+    description.inputs["used"]["theta_deg"] = rangeJson("theta_deg", study.theta, description);
     description.methods["pattern"] = "aperture integral, quadrature order chosen from u and S";
     description.methods["directivity"] = "integrated over the sphere";
     return description;

@@ -54,13 +54,15 @@ RunDescription responseDescription(const ResponseStudy& study, const CommonOptio
           {{"aperture", jsonValue(study.radii.typedAperture)},
            {"slant", std::isinf(study.radii.typedSlant) ? nlohmann::ordered_json("inf")
                                                         : jsonValue(study.radii.typedSlant)},
-           {"frequency_ghz", rangeJson(study.frequencies)},
+           {"frequency_ghz", nullptr},
            {"levels_db", levels},
            {"method", methodName(study.method)},
            {"unit", common.unit.name},
            {"edge_angle_deg", edgeAngleJson(common)}}}},
         baseUnits(common.unit),
         commonMethods(study.method)};
+    description.inputs["used"]["frequency_ghz"] =
+        rangeJson("frequency_ghz", study.frequencies, description);
     description.methods["beamwidth"] = beamwidthMethod(study.method);
     return description;
 }

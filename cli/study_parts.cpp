@@ -161,20 +161,15 @@ nlohmann::ordered_json valuesJson(const std::vector<float>& values) {
     return list;
 }
 
-nlohmann::ordered_json rangeJson(const Range& range) {
-    std::vector<float> values;
-    const std::size_t count = range.count();
-    values.reserve(count);
-    for (std::size_t row = 0; row < count; ++row) {
-        values.push_back(range.at(row));
-    }
+nlohmann::ordered_json rangeJson(const std::string& key, const Range& range,
+                                 RunDescription& description) {
     if (range.oneValue) {
-        return valuesJson(values);
+        return valuesJson({range.start});
     }
+    description.streamedRanges.emplace_back(key, range);
     return {{"start", jsonValue(range.start)},
             {"stop", jsonValue(range.stop)},
-            {"step", jsonValue(range.step)},
-            {"values", valuesJson(values)}};
+            {"step", jsonValue(range.step)}};
 }
 
 double levelHeld(float levelDb, Method method) {

@@ -60,9 +60,12 @@ private:
 void cutOffWarning(Warnings& warnings, const FlaggedRows& rows, const std::string& where);
 void wideCrossingWarning(Warnings& warnings, const FlaggedRows& rows, const std::string& where);
 
-// A range option as JSON: {"start", "stop", "step", "values"} for a range,
-// the list of values for a single value or a list.
-nlohmann::ordered_json rangeJson(const Range& range);
+// A range option as JSON: {"start", "stop", "step"} for a range (its
+// "values" are listed by the JSON writer as it writes them: the range is
+// added to the description's streamed ranges under `key`), the list of
+// values for a single value.
+nlohmann::ordered_json rangeJson(const std::string& key, const Range& range,
+                                 RunDescription& description);
 nlohmann::ordered_json valuesJson(const std::vector<float>& values);
 // The levels a beamwidth column holds: with the tables, the "3 dB" and
 // "6 dB" columns are the crossings at 10 log10 2 and 20 log10 2 dB.

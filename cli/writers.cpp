@@ -184,41 +184,122 @@ private:
     std::vector<Column> columns_;
 };
 
+// One JSON document, written as it goes so that a run of any length holds
+// one row at a time: the description first, each row as it comes, the
+// warnings and the summary last. The bytes are those of the whole document
+// dumped with an indent of 2.
 class JsonWriter : public RowWriter {
 public:
     JsonWriter(Output& output, const RunDescription& description)
         : output_(output), description_(description) {}
-    void begin(const std::vector<Column>& columns) override { columns_ = columns; }
+    void begin(const std::vector<Column>& columns) override {
+        columns_ = columns;
+        std::string head = "{\n";
+        member(head, "program", "flaron");
+        member(head, "version", FLARON_VERSION);
+        member(head, "command", description_.command);
+        head += "  \"inputs\": ";
+        output_.write(head);
+        head.clear();
+        writeInputs();
+        head += ",\n";
+        member(head, "units", description_.units);
+        member(head, "methods", description_.methods);
+        head += "  \"rows\": [";
+        output_.write(head);
+    }
     void row(const std::vector<Cell>& cells) override {
         nlohmann::ordered_json object = nlohmann::ordered_json::object();
         for (std::size_t i = 0; i < cells.size(); ++i) {
             object[columns_[i].name] = jsonValue(cells[i]);
         }
-        rows_.push_back(std::move(object));
+        output_.write((rows_ == 0 ? "\n    " : ",\n    ") + indented(object, 2));
+        ++rows_;
+        output_.rowDone();
     }
     void finish(const std::vector<std::string>& warnings, const nlohmann::ordered_json& summary,
                 const std::vector<std::string>& /*footer*/) override {
-        nlohmann::ordered_json document = nlohmann::ordered_json::object();
-        document["program"] = "flaron";
-        document["version"] = FLARON_VERSION;
-        document["command"] = description_.command;
-        document["inputs"] = description_.inputs;
-        document["units"] = description_.units;
-        document["methods"] = description_.methods;
-        document["rows"] = std::move(rows_);
-        document["warnings"] = warnings;
+        std::string tail = rows_ == 0 ? "],\n" : "\n  ],\n";
+        tail += "  \"warnings\": " + indented(nlohmann::ordered_json(warnings), 1);
         if (!summary.is_null()) {
-            document["summary"] = summary;
+            tail += ",\n  \"summary\": " + indented(summary, 1);
         }
-        output_.write(
-            document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
+        output_.write(tail + "\n}\n");
     }
 
 private:
+    // A value dumped with an indent of 2, standing `depth` levels deep;
+    // text that is no UTF-8 (an option as typed) has U+FFFD in its place.
+    static std::string indented(const nlohmann::ordered_json& value, int depth) {
+        const std::string text =
+            value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        const std::string margin(static_cast<std::size_t>(2 * depth), ' ');
+        std::string shifted;
+        for (const char c : text) {
+            shifted += c;
+            if (c == '\n') {
+                shifted += margin;
+            }
+        }
+        return shifted;
+    }
+    // inputs, with the values of each streamed range listed one by one.
+    void writeInputs() {
+        std::string text = "{\n";
+        bool firstPart = true;
+        for (const auto& [part, content] : description_.inputs.items()) {
+            text += firstPart ? "" : ",\n";
+            firstPart = false;
+            text += "    \"" + part + "\": ";
+            if (part != "used") {
+                text += indented(content, 2);
+                continue;
+            }
+            text += "{\n";
+            bool firstKey = true;
+            for (const auto& [key, value] : content.items()) {
+                text += firstKey ? "" : ",\n";
+                firstKey = false;
+                text += "      \"" + key + "\": ";
+                const Range* range = streamedRange(key);
+                if (range == nullptr) {
+                    text += indented(value, 3);
+                    continue;
+                }
+                text += "{\n";
+                for (const auto& [bound, number] : value.items()) {
+                    text += "        \"" + bound + "\": " + number.dump() + ",\n";
+                }
+                text += "        \"values\": [";
+                output_.write(text);
+                text.clear();
+                const std::size_t count = range->count();
+                for (std::size_t row = 0; row < count; ++row) {
+                    output_.write((row == 0 ? "\n          " : ",\n          ") +
+                                  jsonValue(range->at(row)).dump());
+                }
+                text += count == 0 ? "]\n      }" : "\n        ]\n      }";
+            }
+            text += content.empty() ? "}" : "\n    }";
+        }
+        output_.write(text + "\n  }");
+    }
+    const Range* streamedRange(const std::string& key) const {
+        for (const auto& [name, range] : description_.streamedRanges) {
+            if (name == key) {
+                return &range;
+            }
+        }
+        return nullptr;
+    }
+    static void member(std::string& out, const char* key, const nlohmann::ordered_json& value) {
+        out += "  \"" + std::string(key) + "\": " + indented(value, 1) + ",\n";
+    }
+
     Output& output_;
     RunDescription description_;
     std::vector<Column> columns_;
-    nlohmann::ordered_json rows_ = nlohmann::ordered_json::array();
+    std::size_t rows_ = 0;
 };
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "cli/output.hpp"
+#include "cli/values.hpp"
 
 namespace flaron::cli {
 
@@ -34,6 +36,10 @@ struct RunDescription {
     nlohmann::ordered_json inputs;   // {"given": ..., "used": ...}
     nlohmann::ordered_json units;    // quantity -> unit
     nlohmann::ordered_json methods;  // quantity -> method
+    // Ranges of inputs.used, by key, whose "values" the JSON writer lists
+    // value by value as it writes them, so that a range of millions of
+    // values is never held: inputs.used[key] holds its start, stop and step.
+    std::vector<std::pair<std::string, Range>> streamedRanges{};
 };
 
 class RowWriter {

@@ -526,5 +526,26 @@ TEST(CommandLineEdges, SignalsRemoveTheTemporaryFiles) {
     }
 }
 
+// Rows stream in every format, JSON too (the values of its ranges as
+// well): a run of 300,000 rows completes under an address-space limit of
+// 200,000 KiB and stays within 64 MiB resident.
+TEST(CommandLineEdges, EveryFormatStreamsInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit cannot hold under AddressSanitizer";
+#endif
+    for (const char* format : {"table", "csv", "json"}) {
+        ScratchFolder folder;
+        RunOptions options;
+        options.addressSpaceLimit = 200'000 * 1024;
+        const RunResult run =
+            runCommand({"response", "-a", "3", "-r", "10", "-u", "in", "-f", "10:39.9999:0.0001",
+                        "--method", "tables", "--format", format, "-o", "big"},
+                       folder.path(), options);
+        EXPECT_EQ(run.exitStatus, 0) << format << ": " << run.errors;
+        EXPECT_LT(run.peakResidentKiB, 64 * 1024) << format;
+        EXPECT_GT(std::filesystem::file_size(folder.path() / "big"), 10'000'000U) << format;
+    }
+}
+
 }  // namespace
 }  // namespace flaron::testing
