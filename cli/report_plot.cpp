@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "cli/commands.hpp"
 #include "cli/report_reader.hpp"
@@ -39,6 +40,8 @@ std::vector<double> columnOf(const std::vector<Row>& rows, Take take) {
     return values;
 }
 
+// The report's bytes, read in blocks: the first block tells a binary file
+// (or a device such as /dev/zero) at once, before anything more is read.
 std::string readWhole(const std::string& path) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
@@ -48,7 +51,19 @@ std::string readWhole(const std::string& path) {
     if (!in) {
         throw ReportError("cannot read '" + path + "': " + std::strerror(errno));
     }
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    constexpr std::size_t kBlock = 1 << 16;
+    std::string bytes;
+    std::vector<char> block(kBlock);
+    bool first = true;
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        const auto count = static_cast<std::size_t>(in.gcount());
+        if (first && count > 0 && looksBinary(std::string_view(block.data(), count))) {
+            throw ReportError("'" + path + "': not a report of flaron (empty or binary)");
+        }
+        first = false;
+        bytes.append(block.data(), count);
+    }
     if (in.bad()) {
         throw ReportError("cannot read '" + path + "': " + std::strerror(errno));
     }
@@ -77,6 +92,19 @@ std::string responseTitle(const ResponseTable& response, const std::string& unit
 
 void plotReport(const std::string& reportPath, std::string plotPath) {
     if (plotPath.empty()) {
+        // Beside the report, unless the report is a stream (/dev/stdin, a
+        // FIFO): no document belongs in /dev or /proc.
+        std::error_code kind;
+        const std::string folder =
+            std::filesystem::absolute(reportPath, kind).lexically_normal().parent_path().string();
+        const bool stream = (std::filesystem::exists(reportPath, kind) &&
+                             !std::filesystem::is_regular_file(reportPath, kind) &&
+                             !std::filesystem::is_directory(reportPath, kind)) ||
+                            folder == "/dev" || folder.starts_with("/dev/") ||
+                            folder.starts_with("/proc");
+        if (stream) {
+            throw ReportError("'" + reportPath + "' is no report file: name the document with -o");
+        }
         plotPath = std::filesystem::path(reportPath).replace_extension(".svg").string();
     }
     std::error_code error;

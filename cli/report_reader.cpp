@@ -84,7 +84,7 @@ double numberAfter(std::string_view line, std::string_view key) {
     return field(parts.front()).value_or(kMissing);
 }
 
-bool looksBinary(std::string_view bytes) {
+bool binaryBytes(std::string_view bytes) {
     if (bytes.find('\0') != std::string_view::npos) {
         return true;
     }
@@ -101,8 +101,12 @@ double beamwidth(double value) {
 
 }  // namespace
 
+bool looksBinary(std::string_view bytes) {
+    return binaryBytes(bytes);
+}
+
 Report readReport(std::string_view bytes) {
-    if (bytes.empty() || looksBinary(bytes)) {
+    if (bytes.empty() || binaryBytes(bytes)) {
         throw ReportError("not a report of flaron (empty or binary)");
     }
     Report report;

@@ -48,6 +48,10 @@ struct Report {
     std::vector<std::variant<DesignTable, ResponseTable>> tables;  // in report order, none empty
 };
 
+// Whether bytes (a report's first block) are no text: a NUL byte, or more
+// than one in twenty a control character.
+bool looksBinary(std::string_view bytes);
+
 // The tables of a report's bytes. Throws ReportError when the bytes are no
 // report (empty, binary, none of its headings) or hold no table row.
 Report readReport(std::string_view bytes);

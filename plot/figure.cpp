@@ -60,8 +60,12 @@ std::string shortened(const std::string& label, std::size_t most) {
     return label.substr(0, most - 3) + "...";
 }
 
+// A point that can be drawn: finite, and small enough that the spans and
+// ticks of its axes stay finite in double (a value such as 1e308 is left
+// out like an infinite one).
 bool finitePoint(double x, double y) {
-    return std::isfinite(x) && std::isfinite(y);
+    constexpr double kLargestDrawn = 1e300;
+    return std::fabs(x) <= kLargestDrawn && std::fabs(y) <= kLargestDrawn;
 }
 
 struct Extent {
@@ -131,7 +135,7 @@ PanelMeasure measure(const Panel& panel) {
         }
     }
     for (const Marker& marker : panel.markers) {
-        if (std::isfinite(marker.x)) {
+        if (finitePoint(marker.x, 0.0)) {
             m.xs.take(marker.x);
         }
     }

@@ -9,10 +9,14 @@ namespace flaron::plot {
 
 Ticks niceTicks(double low, double high, int most) {
     most = std::max(most, 2);
+    // Ends whose span would overflow are drawn in to where it stays finite.
+    constexpr double kLargestEnd = 1e300;
     if (!std::isfinite(low) || !std::isfinite(high)) {
         low = 0.0;
         high = 1.0;
     }
+    low = std::clamp(low, -kLargestEnd, kLargestEnd);
+    high = std::clamp(high, -kLargestEnd, kLargestEnd);
     if (high < low) {
         std::swap(low, high);
     }
@@ -48,6 +52,11 @@ Ticks niceTicks(double low, double high, int most) {
 
 std::string tickLabel(double value, int decimals) {
     std::array<char, 64> text{};
+    if (std::fabs(value) >= 1e9 || decimals > 9) {
+        // Far from 1: powers of ten, not dozens of digits.
+        std::snprintf(text.data(), text.size(), "%.6g", value);
+        return text.data();
+    }
     std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
     std::string label = text.data();
     if (label.find_first_not_of("-0.") == std::string::npos && label.front() == '-') {

@@ -547,5 +547,26 @@ TEST(CommandLineEdges, EveryFormatStreamsInBoundedMemory) {
     }
 }
 
+// The plot command on streams: /dev/zero is told binary from its first
+// block, not read until memory runs out; a report on standard input needs
+// -o, since no document belongs in /dev.
+TEST(CommandLineEdges, PlotOfAStreamReadsLittleAndWritesOnlyWhereAsked) {
+    ScratchFolder folder;
+    const RunResult zero = runCommand({"plot", "/dev/zero", "-o", "z.svg"}, folder.path());
+    EXPECT_EQ(zero.exitStatus, 2);
+    EXPECT_NE(zero.errors.find("not a report"), std::string::npos) << zero.errors;
+    RunOptions options;
+    options.arguments = {"plot", "/dev/stdin"};
+    const RunResult piped =
+        runFlaron(testData("table_level_inches.report"), folder.path(), options);
+    EXPECT_EQ(piped.exitStatus, 2);
+    EXPECT_NE(piped.errors.find("-o"), std::string::npos) << piped.errors;
+    EXPECT_FALSE(std::filesystem::exists("/dev/stdin.svg"));
+    options.arguments = {"plot", "/dev/stdin", "-o", "piped.svg"};
+    EXPECT_EQ(runFlaron(testData("table_level_inches.report"), folder.path(), options).exitStatus,
+              0);
+    EXPECT_TRUE(readFile(folder.path() / "piped.svg").starts_with("<?xml"));
+}
+
 }  // namespace
 }  // namespace flaron::testing

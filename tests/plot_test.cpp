@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -138,6 +139,32 @@ TEST(PlotFigure, ALongTitleIsWrappedNotCut) {
     EXPECT_EQ(svg.find("..."), std::string::npos);
     EXPECT_NE(svg.find(">Horn of aperture radius"), std::string::npos);
     EXPECT_NE(svg.find("more words after that</text>"), std::string::npos);
+}
+
+// Values whose span overflows a double, and text that is no UTF-8: no NaN
+// or infinity reaches the document, no label runs to dozens of digits, and
+// every text is valid UTF-8.
+TEST(PlotFigure, HugeValuesAndForeignBytesMakeAValidDocument) {
+    Figure figure{"Report caf\xe9 \xff\xfe", {}, true};
+    Panel panel{"Gain", "S (cycles)", "gain (dBi)", {}, {}, {}, {}};
+    panel.series.push_back({"gain", {0.0, 0.5, 1.0}, {-1e308, 1e308, 5.0}});
+    panel.series.push_back({"wide", {-1e300, 1e300}, {1e300, -1e300}});
+    figure.panels.push_back(panel);
+    const std::string svg = renderSvg({figure}, "plot of caf\xe9");
+    for (const char* bad : {"nan", "inf", "NaN", "\xe9 ", "\xff"}) {
+        EXPECT_EQ(svg.find(bad), std::string::npos) << bad;
+    }
+    EXPECT_NE(svg.find("caf\xef\xbf\xbd"), std::string::npos) << "U+FFFD for the Latin-1 byte";
+    std::size_t longest = 0;
+    for (std::size_t at = svg.find("<text"); at != std::string::npos;
+         at = svg.find("<text", at + 1)) {
+        const std::size_t start = svg.find('>', at) + 1;
+        longest = std::max(longest, svg.find("</text>", start) - start);
+    }
+    EXPECT_LT(longest, 60U) << "no 63-digit tick label";
+    EXPECT_EQ(escapeXml("ok \xc3\xa9 \xed\xa0\x80 \xc0\xaf"),
+              "ok \xc3\xa9 \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd")
+        << "UTF-8 kept; a surrogate and an overlong form replaced byte by byte";
 }
 
 }  // namespace
