@@ -90,6 +90,42 @@ std::string responseTitle(const ResponseTable& response, const std::string& unit
 
 }  // namespace
 
+std::vector<plot::Figure> reportFigures(const Report& report) {
+    const std::string unit = report.unit.empty() ? "report unit" : std::string(report.unit);
+
+    std::vector<plot::Figure> figures;
+    for (const auto& table : report.tables) {
+        if (const auto* design = std::get_if<DesignTable>(&table)) {
+            using Row = DesignTable::Row;
+            figures.push_back(
+                designFigure({designTitle(*design), unit,
+                              columnOf(design->rows, [](const Row& r) { return r.s; }),
+                              columnOf(design->rows, [](const Row& r) { return r.apertureRadius; }),
+                              columnOf(design->rows, [](const Row& r) { return r.slantRadius; }),
+                              columnOf(design->rows, [](const Row& r) { return r.gain; }),
+                              columnOf(design->rows, [](const Row& r) { return r.phaseCentre; })}));
+        } else {
+            const auto& response = std::get<ResponseTable>(table);
+            using Row = ResponseTable::Row;
+            ResponseCurves curves{
+                responseTitle(response, unit),
+                unit,
+                columnOf(response.rows, [](const Row& r) { return r.frequencyGHz; }),
+                {},
+                {},
+                columnOf(response.rows, [](const Row& r) { return r.gain; }),
+                columnOf(response.rows, [](const Row& r) { return r.phaseCentre; })};
+            for (std::size_t level = 0; level < response.levelsDb.size(); ++level) {
+                curves.levelNames.push_back(number(response.levelsDb[level]) + " dB");
+                curves.beamwidths.push_back(
+                    columnOf(response.rows, [level](const Row& r) { return r.beamwidths[level]; }));
+            }
+            figures.push_back(responseFigure(curves));
+        }
+    }
+    return figures;
+}
+
 void plotReport(const std::string& reportPath, std::string plotPath) {
     if (plotPath.empty()) {
         // Beside the report, unless the report is a stream (/dev/stdin, a
@@ -125,38 +161,7 @@ void plotReport(const std::string& reportPath, std::string plotPath) {
     } catch (const ReportError& failure) {
         throw ReportError("'" + reportPath + "': " + failure.what());
     }
-    const std::string unit = report.unit.empty() ? "report unit" : std::string(report.unit);
-
-    std::vector<plot::Figure> figures;
-    for (const auto& table : report.tables) {
-        if (const auto* design = std::get_if<DesignTable>(&table)) {
-            using Row = DesignTable::Row;
-            figures.push_back(
-                designFigure({designTitle(*design), unit,
-                              columnOf(design->rows, [](const Row& r) { return r.s; }),
-                              columnOf(design->rows, [](const Row& r) { return r.apertureRadius; }),
-                              columnOf(design->rows, [](const Row& r) { return r.slantRadius; }),
-                              columnOf(design->rows, [](const Row& r) { return r.gain; }),
-                              columnOf(design->rows, [](const Row& r) { return r.phaseCentre; })}));
-        } else {
-            const auto& response = std::get<ResponseTable>(table);
-            using Row = ResponseTable::Row;
-            ResponseCurves curves{
-                responseTitle(response, unit),
-                unit,
-                columnOf(response.rows, [](const Row& r) { return r.frequencyGHz; }),
-                {},
-                {},
-                columnOf(response.rows, [](const Row& r) { return r.gain; }),
-                columnOf(response.rows, [](const Row& r) { return r.phaseCentre; })};
-            for (std::size_t level = 0; level < response.levelsDb.size(); ++level) {
-                curves.levelNames.push_back(number(response.levelsDb[level]) + " dB");
-                curves.beamwidths.push_back(
-                    columnOf(response.rows, [level](const Row& r) { return r.beamwidths[level]; }));
-            }
-            figures.push_back(responseFigure(curves));
-        }
-    }
+    const std::vector<plot::Figure> figures = reportFigures(report);
     Output output(plotPath);
     output.write(plotBytes(plotPath, {figures, "flaron plot of " + reportPath}));
     output.commit();

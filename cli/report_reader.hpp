@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "plot/figure.hpp"
+
 namespace flaron::cli {
 
 class ReportError : public std::runtime_error {
@@ -55,5 +57,10 @@ bool looksBinary(std::string_view bytes);
 // The tables of a report's bytes. Throws ReportError when the bytes are no
 // report (empty, binary, none of its headings) or hold no table row.
 Report readReport(std::string_view bytes);
+
+// A figure for each table of a report: a design against S, a frequency
+// response against frequency, in the report's unit ("report unit" where no
+// heading names it).
+std::vector<plot::Figure> reportFigures(const Report& report);
 
 }  // namespace flaron::cli
