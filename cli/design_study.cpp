@@ -141,8 +141,12 @@ PlotDocument designPlot(const DesignStudy& study, const CommonOptions& common,
 
 void runDesign(const DesignStudy& study, const CommonOptions& common) {
     const std::vector<Column> columns = designColumns(common);
-    StudyOutput out(common, designDescription(study, common), columns);
     const std::size_t count = study.phaseDeviations.count();
+    const LengthUnit& unit = common.unit;
+    StudyOutput out(common, designDescription(study, common), columns,
+                    {{"s", suffixed("aperture_radius", unit), suffixed("slant_radius", unit),
+                      "gain_dbi", suffixed("phase_centre", unit), "cone"},
+                     count});
     Progress progress(count);
     DesignFlags flags;
     for (std::size_t row = 0; row < count; ++row) {

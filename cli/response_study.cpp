@@ -160,8 +160,14 @@ PlotDocument responsePlot(const ResponseStudy& study, const CommonOptions& commo
 }  // namespace
 
 void runResponse(const ResponseStudy& study, const CommonOptions& common) {
-    StudyOutput out(common, responseDescription(study, common), responseColumns(study, common));
     const std::size_t count = study.frequencies.count();
+    std::vector<std::string> plotted{"frequency_ghz", "gain_dbi",
+                                     suffixed("phase_centre", common.unit)};
+    for (const float level : study.levelsDb) {
+        plotted.push_back(beamwidthColumn(level));
+    }
+    StudyOutput out(common, responseDescription(study, common), responseColumns(study, common),
+                    {plotted, count});
     Progress progress(count);
     ResponseFlags flags;
     for (std::size_t row = 0; row < count; ++row) {

@@ -206,8 +206,20 @@ nlohmann::ordered_json edgeAngleJson(const CommonOptions& common) {
                                    : nlohmann::ordered_json(nullptr);
 }
 
+void PlotRecorder::keep(std::vector<std::string> names, std::size_t expectedRows) {
+    keptNames_ = std::move(names);
+    bucketRows_ = std::max<std::size_t>(1, (expectedRows + kPlotBuckets - 1) / kPlotBuckets);
+}
+
 void PlotRecorder::begin(const std::vector<Column>& columns) {
-    columns_ = columns;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const bool wanted = keptNames_.empty() || std::find(keptNames_.begin(), keptNames_.end(),
+                                                            columns[i].name) != keptNames_.end();
+        if (wanted) {
+            names_.push_back(columns[i].name);
+            indices_.push_back(i);
+        }
+    }
     if (next_ != nullptr) {
         next_->begin(columns);
     }
@@ -215,8 +227,9 @@ void PlotRecorder::begin(const std::vector<Column>& columns) {
 
 void PlotRecorder::row(const std::vector<Cell>& cells) {
     std::vector<double> values;
-    values.reserve(cells.size());
-    for (const Cell& cell : cells) {
+    values.reserve(indices_.size());
+    for (const std::size_t index : indices_) {
+        const Cell& cell = cells[index];
         if (const auto* single = std::get_if<float>(&cell)) {
             values.push_back(*single);
         } else if (const auto* wide = std::get_if<double>(&cell)) {
@@ -227,15 +240,57 @@ void PlotRecorder::row(const std::vector<Cell>& cells) {
             values.push_back(std::numeric_limits<double>::quiet_NaN());
         }
     }
-    rows_.push_back(std::move(values));
+    bucket_.push_back(std::move(values));
+    if (bucket_.size() >= bucketRows_) {
+        flushBucket();
+    }
     if (next_ != nullptr) {
         next_->row(cells);
     }
 }
 
+void PlotRecorder::flushBucket() {
+    if (bucket_.size() <= 2) {
+        for (std::vector<double>& values : bucket_) {
+            rows_.push_back(std::move(values));
+        }
+        bucket_.clear();
+        return;
+    }
+    std::vector<std::size_t> kept{0, bucket_.size() - 1};
+    for (std::size_t column = 0; column < names_.size(); ++column) {
+        std::size_t least = 0;
+        std::size_t greatest = 0;
+        std::optional<std::size_t> missing;
+        for (std::size_t i = 0; i < bucket_.size(); ++i) {
+            const double value = bucket_[i][column];
+            if (std::isnan(value)) {
+                missing = missing.value_or(i);
+                continue;
+            }
+            least =
+                value < bucket_[least][column] || std::isnan(bucket_[least][column]) ? i : least;
+            greatest = value > bucket_[greatest][column] || std::isnan(bucket_[greatest][column])
+                           ? i
+                           : greatest;
+        }
+        kept.insert(kept.end(), {least, greatest});
+        if (missing) {
+            kept.push_back(*missing);
+        }
+    }
+    std::sort(kept.begin(), kept.end());
+    kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+    for (const std::size_t i : kept) {
+        rows_.push_back(std::move(bucket_[i]));
+    }
+    bucket_.clear();
+}
+
 void PlotRecorder::finish(const std::vector<std::string>& warnings,
                           const nlohmann::ordered_json& summary,
                           const std::vector<std::string>& footer) {
+    flushBucket();
     if (next_ != nullptr) {
         next_->finish(warnings, summary, footer);
     }
@@ -243,12 +298,14 @@ void PlotRecorder::finish(const std::vector<std::string>& warnings,
 
 std::vector<double> PlotRecorder::column(const std::string& name) const {
     std::vector<double> values;
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-        if (columns_[i].name == name) {
-            for (const std::vector<double>& row : rows_) {
-                values.push_back(row[i]);
-            }
-        }
+    const auto found = std::find(names_.begin(), names_.end(), name);
+    if (found == names_.end()) {
+        return values;
+    }
+    const auto column = static_cast<std::size_t>(found - names_.begin());
+    values.reserve(rows_.size());
+    for (const std::vector<double>& row : rows_) {
+        values.push_back(row[column]);
     }
     return values;
 }
@@ -337,7 +394,7 @@ std::vector<std::size_t> chosenColumns(const CommonOptions& common,
 }  // namespace
 
 StudyOutput::StudyOutput(const CommonOptions& common, const RunDescription& description,
-                         const std::vector<Column>& columns)
+                         const std::vector<Column>& columns, PlottedColumns plotted)
     : output_(common.outputPath),
       plotOutput_(common.plotPath.empty() ? nullptr : std::make_unique<Output>(common.plotPath)),
       formatWriter_(common.format == Format::Cut
@@ -346,6 +403,7 @@ StudyOutput::StudyOutput(const CommonOptions& common, const RunDescription& desc
       selection_(std::make_unique<ColumnSelection>(*formatWriter_, chosenColumns(common, columns))),
       recorder_(selection_.get()),
       writer_(common.plotPath.empty() ? selection_.get() : &recorder_) {
+    recorder_.keep(std::move(plotted.columns), plotted.expectedRows);
     writer_->begin(columns);
 }
 

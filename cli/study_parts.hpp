@@ -111,20 +111,43 @@ nlohmann::ordered_json edgeAngleJson(const CommonOptions& common);
 
 // Passes rows on to a format's writer (if any) and keeps them, as doubles
 // (a missing value as NaN), for the plot of the study.
+//
+// A run of millions of rows is thinned as it goes, so that the recorder's
+// memory is bounded: the rows fall into about kPlotBuckets runs of
+// consecutive rows, and of each run only the first and last rows and, for
+// each recorded column, the rows of its least and greatest value and its
+// first missing one are kept. The sweep variable grows with the row, so a
+// run is a narrow stretch of the x axis and the curves keep their shape.
 class PlotRecorder : public RowWriter {
 public:
+    static constexpr std::size_t kPlotBuckets = 4096;
+
     explicit PlotRecorder(RowWriter* next) : next_(next) {}
+    // Records only these columns (by name), of about `expectedRows` rows.
+    void keep(std::vector<std::string> names, std::size_t expectedRows);
     void begin(const std::vector<Column>& columns) override;
     void row(const std::vector<Cell>& cells) override;
     void finish(const std::vector<std::string>& warnings, const nlohmann::ordered_json& summary,
                 const std::vector<std::string>& footer) override;
-    // The values of a column, by name.
+    // The values of a recorded column, by name.
     std::vector<double> column(const std::string& name) const;
 
 private:
+    void flushBucket();
+
     RowWriter* next_;
-    std::vector<Column> columns_;
+    std::vector<std::string> keptNames_;
+    std::size_t bucketRows_ = 1;
+    std::vector<std::string> names_;    // of the recorded columns
+    std::vector<std::size_t> indices_;  // their places in a row
+    std::vector<std::vector<double>> bucket_;
     std::vector<std::vector<double>> rows_;
+};
+
+// The columns a study's plot draws, and about how many rows the run has.
+struct PlottedColumns {
+    std::vector<std::string> columns;
+    std::size_t expectedRows = 0;
 };
 
 // A plot's figures and the document's title, drawn when the rows are done.
@@ -146,8 +169,10 @@ public:
     // The format's writer gets the columns that --columns names, in its
     // order; without it, every column (the table: the core columns only).
     // Throws UsageError for a name that is no column of the study.
+    // `plotted`: the columns a plot of the study draws (only those are
+    // recorded, thinned), and about how many rows the run has.
     StudyOutput(const CommonOptions& common, const RunDescription& description,
-                const std::vector<Column>& columns);
+                const std::vector<Column>& columns, PlottedColumns plotted = {});
     RowWriter& rows() { return *writer_; }
     Output& output() { return output_; }
     Warnings& warnings() { return warnings_; }

@@ -208,6 +208,50 @@ FigureFrame frameOf(const std::vector<PanelMeasure>& measures, bool sharedX) {
             sharedX};
 }
 
+// The points of a curve that fall in one pixel column, one after another:
+// the first, the lowest and the highest (in screen y) and the last are kept,
+// each once, in the order they came.
+class PixelColumn {
+public:
+    bool takes(double x) const { return count_ == 0 || std::floor(x) == pixel_; }
+    void add(double x, double y) {
+        const Point point{x, y, count_++};
+        if (point.order == 0) {
+            pixel_ = std::floor(x);
+            first_ = lowest_ = highest_ = last_ = point;
+            return;
+        }
+        lowest_ = y < lowest_.y ? point : lowest_;
+        highest_ = y > highest_.y ? point : highest_;
+        last_ = point;
+    }
+    std::vector<std::pair<double, double>> kept() const {
+        std::vector<std::pair<double, double>> points;
+        if (count_ == 0) {
+            return points;
+        }
+        std::array<Point, 4> chosen{first_, lowest_, highest_, last_};
+        std::sort(chosen.begin(), chosen.end(),
+                  [](const Point& a, const Point& b) { return a.order < b.order; });
+        for (std::size_t i = 0; i < chosen.size(); ++i) {
+            if (i == 0 || chosen[i].order != chosen[i - 1].order) {
+                points.emplace_back(chosen[i].x, chosen[i].y);
+            }
+        }
+        return points;
+    }
+
+private:
+    struct Point {
+        double x = 0.0;
+        double y = 0.0;
+        std::size_t order = 0;
+    };
+    std::size_t count_ = 0;
+    double pixel_ = 0.0;
+    Point first_, lowest_, highest_, last_;
+};
+
 // A curve's colour and dash: the ramp's, or its turn among the line curves.
 struct CurveStyle {
     std::string colour;
@@ -253,16 +297,36 @@ void drawCurves(SvgWriter& svg, const Panel& panel, const LinearScale& xScale,
             points.clear();
             count = 0;
         };
+        // Consecutive points in one pixel column are thinned to the first,
+        // the lowest, the highest and the last, so that a curve of any
+        // length draws the same and its document stays small.
+        PixelColumn column;
+        const auto addPoint = [&](double x, double y) {
+            lastX = x;
+            lastY = y;
+            points += (points.empty() ? "" : " ") + coordinate(x) + "," + coordinate(y);
+            ++count;
+        };
+        const auto flushColumn = [&] {
+            for (const auto& [x, y] : column.kept()) {
+                addPoint(x, y);
+            }
+            column = PixelColumn{};
+        };
         for (std::size_t i = 0; i < series.x.size() && i < series.y.size(); ++i) {
             if (!finitePoint(series.x[i], series.y[i])) {
+                flushColumn();
                 flushRun();
                 continue;
             }
-            lastX = xScale(series.x[i]);
-            lastY = yScale(floored(panel, series.y[i]));
-            points += (points.empty() ? "" : " ") + coordinate(lastX) + "," + coordinate(lastY);
-            ++count;
+            const double x = xScale(series.x[i]);
+            const double y = yScale(floored(panel, series.y[i]));
+            if (!column.takes(x)) {
+                flushColumn();
+            }
+            column.add(x, y);
         }
+        flushColumn();
         flushRun();
         svg.closeGroup();
     }

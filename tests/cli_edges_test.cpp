@@ -527,8 +527,8 @@ TEST(CommandLineEdges, SignalsRemoveTheTemporaryFiles) {
 }
 
 // Rows stream in every format, JSON too (the values of its ranges as
-// well): a run of 300,000 rows completes under an address-space limit of
-// 200,000 KiB and stays within 64 MiB resident.
+// well), and a plot thins them: a run of 300,000 rows completes under an
+// address-space limit of 200,000 KiB and stays within 64 MiB resident.
 TEST(CommandLineEdges, EveryFormatStreamsInBoundedMemory) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "an address-space limit cannot hold under AddressSanitizer";
@@ -545,6 +545,17 @@ TEST(CommandLineEdges, EveryFormatStreamsInBoundedMemory) {
         EXPECT_LT(run.peakResidentKiB, 64 * 1024) << format;
         EXPECT_GT(std::filesystem::file_size(folder.path() / "big"), 10'000'000U) << format;
     }
+    // A plot of as many rows keeps a few points per pixel column.
+    ScratchFolder folder;
+    RunOptions options;
+    options.addressSpaceLimit = 200'000 * 1024;
+    const RunResult plotted = runCommand(
+        {"response", "-a", "3", "-r", "10", "-u", "in", "-f", "10:39.9999:0.0001", "--method",
+         "tables", "--format", "csv", "-o", "rows.csv", "--plot", "rows.svg"},
+        folder.path(), options);
+    EXPECT_EQ(plotted.exitStatus, 0) << plotted.errors;
+    EXPECT_LT(plotted.peakResidentKiB, 64 * 1024);
+    EXPECT_LT(std::filesystem::file_size(folder.path() / "rows.svg"), 2'000'000U);
 }
 
 // The plot command on streams: /dev/zero is told binary from its first
