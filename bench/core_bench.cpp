@@ -5,9 +5,14 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <limits>
 
+#include "horn/pattern_method.hpp"
+#include "horn/reflector_feed.hpp"
 #include "horn/table_method.hpp"
 #include "numeric/bessel.hpp"
+#include "numeric/physical_constants.hpp"
+#include "numeric/single.hpp"
 #include "pattern/aperture_pattern.hpp"
 #include "pattern/beamwidth_at_level.hpp"
 #include "pattern/far_field.hpp"
@@ -108,6 +113,25 @@ void BM_ApertureForBeamwidth(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ApertureForBeamwidth)->Unit(benchmark::kMicrosecond);
+
+// The slowest row the command line accepts: an aperture of 1000
+// wavelengths (the largest), by the pattern method, with the beamwidths at
+// 3 and 40 dB, the directivity and the feed figures of a 90 degree rim. The
+// work grows with k a, so no accepted row costs more.
+void BM_SlowestAcceptedRow(benchmark::State& state) {
+    const float frequency = 10.0f;
+    const Horn horn{frequency, single(1000.0 * double(wavelengthInches(frequency))),
+                    std::numeric_limits<float>::infinity()};
+    const std::array<float, 2> levels{3.0f, 40.0f};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(beamwidthsByPattern(horn, levels));
+        benchmark::DoNotOptimize(axisDirectivityDbi(horn));
+        benchmark::DoNotOptimize(reflectorFeed(horn, 90.0));
+        benchmark::DoNotOptimize(hornResponse(frequency, horn.apertureRadiusInches,
+                                              horn.slantRadiusInches, 3, kTableLevels));
+    }
+}
+BENCHMARK(BM_SlowestAcceptedRow)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 }  // namespace flaron
