@@ -419,7 +419,7 @@ TEST(CommandLineEdges, DevicesFifosAndLinksAreWrittenNotReplaced) {
 TEST(CommandLineEdges, FileTargetsKeepTheirModeAndAreNeverLost) {
     ScratchFolder folder;
     const std::vector<std::string> csv{"design", "-f", "9", "-b", "30", "--format", "csv", "-o"};
-    const auto writeTo = [&](const std::string& target, RunOptions options = {}) {
+    const auto writeTo = [&](const std::string& target, const RunOptions& options = {}) {
         std::vector<std::string> arguments = csv;
         arguments.push_back(target);
         return runCommand(arguments, folder.path(), options);
