@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "cli/report_reader.hpp"
 #include "cli/study_parts.hpp"
 #include "cli/study_plots.hpp"
+#include "cli/thinning.hpp"
 #include "plot/raster.hpp"
 
 namespace flaron::cli {
@@ -40,9 +42,11 @@ std::vector<double> columnOf(const std::vector<Row>& rows, Take take) {
     return values;
 }
 
-// The report's bytes, read in blocks: the first block tells a binary file
-// (or a device such as /dev/zero) at once, before anything more is read.
-std::string readWhole(const std::string& path) {
+// A report file read in blocks and parsed line by line, its tables thinned
+// for a file of many rows, so that a report of any size takes bounded
+// memory. The first block tells a binary file (or a device such as
+// /dev/zero) at once, before anything more is read.
+Report readReportFile(const std::string& path) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
         throw ReportError("cannot read '" + path + "': " + std::strerror(EISDIR));
@@ -51,23 +55,56 @@ std::string readWhole(const std::string& path) {
     if (!in) {
         throw ReportError("cannot read '" + path + "': " + std::strerror(errno));
     }
+    // A row of a report is about 60 bytes; a stream is not thinned.
+    constexpr std::uintmax_t kBytesPerRow = 50;
+    const std::uintmax_t size =
+        std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0;
+    ReportParser parser(bucketRowsFor(error ? 0 : static_cast<std::size_t>(size / kBytesPerRow)));
     constexpr std::size_t kBlock = 1 << 16;
-    std::string bytes;
+    // A line longer than this is no line of a report; it is passed over.
+    constexpr std::size_t kLongestLine = 1 << 16;
     std::vector<char> block(kBlock);
+    std::string pending;
     bool first = true;
+    bool overlong = false;
     while (in) {
         in.read(block.data(), static_cast<std::streamsize>(block.size()));
         const auto count = static_cast<std::size_t>(in.gcount());
-        if (first && count > 0 && looksBinary(std::string_view(block.data(), count))) {
+        const std::string_view bytes(block.data(), count);
+        if (first && (count == 0 || looksBinary(bytes))) {
             throw ReportError("'" + path + "': not a report of flaron (empty or binary)");
         }
         first = false;
-        bytes.append(block.data(), count);
+        std::size_t start = 0;
+        for (std::size_t end = bytes.find('\n'); end != std::string_view::npos;
+             end = bytes.find('\n', start)) {
+            if (!overlong) {
+                pending.append(bytes.substr(start, end - start));
+                parser.line(pending);
+            }
+            pending.clear();
+            overlong = false;
+            start = end + 1;
+        }
+        if (!overlong) {
+            pending.append(bytes.substr(start));
+        }
+        if (pending.size() > kLongestLine) {
+            pending.clear();
+            overlong = true;
+        }
     }
     if (in.bad()) {
         throw ReportError("cannot read '" + path + "': " + std::strerror(errno));
     }
-    return bytes;
+    if (!pending.empty() && !overlong) {
+        parser.line(pending);
+    }
+    try {
+        return parser.finish();
+    } catch (const ReportError& failure) {
+        throw ReportError("'" + path + "': " + failure.what());
+    }
 }
 
 std::string designTitle(const DesignTable& design) {
@@ -154,13 +191,7 @@ void plotReport(const std::string& reportPath, std::string plotPath) {
     if (!plot::documentFormatOf(plotPath)) {
         throw ReportError("-o: '" + plotPath + "' names none of .svg, .png or .pdf");
     }
-    const std::string bytes = readWhole(reportPath);
-    Report report;
-    try {
-        report = readReport(bytes);
-    } catch (const ReportError& failure) {
-        throw ReportError("'" + reportPath + "': " + failure.what());
-    }
+    const Report report = readReportFile(reportPath);
     const std::vector<plot::Figure> figures = reportFigures(report);
     Output output(plotPath);
     output.write(plotBytes(plotPath, {figures, "flaron plot of " + reportPath}));

@@ -1,10 +1,14 @@
 #include "cli/report_reader.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
+
+#include "cli/thinning.hpp"
 
 namespace flaron::cli {
 namespace {
@@ -105,102 +109,132 @@ bool looksBinary(std::string_view bytes) {
     return binaryBytes(bytes);
 }
 
+ReportParser::ReportParser(std::size_t rowsPerBucket)
+    : rowsPerBucket_(std::max<std::size_t>(1, rowsPerBucket)),
+      design_{kMissing, kMissing, kMissing, {}},
+      response_{kMissing, kMissing, {kMissing, kMissing, kMissing, kMissing}, {}} {}
+
+namespace {
+std::array<double, 5> designValues(const DesignTable::Row& row) {
+    return {row.s, row.apertureRadius, row.slantRadius, row.gain, row.phaseCentre};
+}
+std::array<double, 7> responseValues(const ResponseTable::Row& row) {
+    return {row.frequencyGHz,  row.beamwidths[0], row.beamwidths[1], row.beamwidths[2],
+            row.beamwidths[3], row.gain,          row.phaseCentre};
+}
+}  // namespace
+
+void ReportParser::closeTable() {
+    keepExtremes(designBucket_, design_.rows, designValues);
+    keepExtremes(responseBucket_, response_.rows, responseValues);
+    if (reading_ == Reading::DesignRows && !design_.rows.empty()) {
+        report_.tables.emplace_back(design_);
+    }
+    if (reading_ == Reading::ResponseRows && !response_.rows.empty()) {
+        report_.tables.emplace_back(response_);
+    }
+    design_.rows.clear();
+    response_.rows.clear();
+    reading_ = Reading::Nothing;
+}
+
+void ReportParser::line(std::string_view text) {
+    if (!text.empty() && text.back() == '\r') {
+        text.remove_suffix(1);
+    }
+    if (text.find_first_not_of(" \t") == std::string_view::npos) {
+        return;  // blank lines stand between headings and rows
+    }
+    if (reading_ == Reading::DesignRows) {
+        if (const auto values = rowFields(text, kDesignFields)) {
+            const std::vector<double>& v = *values;
+            designBucket_.push_back({v[0], v[1], v[2], v[3], v[4]});
+            if (designBucket_.size() >= rowsPerBucket_) {
+                keepExtremes(designBucket_, design_.rows, designValues);
+            }
+            return;
+        }
+    }
+    if (reading_ == Reading::ResponseRows) {
+        if (const auto values = rowFields(text, kResponseFields)) {
+            const std::vector<double>& v = *values;
+            responseBucket_.push_back(
+                {v[0],
+                 {beamwidth(v[1]), beamwidth(v[2]), beamwidth(v[3]), beamwidth(v[4])},
+                 v[5],
+                 v[6]});
+            if (responseBucket_.size() >= rowsPerBucket_) {
+                keepExtremes(responseBucket_, response_.rows, responseValues);
+            }
+            return;
+        }
+    }
+    closeTable();
+    heading(text);
+}
+
+void ReportParser::heading(std::string_view line) {
+    const std::vector<std::string_view> parts = words(line);
+    if (line.find(kDesignHeading) != std::string_view::npos ||
+        (parts.size() == 1 && parts[0] == kBanner)) {
+        recognised_ = true;
+    } else if (line.find("Frequency(GHz) =") != std::string_view::npos) {
+        design_.frequencyGHz = numberAfter(line, "=");
+    } else if (line.find("Design Beamwidth =") != std::string_view::npos) {
+        design_.beamwidthDegrees = numberAfter(line, "=");
+        design_.levelDb = numberAfter(line, "@ Level");
+    } else if (!parts.empty() && parts[0] == "S" &&
+               line.find("Aperture Radius") != std::string_view::npos) {
+        recognised_ = true;
+        reading_ = Reading::DesignRows;
+    } else if (line.find("Aperture Radius:") != std::string_view::npos) {
+        recognised_ = true;
+        response_.apertureRadius = numberAfter(line, "Aperture Radius:");
+        response_.slantRadius = numberAfter(line, "Slant Radius:");
+        const std::vector<std::string_view> after =
+            words(line.substr(line.find("Aperture Radius:") + 16));
+        if (after.size() > 1 && (after[1] == "cm" || after[1] == "in.")) {
+            report_.unit = after[1] == "cm" ? "cm" : "in";
+        }
+    } else if (!parts.empty() && parts[0] == "Frequency" &&
+               line.find("dB") != std::string_view::npos) {
+        recognised_ = true;
+        std::size_t level = 0;
+        for (std::size_t i = 1; i + 1 < parts.size() && level < 4; ++i) {
+            if (parts[i + 1] == "dB") {
+                response_.levelsDb[level++] = field(parts[i]).value_or(kMissing);
+            }
+        }
+        reading_ = Reading::ResponseRows;
+    }
+}
+
+Report ReportParser::finish() {
+    closeTable();
+    if (!recognised_) {
+        throw ReportError("not a report of flaron (none of its headings)");
+    }
+    if (report_.tables.empty()) {
+        throw ReportError("the report holds no table row");
+    }
+    return std::move(report_);
+}
+
 Report readReport(std::string_view bytes) {
     if (bytes.empty() || binaryBytes(bytes)) {
         throw ReportError("not a report of flaron (empty or binary)");
     }
-    Report report;
-    bool recognised = false;
-    DesignTable design{kMissing, kMissing, kMissing, {}};
-    ResponseTable response{kMissing, kMissing, {kMissing, kMissing, kMissing, kMissing}, {}};
-    enum class Reading { Nothing, DesignRows, ResponseRows } reading = Reading::Nothing;
-    const auto close = [&] {
-        if (reading == Reading::DesignRows && !design.rows.empty()) {
-            report.tables.emplace_back(design);
-        }
-        if (reading == Reading::ResponseRows && !response.rows.empty()) {
-            report.tables.emplace_back(response);
-        }
-        design.rows.clear();
-        response.rows.clear();
-        reading = Reading::Nothing;
-    };
-
+    ReportParser parser;
     std::size_t start = 0;
     while (start < bytes.size()) {
         std::size_t end = bytes.find('\n', start);
         if (end == std::string_view::npos) {
             end = bytes.size();
         }
-        std::string_view line = bytes.substr(start, end - start);
+        parser.line(bytes.substr(start, end - start));
         start = end + 1;
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        if (line.find_first_not_of(" \t") == std::string_view::npos) {
-            continue;  // blank lines stand between headings and rows
-        }
-        if (reading == Reading::DesignRows) {
-            if (const auto values = rowFields(line, kDesignFields)) {
-                const std::vector<double>& v = *values;
-                design.rows.push_back({v[0], v[1], v[2], v[3], v[4]});
-                continue;
-            }
-        }
-        if (reading == Reading::ResponseRows) {
-            if (const auto values = rowFields(line, kResponseFields)) {
-                const std::vector<double>& v = *values;
-                response.rows.push_back(
-                    {v[0],
-                     {beamwidth(v[1]), beamwidth(v[2]), beamwidth(v[3]), beamwidth(v[4])},
-                     v[5],
-                     v[6]});
-                continue;
-            }
-        }
-        close();
-        const std::vector<std::string_view> parts = words(line);
-        if (line.find(kDesignHeading) != std::string_view::npos ||
-            (parts.size() == 1 && parts[0] == kBanner)) {
-            recognised = true;
-        } else if (line.find("Frequency(GHz) =") != std::string_view::npos) {
-            design.frequencyGHz = numberAfter(line, "=");
-        } else if (line.find("Design Beamwidth =") != std::string_view::npos) {
-            design.beamwidthDegrees = numberAfter(line, "=");
-            design.levelDb = numberAfter(line, "@ Level");
-        } else if (!parts.empty() && parts[0] == "S" &&
-                   line.find("Aperture Radius") != std::string_view::npos) {
-            recognised = true;
-            reading = Reading::DesignRows;
-        } else if (line.find("Aperture Radius:") != std::string_view::npos) {
-            recognised = true;
-            response.apertureRadius = numberAfter(line, "Aperture Radius:");
-            response.slantRadius = numberAfter(line, "Slant Radius:");
-            const std::vector<std::string_view> after =
-                words(line.substr(line.find("Aperture Radius:") + 16));
-            if (after.size() > 1 && (after[1] == "cm" || after[1] == "in.")) {
-                report.unit = after[1] == "cm" ? "cm" : "in";
-            }
-        } else if (!parts.empty() && parts[0] == "Frequency" &&
-                   line.find("dB") != std::string_view::npos) {
-            recognised = true;
-            std::size_t level = 0;
-            for (std::size_t i = 1; i + 1 < parts.size() && level < 4; ++i) {
-                if (parts[i + 1] == "dB") {
-                    response.levelsDb[level++] = field(parts[i]).value_or(kMissing);
-                }
-            }
-            reading = Reading::ResponseRows;
-        }
     }
-    close();
-    if (!recognised) {
-        throw ReportError("not a report of flaron (none of its headings)");
-    }
-    if (report.tables.empty()) {
-        throw ReportError("the report holds no table row");
-    }
-    return report;
+    return parser.finish();
 }
 
 }  // namespace flaron::cli

@@ -50,6 +50,34 @@ struct Report {
     std::vector<std::variant<DesignTable, ResponseTable>> tables;  // in report order, none empty
 };
 
+// Reads a report line by line, as a file is read in blocks, so that a
+// report of any size is held only as its thinned tables: of every
+// `rowsPerBucket` consecutive rows of a table only those that keep the
+// curves' extremes stay (cli/thinning.hpp); 1 keeps every row.
+class ReportParser {
+public:
+    explicit ReportParser(std::size_t rowsPerBucket = 1);
+    // One line, without its line end.
+    void line(std::string_view text);
+    // The tables read. Throws ReportError when the lines were no report
+    // (none of its headings) or held no table row.
+    Report finish();
+
+private:
+    enum class Reading { Nothing, DesignRows, ResponseRows };
+    void closeTable();
+    void heading(std::string_view text);
+
+    std::size_t rowsPerBucket_;
+    Report report_;
+    bool recognised_ = false;
+    Reading reading_ = Reading::Nothing;
+    DesignTable design_;
+    ResponseTable response_;
+    std::vector<DesignTable::Row> designBucket_;
+    std::vector<ResponseTable::Row> responseBucket_;
+};
+
 // Whether bytes (a report's first block) are no text: a NUL byte, or more
 // than one in twenty a control character.
 bool looksBinary(std::string_view bytes);

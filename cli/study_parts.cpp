@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "cli/thinning.hpp"
 #include "design/universal_tables.hpp"
 #include "horn/gaussian_beam.hpp"
 #include "plot/raster.hpp"
@@ -208,7 +209,7 @@ nlohmann::ordered_json edgeAngleJson(const CommonOptions& common) {
 
 void PlotRecorder::keep(std::vector<std::string> names, std::size_t expectedRows) {
     keptNames_ = std::move(names);
-    bucketRows_ = std::max<std::size_t>(1, (expectedRows + kPlotBuckets - 1) / kPlotBuckets);
+    bucketRows_ = bucketRowsFor(expectedRows);
 }
 
 void PlotRecorder::begin(const std::vector<Column>& columns) {
@@ -250,41 +251,8 @@ void PlotRecorder::row(const std::vector<Cell>& cells) {
 }
 
 void PlotRecorder::flushBucket() {
-    if (bucket_.size() <= 2) {
-        for (std::vector<double>& values : bucket_) {
-            rows_.push_back(std::move(values));
-        }
-        bucket_.clear();
-        return;
-    }
-    std::vector<std::size_t> kept{0, bucket_.size() - 1};
-    for (std::size_t column = 0; column < names_.size(); ++column) {
-        std::size_t least = 0;
-        std::size_t greatest = 0;
-        std::optional<std::size_t> missing;
-        for (std::size_t i = 0; i < bucket_.size(); ++i) {
-            const double value = bucket_[i][column];
-            if (std::isnan(value)) {
-                missing = missing.value_or(i);
-                continue;
-            }
-            least =
-                value < bucket_[least][column] || std::isnan(bucket_[least][column]) ? i : least;
-            greatest = value > bucket_[greatest][column] || std::isnan(bucket_[greatest][column])
-                           ? i
-                           : greatest;
-        }
-        kept.insert(kept.end(), {least, greatest});
-        if (missing) {
-            kept.push_back(*missing);
-        }
-    }
-    std::sort(kept.begin(), kept.end());
-    kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
-    for (const std::size_t i : kept) {
-        rows_.push_back(std::move(bucket_[i]));
-    }
-    bucket_.clear();
+    keepExtremes(bucket_, rows_,
+                 [](const std::vector<double>& row) -> const std::vector<double>& { return row; });
 }
 
 void PlotRecorder::finish(const std::vector<std::string>& warnings,

@@ -112,16 +112,10 @@ nlohmann::ordered_json edgeAngleJson(const CommonOptions& common);
 // Passes rows on to a format's writer (if any) and keeps them, as doubles
 // (a missing value as NaN), for the plot of the study.
 //
-// A run of millions of rows is thinned as it goes, so that the recorder's
-// memory is bounded: the rows fall into about kPlotBuckets runs of
-// consecutive rows, and of each run only the first and last rows and, for
-// each recorded column, the rows of its least and greatest value and its
-// first missing one are kept. The sweep variable grows with the row, so a
-// run is a narrow stretch of the x axis and the curves keep their shape.
+// A run of millions of rows is thinned as it goes (cli/thinning.hpp), so
+// that the recorder's memory is bounded.
 class PlotRecorder : public RowWriter {
 public:
-    static constexpr std::size_t kPlotBuckets = 4096;
-
     explicit PlotRecorder(RowWriter* next) : next_(next) {}
     // Records only these columns (by name), of about `expectedRows` rows.
     void keep(std::vector<std::string> names, std::size_t expectedRows);

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -577,6 +580,36 @@ TEST(CommandLineEdges, PlotOfAStreamReadsLittleAndWritesOnlyWhereAsked) {
     EXPECT_EQ(runFlaron(testData("table_level_inches.report"), folder.path(), options).exitStatus,
               0);
     EXPECT_TRUE(readFile(folder.path() / "piped.svg").starts_with("<?xml"));
+}
+
+// A report of a million rows is read in blocks and its tables thinned as
+// they are read: the plot stays within 64 MiB resident and keeps the
+// curve's shape in a small document.
+TEST(CommandLineEdges, APlotOfAHugeReportTakesBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit cannot hold under AddressSanitizer";
+#endif
+    ScratchFolder folder;
+    {
+        std::ofstream report(folder.path() / "huge.txt", std::ios::binary);
+        report << "\r\n Horn Response: Aperture Radius:    3.0000 in.  Slant Radius:   10.0000\r\n"
+                  " Frequency   3. dB   6. dB  10. dB  20. dB   Gain  Phase CTR.\r\n\r\n";
+        std::array<char, 96> row{};
+        for (int i = 0; i < 1'000'000; ++i) {
+            const double f = 8.0 + i * 1e-6;
+            std::snprintf(row.data(), row.size(),
+                          " %8.4f    19.2    27.1    %4.1f    60.7    19.70    2.900\r\n", f,
+                          35.0 + std::sin(i * 1e-4));
+            report << row.data();
+        }
+    }
+    RunOptions options;
+    options.addressSpaceLimit = 200'000 * 1024;
+    const RunResult run =
+        runCommand({"plot", "huge.txt", "-o", "huge.svg"}, folder.path(), options);
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_LT(run.peakResidentKiB, 64 * 1024);
+    EXPECT_LT(std::filesystem::file_size(folder.path() / "huge.svg"), 2'000'000U);
 }
 
 }  // namespace
