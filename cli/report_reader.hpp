@@ -66,7 +66,7 @@ public:
 private:
     enum class Reading { Nothing, DesignRows, ResponseRows };
     void closeTable();
-    void heading(std::string_view text);
+    void heading(std::string_view line);
 
     std::size_t rowsPerBucket_;
     Report report_;
