@@ -13,6 +13,7 @@
 #include <iostream>
 #include <map>
 #include <new>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -422,6 +423,164 @@ void runPatternCommand(const Typed& typed, const CLI::App& command) {
     runPattern(study, options);
 }
 
+CLI::App* addPlot(CLI::App& app, Typed& typed) {
+    CLI::App* plotCommand = app.add_subcommand(
+        "plot", "draw every table of a report file of the dialogue as an SVG, PNG or PDF document");
+    plotCommand->add_option("report", typed.report, "the report file")
+        ->required()
+        ->type_name("FILE");
+    plotCommand
+        ->add_option("-o,--output", typed.output,
+                     "the document: .svg, .png or .pdf (default: the report's name with .svg)")
+        ->type_name("FILE");
+    return plotCommand;
+}
+
+// The command line of one run: its options, its commands, and how it ends.
+class CommandLine {
+public:
+    CommandLine(int argc, char** argv, bool standardOutputClosed)
+        : argc_(argc), argv_(argv), standardOutputClosed_(standardOutputClosed) {
+        app_.set_version_flag("--version", "flaron " FLARON_VERSION);
+        app_.require_subcommand(1);
+        design_ = addDesign(app_, typed_);
+        response_ = addResponse(app_, typed_);
+        pattern_ = addPattern(app_, typed_);
+        plot_ = addPlot(app_, typed_);
+    }
+
+    int run() {
+        if (const std::optional<std::string> wrong = wrongFirstWord()) {
+            return refuse(*wrong);
+        }
+        try {
+            app_.parse(argc_, argv_);
+        } catch (const CLI::CallForHelp& help) {
+            return written(app_.exit(help, std::cout, std::cerr));
+        } catch (const CLI::CallForAllHelp& help) {
+            return written(app_.exit(help, std::cout, std::cerr));
+        } catch (const CLI::CallForVersion& version) {
+            return written(app_.exit(version, std::cout, std::cerr));
+        } catch (const CLI::ExtrasError&) {
+            return refuse("not an option of the command: " + extras());
+        } catch (const CLI::ParseError& error) {
+            return refuse(error.what());
+        }
+        return runCommand();
+    }
+
+private:
+    std::string commandName() const {
+        for (const CLI::App* command : {design_, response_, pattern_, plot_}) {
+            if (command->parsed()) {
+                return command->get_name();
+            }
+        }
+        return argc_ > 1 && argv_[1][0] != '-' ? std::string(argv_[1]) : std::string();
+    }
+
+    int refuse(const std::string& message) const {
+        const std::string name = commandName();
+        std::cerr << "flaron: " << oneLine(message) << "\n"
+                  << "try 'flaron " << (name.empty() ? "" : name + " ") << "--help'\n";
+        return kFailureStatus;
+    }
+
+    // The help or the version, or a line saying it could not be written.
+    int written(int status) const {
+        std::cout.flush();
+        if (standardOutputClosed_ || !std::cout) {
+            std::cerr << "flaron: cannot write to standard output"
+                      << (standardOutputClosed_ ? ": it is closed" : "") << "\n";
+            return kFailureStatus;
+        }
+        return status;
+    }
+
+    // An unknown option or command, or an option of the command left
+    // without its value or given twice.
+    std::optional<std::string> wrongFirstWord() const {
+        if (argc_ <= 1) {
+            return std::nullopt;
+        }
+        const std::string first = argv_[1];
+        if (first[0] == '-') {
+            if (first != "-h" && first != "--help" && first != "--version") {
+                return "unknown option '" + first + "'";
+            }
+            return std::nullopt;
+        }
+        if (first != "design" && first != "response" && first != "pattern" && first != "plot") {
+            return "unknown command '" + first + "'";
+        }
+        try {
+            checkArguments(*app_.get_subcommand(first), argc_, argv_);
+        } catch (const UsageError& error) {
+            return std::string(error.what());
+        }
+        return std::nullopt;
+    }
+
+    // The arguments no option took, in the order they were given,
+    // whichever part of CLI11 kept them.
+    std::string extras() const {
+        std::multiset<std::string> left;
+        for (const CLI::App* command :
+             std::initializer_list<const CLI::App*>{&app_, design_, response_, pattern_, plot_}) {
+            for (const std::string& extra : command->remaining()) {
+                left.insert(extra);
+            }
+        }
+        std::string named;
+        for (int i = 1; i < argc_; ++i) {
+            const auto found = left.find(argv_[i]);
+            if (found != left.end()) {
+                named += (named.empty() ? "'" : " '") + std::string(argv_[i]) + "'";
+                left.erase(found);
+            }
+        }
+        return named;
+    }
+
+    int runCommand() const {
+        try {
+            if (plot_->parsed()) {
+                plotReport(typed_.report, typed_.output);
+            } else if (design_->parsed()) {
+                runDesignCommand(typed_, *design_);
+            } else if (response_->parsed()) {
+                runResponseCommand(typed_, *response_);
+            } else {
+                runPatternCommand(typed_, *pattern_);
+            }
+        } catch (const UsageError& error) {
+            return refuse(error.what());
+        } catch (const std::bad_alloc&) {
+            // The outputs' temporary files went with the unwinding.
+            std::cerr << "flaron: out of memory\n";
+            return kFailureStatus;
+        } catch (const std::exception& error) {
+            // An output, a report or a drawing that failed, or anything else.
+            std::cerr << "flaron: " << oneLine(error.what()) << "\n";
+            return kFailureStatus;
+        }
+        return 0;
+    }
+
+    int argc_;
+    char** argv_;
+    bool standardOutputClosed_;
+    CLI::App app_{
+        "FLARON: conical corrugated horns designed to a beamwidth.\n"
+        "Without a command, flaron runs its console dialogue.",
+        "flaron"};
+    Typed typed_;
+    CLI::App* design_ = nullptr;
+    CLI::App* response_ = nullptr;
+    CLI::App* pattern_ = nullptr;
+    CLI::App* plot_ = nullptr;
+};
+
 }  // namespace
 
 int runCommandLine(int argc, char** argv, bool standardOutputClosed) {
@@ -432,119 +591,8 @@ int runCommandLine(int argc, char** argv, bool standardOutputClosed) {
     // even when the shell handed down SIGPIPE ignored.
     std::signal(SIGPIPE, SIG_DFL);
     removeTemporariesOnSignals();
-    CLI::App app{
-        "FLARON: conical corrugated horns designed to a beamwidth.\n"
-        "Without a command, flaron runs its console dialogue.",
-        "flaron"};
-    app.set_version_flag("--version", "flaron " FLARON_VERSION);
-    app.require_subcommand(1);
-    Typed typed;
-    CLI::App* design = addDesign(app, typed);
-    CLI::App* response = addResponse(app, typed);
-    CLI::App* pattern = addPattern(app, typed);
-    CLI::App* plotCommand = app.add_subcommand(
-        "plot", "draw every table of a report file of the dialogue as an SVG, PNG or PDF document");
-    plotCommand->add_option("report", typed.report, "the report file")
-        ->required()
-        ->type_name("FILE");
-    plotCommand
-        ->add_option("-o,--output", typed.output,
-                     "the document: .svg, .png or .pdf (default: the report's name with .svg)")
-        ->type_name("FILE");
-
-    const auto commandName = [&]() -> std::string {
-        for (const CLI::App* command : {design, response, pattern, plotCommand}) {
-            if (command->parsed()) {
-                return command->get_name();
-            }
-        }
-        return argc > 1 && argv[1][0] != '-' ? std::string(argv[1]) : std::string();
-    };
-    const auto refuse = [&](const std::string& message) {
-        const std::string name = commandName();
-        std::cerr << "flaron: " << oneLine(message) << "\n"
-                  << "try 'flaron " << (name.empty() ? "" : name + " ") << "--help'\n";
-        return kFailureStatus;
-    };
-
-    // The help or the version, or a line saying it could not be written.
-    const auto written = [&](int status) {
-        std::cout.flush();
-        if (standardOutputClosed || !std::cout) {
-            std::cerr << "flaron: cannot write to standard output"
-                      << (standardOutputClosed ? ": it is closed" : "") << "\n";
-            return kFailureStatus;
-        }
-        return status;
-    };
-    if (argc > 1 && argv[1][0] == '-') {
-        const std::string first = argv[1];
-        if (first != "-h" && first != "--help" && first != "--version") {
-            return refuse("unknown option '" + first + "'");
-        }
-    }
-    if (argc > 1 && argv[1][0] != '-') {
-        const std::string name = argv[1];
-        if (name != "design" && name != "response" && name != "pattern" && name != "plot") {
-            return refuse("unknown command '" + name + "'");
-        }
-        try {
-            checkArguments(*app.get_subcommand(name), argc, argv);
-        } catch (const UsageError& error) {
-            return refuse(error.what());
-        }
-    }
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& help) {
-        return written(app.exit(help, std::cout, std::cerr));
-    } catch (const CLI::CallForAllHelp& help) {
-        return written(app.exit(help, std::cout, std::cerr));
-    } catch (const CLI::CallForVersion& version) {
-        return written(app.exit(version, std::cout, std::cerr));
-    } catch (const CLI::ExtrasError&) {
-        // Named in the order they were given, whichever part of CLI11 kept them.
-        std::multiset<std::string> left;
-        for (const CLI::App* command : {&app, design, response, pattern, plotCommand}) {
-            for (const std::string& extra : command->remaining()) {
-                left.insert(extra);
-            }
-        }
-        std::string extras;
-        for (int i = 1; i < argc; ++i) {
-            const auto found = left.find(argv[i]);
-            if (found != left.end()) {
-                extras += (extras.empty() ? "'" : " '") + std::string(argv[i]) + "'";
-                left.erase(found);
-            }
-        }
-        return refuse("not an option of the command: " + extras);
-    } catch (const CLI::ParseError& error) {
-        return refuse(error.what());
-    }
-
-    try {
-        if (plotCommand->parsed()) {
-            plotReport(typed.report, typed.output);
-        } else if (design->parsed()) {
-            runDesignCommand(typed, *design);
-        } else if (response->parsed()) {
-            runResponseCommand(typed, *response);
-        } else {
-            runPatternCommand(typed, *pattern);
-        }
-    } catch (const UsageError& error) {
-        return refuse(error.what());
-    } catch (const std::bad_alloc&) {
-        // The outputs' temporary files went with the unwinding.
-        std::cerr << "flaron: out of memory\n";
-        return kFailureStatus;
-    } catch (const std::exception& error) {
-        // An output, a report or a drawing that failed, or anything else.
-        std::cerr << "flaron: " << oneLine(error.what()) << "\n";
-        return kFailureStatus;
-    }
-    return 0;
+    CommandLine commandLine(argc, argv, standardOutputClosed);
+    return commandLine.run();
 }
 
 }  // namespace flaron::cli
