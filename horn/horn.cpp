@@ -83,8 +83,16 @@ double phaseDeviationOf(const Horn& horn) {
     return a * a / (2.0 * wavelengthOf(horn) * horn.slantRadiusInches);
 }
 
-FarFieldPattern farFieldOf(const Horn& horn) {
-    return {apertureInWavelengths(horn), phaseDeviationOf(horn)};
+std::shared_ptr<const FarFieldPattern> farFieldOf(const Horn& horn) {
+    // Per thread: the pattern's lazily filled caches are not shared.
+    thread_local std::shared_ptr<const FarFieldPattern> last;
+    const double radius = apertureInWavelengths(horn);
+    const double deviation = phaseDeviationOf(horn);
+    if (!last || last->apertureRadiusWavelengths() != radius ||
+        last->phaseDeviation() != deviation) {
+        last = std::make_shared<const FarFieldPattern>(radius, deviation);
+    }
+    return last;
 }
 
 float phaseCentreInches(const Horn& horn) {

@@ -4,6 +4,7 @@
 // the error value of the figures that need an aperture or a real cone.
 
 #include <cassert>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -88,8 +89,11 @@ double wavelengthOf(const Horn& horn);
 double apertureInWavelengths(const Horn& horn);
 double phaseDeviationOf(const Horn& horn);
 
-// The far field of a horn that passed checkCone.
-FarFieldPattern farFieldOf(const Horn& horn);
+// The far field of a horn that passed checkAperture. The last one made on
+// this thread is kept, with its sphere integral once computed, so that the
+// figures of one row (gain, beamwidths, feed) share one pattern rather than
+// each integrating its own.
+std::shared_ptr<const FarFieldPattern> farFieldOf(const Horn& horn);
 
 // The phase centre in inches behind the aperture as the dialogue prints it:
 // CHPCT fitted over the 10 dB table beamwidth (or over -180 where the

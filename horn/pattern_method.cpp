@@ -20,7 +20,8 @@ std::optional<DesignedHorn> designHornByPattern(float s, float designFrequency,
 
 std::vector<std::optional<double>> beamwidthsByPattern(const Horn& horn,
                                                        std::span<const float> levelsDb) {
-    const FarFieldPattern pattern = farFieldOf(horn);
+    const std::shared_ptr<const FarFieldPattern> shared = farFieldOf(horn);
+    const FarFieldPattern& pattern = *shared;
     std::vector<std::optional<double>> widths;
     widths.reserve(levelsDb.size());
     for (const float level : levelsDb) {
@@ -45,7 +46,7 @@ std::optional<double> designedApertureWavelengths(float s, float designBeamwidth
 }
 
 double axisDirectivityDbi(const Horn& horn) {
-    return 10.0 * std::log10(farFieldOf(horn).directivity(0.0));
+    return 10.0 * std::log10(farFieldOf(horn)->directivity(0.0));
 }
 
 }  // namespace flaron

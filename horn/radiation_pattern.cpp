@@ -24,7 +24,8 @@ HornResult<RadiationPattern> radiationPattern(const Horn& horn,
     if (const std::optional<HornError> error = checkAperture(horn)) {
         return *error;
     }
-    const FarFieldPattern pattern = farFieldOf(horn);
+    const std::shared_ptr<const FarFieldPattern> shared = farFieldOf(horn);
+    const FarFieldPattern& pattern = *shared;
     RadiationPattern result{};
     result.phaseCentreInches = phaseCentreInches(horn);
     result.axisDirectivityDbi = 10.0 * std::log10(pattern.directivity(0.0));

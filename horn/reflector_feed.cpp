@@ -63,7 +63,8 @@ HornResult<FeedFigures> reflectorFeed(const Horn& horn, double edgeAngleDegrees)
     if (!(edgeAngleDegrees > 0.0 && edgeAngleDegrees <= 180.0)) {
         return HornError::EdgeAngleOutOfRange;
     }
-    const FarFieldPattern pattern = farFieldOf(horn);
+    const std::shared_ptr<const FarFieldPattern> shared = farFieldOf(horn);
+    const FarFieldPattern& pattern = *shared;
     const double centreWavelengths = phaseCentreInches(horn) / wavelengthOf(horn);
     const double axisPhase = std::arg(pattern.axisField());
     const double power = pattern.radiatedPower();
