@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <numbers>
 #include <stdexcept>
 #include <vector>
@@ -63,12 +64,14 @@ GaussLegendreRule gaussLegendreRule(int order) {
     if (order < 1 || order > kMostGaussLegendreOrder) {
         throw std::invalid_argument("Gauss-Legendre order out of range");
     }
+    // Each rule is made once, on first use, whichever thread asks first;
+    // the others wait for it. Made, it is only read.
     static std::array<std::unique_ptr<StoredRule>, kMostGaussLegendreOrder + 1> rules;
-    auto& rule = rules[static_cast<std::size_t>(order)];
-    if (!rule) {
-        rule = std::make_unique<StoredRule>(makeRule(order));
-    }
-    return {rule->nodes, rule->weights};
+    static std::array<std::once_flag, kMostGaussLegendreOrder + 1> made;
+    const auto slot = static_cast<std::size_t>(order);
+    std::call_once(made[slot],
+                   [&] { rules[slot] = std::make_unique<StoredRule>(makeRule(order)); });
+    return {rules[slot]->nodes, rules[slot]->weights};
 }
 
 }  // namespace flaron

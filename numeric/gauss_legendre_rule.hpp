@@ -16,7 +16,7 @@ struct GaussLegendreRule {
 
 // The rule of order n (1 <= n <= kMostGaussLegendreOrder), computed on first
 // use by Newton's method on the Legendre recurrence to full double precision
-// and kept for the rest of the run. Not for concurrent first use.
+// and kept for the rest of the run. Safe to call from many threads at once.
 constexpr int kMostGaussLegendreOrder = 512;
 GaussLegendreRule gaussLegendreRule(int order);
 

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <limits>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 #include "design/universal_tables.hpp"
@@ -104,6 +105,30 @@ TEST(FarField, QuadratureOrderIsBoundedForAnyArgument) {
         }
     }
     EXPECT_EQ(ApertureIntegral::orderFor(0.0, 0.0), 24);
+}
+
+// Rules are made on first use; threads asking for the same orders at once
+// all get the one rule, whole.
+TEST(GaussLegendreRules, ThreadsAskingAtOnceGetOneWholeRule) {
+    constexpr int kThreads = 8;
+    std::vector<std::thread> threads;
+    std::vector<double> sums(kThreads);
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &sums] {
+            for (int order = 100; order <= 164; ++order) {
+                const GaussLegendreRule rule = gaussLegendreRule(order);
+                for (const double weight : rule.weights) {
+                    sums[static_cast<std::size_t>(t)] += weight;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (const double sum : sums) {
+        EXPECT_NEAR(sum, 2.0 * 65, 1e-9) << "each rule's weights sum to 2";
+    }
 }
 
 TEST(FarField, StraightBackTheFieldIsZero) {
