@@ -112,6 +112,7 @@ TEST(FarField, QuadratureOrderIsBoundedForAnyArgument) {
 TEST(GaussLegendreRules, ThreadsAskingAtOnceGetOneWholeRule) {
     constexpr int kThreads = 8;
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     std::vector<double> sums(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t, &sums] {
