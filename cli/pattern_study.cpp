@@ -72,19 +72,17 @@ std::vector<Column> patternColumns(const CommonOptions& common) {
 }
 
 RunDescription patternDescription(const PatternStudy& study, const CommonOptions& common) {
-    RunDescription description{
-        "pattern",
-        {{"given", common.given},
-         {"used",
-          {{"aperture", jsonValue(study.radii.typedAperture)},
-           {"slant", std::isinf(study.radii.typedSlant) ? nlohmann::ordered_json("inf")
-                                                        : jsonValue(study.radii.typedSlant)},
-           {"frequency_ghz", valuesJson(study.frequenciesGHz)},
-           {"theta_deg", nullptr},
-           {"unit", common.unit.name},
-           {"edge_angle_deg", edgeAngleJson(common)}}}},
-        baseUnits(common.unit),
-        commonMethods(Method::Pattern)};
+    RunDescription description{"pattern",
+                               {{"given", common.given},
+                                {"used",
+                                 {{"aperture", jsonValue(study.radii.typedAperture)},
+                                  {"slant", slantJson(study.radii)},
+                                  {"frequency_ghz", valuesJson(study.frequenciesGHz)},
+                                  {"theta_deg", nullptr},
+                                  {"unit", common.unit.name},
+                                  {"edge_angle_deg", edgeAngleJson(common)}}}},
+                               baseUnits(common.unit),
+                               commonMethods(Method::Pattern)};
     if (study.frequencyRange) {
         description.inputs["used"]["frequency_ghz"] =
             rangeJson("frequency_ghz", *study.frequencyRange, description);

@@ -88,7 +88,9 @@ double numberAfter(std::string_view line, std::string_view key) {
     return field(parts.front()).value_or(kMissing);
 }
 
-bool binaryBytes(std::string_view bytes) {
+}  // namespace
+
+bool looksBinary(std::string_view bytes) {
     if (bytes.find('\0') != std::string_view::npos) {
         return true;
     }
@@ -99,15 +101,13 @@ bool binaryBytes(std::string_view bytes) {
     return control * 20 > static_cast<std::ptrdiff_t>(bytes.size());
 }
 
+namespace {
+
 double beamwidth(double value) {
     return value == kNoBeamwidth ? kMissing : value;
 }
 
 }  // namespace
-
-bool looksBinary(std::string_view bytes) {
-    return binaryBytes(bytes);
-}
 
 ReportParser::ReportParser(std::size_t rowsPerBucket)
     : rowsPerBucket_(std::max<std::size_t>(1, rowsPerBucket)),
@@ -221,7 +221,7 @@ Report ReportParser::finish() {
 }
 
 Report readReport(std::string_view bytes) {
-    if (bytes.empty() || binaryBytes(bytes)) {
+    if (bytes.empty() || looksBinary(bytes)) {
         throw ReportError("not a report of flaron (empty or binary)");
     }
     ReportParser parser;

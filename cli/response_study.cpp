@@ -47,20 +47,18 @@ RunDescription responseDescription(const ResponseStudy& study, const CommonOptio
     for (const float level : study.levelsDb) {
         levels.push_back(levelHeld(level, study.method));
     }
-    RunDescription description{
-        "response",
-        {{"given", common.given},
-         {"used",
-          {{"aperture", jsonValue(study.radii.typedAperture)},
-           {"slant", std::isinf(study.radii.typedSlant) ? nlohmann::ordered_json("inf")
-                                                        : jsonValue(study.radii.typedSlant)},
-           {"frequency_ghz", nullptr},
-           {"levels_db", levels},
-           {"method", methodName(study.method)},
-           {"unit", common.unit.name},
-           {"edge_angle_deg", edgeAngleJson(common)}}}},
-        baseUnits(common.unit),
-        commonMethods(study.method)};
+    RunDescription description{"response",
+                               {{"given", common.given},
+                                {"used",
+                                 {{"aperture", jsonValue(study.radii.typedAperture)},
+                                  {"slant", slantJson(study.radii)},
+                                  {"frequency_ghz", nullptr},
+                                  {"levels_db", levels},
+                                  {"method", methodName(study.method)},
+                                  {"unit", common.unit.name},
+                                  {"edge_angle_deg", edgeAngleJson(common)}}}},
+                               baseUnits(common.unit),
+                               commonMethods(study.method)};
     description.inputs["used"]["frequency_ghz"] =
         rangeJson("frequency_ghz", study.frequencies, description);
     description.methods["beamwidth"] = beamwidthMethod(study.method);

@@ -162,6 +162,11 @@ nlohmann::ordered_json valuesJson(const std::vector<float>& values) {
     return list;
 }
 
+nlohmann::ordered_json slantJson(const HornRadii& radii) {
+    return std::isinf(radii.typedSlant) ? nlohmann::ordered_json("inf")
+                                        : jsonValue(radii.typedSlant);
+}
+
 nlohmann::ordered_json rangeJson(const std::string& key, const Range& range,
                                  RunDescription& description) {
     if (range.oneValue) {

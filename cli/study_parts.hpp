@@ -67,6 +67,8 @@ void wideCrossingWarning(Warnings& warnings, const FlaggedRows& rows, const std:
 nlohmann::ordered_json rangeJson(const std::string& key, const Range& range,
                                  RunDescription& description);
 nlohmann::ordered_json valuesJson(const std::vector<float>& values);
+// The slant radius as typed: a number, or "inf" (JSON holds no infinity).
+nlohmann::ordered_json slantJson(const HornRadii& radii);
 // The levels a beamwidth column holds: with the tables, the "3 dB" and
 // "6 dB" columns are the crossings at 10 log10 2 and 20 log10 2 dB.
 double levelHeld(float levelDb, Method method);
