@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <numbers>
 
 #include "horn/pattern_method.hpp"
 #include "horn/reflector_feed.hpp"
@@ -114,19 +115,23 @@ void BM_ApertureForBeamwidth(benchmark::State& state) {
 }
 BENCHMARK(BM_ApertureForBeamwidth)->Unit(benchmark::kMicrosecond);
 
-// The slowest row the command line accepts: an aperture of 1000
-// wavelengths (the largest), by the pattern method, with the beamwidths at
-// 3 and 40 dB, the directivity and the feed figures of a 90 degree rim. The
-// work grows with k a, so no accepted row costs more.
+// The slowest row the command line accepts: the largest aperture whose far
+// field the engine resolves over the whole sphere (flat phase front, about
+// 259 wavelengths), by the pattern method, with the beamwidths at 3 and
+// 40 dB, the directivity and the feed figures of a 180 degree rim. The work
+// grows with k a times the quadrature order, which grows with k a + 4 pi S,
+// so S = 0 at the largest k a costs the most.
 void BM_SlowestAcceptedRow(benchmark::State& state) {
     const float frequency = 10.0f;
-    const Horn horn{frequency, single(1000.0 * double(wavelengthInches(frequency))),
+    const double radiusWavelengths =
+        ApertureIntegral::largestResolvedSweep() / (2.0 * std::numbers::pi) * (1.0 - 1e-6);
+    const Horn horn{frequency, single(radiusWavelengths * double(wavelengthInches(frequency))),
                     std::numeric_limits<float>::infinity()};
     const std::array<float, 2> levels{3.0f, 40.0f};
     for (auto _ : state) {
         benchmark::DoNotOptimize(beamwidthsByPattern(horn, levels));
         benchmark::DoNotOptimize(axisDirectivityDbi(horn));
-        benchmark::DoNotOptimize(reflectorFeed(horn, 90.0));
+        benchmark::DoNotOptimize(reflectorFeed(horn, 180.0));
         benchmark::DoNotOptimize(hornResponse(frequency, horn.apertureRadiusInches,
                                               horn.slantRadiusInches, 3, kTableLevels));
     }

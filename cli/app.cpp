@@ -261,10 +261,15 @@ HornRadii radii(const Typed& typed, const LengthUnit& unit) {
 
 // Refuses, before any work, a horn whose far field at its highest
 // frequency would be beyond a run's bounded work (more than 1000
-// wavelengths in radius, or S above 100); both grow with the frequency.
-void checkBounded(const HornRadii& radii, float highestFrequency) {
+// wavelengths in radius, or S above 100), and where every row is a far
+// field, beyond what its integration resolves; all grow with the frequency.
+void checkBounded(const HornRadii& radii, float highestFrequency, bool everyRowIsAFarField) {
     const Horn horn{highestFrequency, radii.apertureInches, radii.slantInches};
-    if (const std::optional<HornError> error = flaron::checkBounded(horn)) {
+    std::optional<HornError> error = flaron::checkBounded(horn);
+    if (!error && everyRowIsAFarField) {
+        error = checkFarField(horn);
+    }
+    if (error) {
         throw UsageError("--frequency: at " + shortestDecimal(highestFrequency) + " GHz " +
                          std::string(describe(*error)) + ", beyond what a run computes");
     }
@@ -378,8 +383,10 @@ void runResponseCommand(const Typed& typed, const CLI::App& command) {
     }
     study.method = method(typed.method, study.levelsDb);
     checkRows(double(study.frequencies.count()));
-    checkBounded(study.radii, std::fmax(study.frequencies.start,
-                                        study.frequencies.at(study.frequencies.count() - 1)));
+    checkBounded(
+        study.radii,
+        std::fmax(study.frequencies.start, study.frequencies.at(study.frequencies.count() - 1)),
+        false);
     runResponse(study, options);
 }
 
@@ -419,7 +426,7 @@ void runPatternCommand(const Typed& typed, const CLI::App& command) {
     const std::size_t planes = cut ? study.phiDegrees.size() : 1;
     checkRows(double(study.frequenciesGHz.size()) * double(study.theta.count()) * double(planes));
     checkBounded(study.radii,
-                 *std::max_element(study.frequenciesGHz.begin(), study.frequenciesGHz.end()));
+                 *std::max_element(study.frequenciesGHz.begin(), study.frequenciesGHz.end()), true);
     runPattern(study, options);
 }
 

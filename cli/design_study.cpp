@@ -57,7 +57,7 @@ RunDescription designDescription(const DesignStudy& study, const CommonOptions& 
 
 // Where the model's edges were met, by S, for the warnings at the end.
 struct DesignFlags {
-    FlaggedRows noHorn, noCone, belowCutOff;
+    FlaggedRows noHorn, noCone, belowCutOff, farFieldUnresolved;
 };
 
 std::vector<Cell> designRow(float s, const DesignStudy& study, const CommonOptions& common,
@@ -84,13 +84,19 @@ std::vector<Cell> designRow(float s, const DesignStudy& study, const CommonOptio
     if (isBelowCutOff(horn)) {
         flags.belowCutOff.add(s);
     }
+    const bool farFieldResolved = !checkFarField(horn);
+    if (!farFieldResolved && (study.method == Method::Pattern || common.edgeAngleDegrees)) {
+        flags.farFieldUnresolved.add(s);
+    }
     cells.push_back(length(unit, designed->apertureRadius));
     cells.push_back(length(unit, designed->slantRadius));
     cells.emplace_back(bool(cone));
     if (study.method == Method::Tables) {
         cells.emplace_back(designed->gain);
-    } else {
+    } else if (farFieldResolved) {
         cells.emplace_back(axisDirectivityDbi(horn));
+    } else {
+        cells.emplace_back();
     }
     cells.push_back(length(unit, designed->phaseCentre));
     cells.push_back(length(unit, 2.0 * double(designed->apertureRadius)));
@@ -117,7 +123,10 @@ void warnAtDesignEdges(Warnings& warnings, const DesignFlags& flags) {
                                          "angle and apex distance are empty; the figures of the "
                                          "aperture stand");
     }
-    cutOffWarning(warnings, flags.belowCutOff, flags.belowCutOff.where("S", ""));
+    edgeWarning(warnings, ModelEdge::BelowCutOff, flags.belowCutOff,
+                flags.belowCutOff.where("S", ""));
+    edgeWarning(warnings, ModelEdge::FarFieldUnresolved, flags.farFieldUnresolved,
+                flags.farFieldUnresolved.where("S", ""));
 }
 
 PlotDocument designPlot(const DesignStudy& study, const CommonOptions& common,

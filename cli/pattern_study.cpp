@@ -221,7 +221,8 @@ void runPattern(const PatternStudy& study, const CommonOptions& common) {
         }
         progress.tick(++done);
     }
-    cutOffWarning(out.warnings(), summary.belowCutOff, summary.belowCutOff.where("F", "GHz"));
+    edgeWarning(out.warnings(), ModelEdge::BelowCutOff, summary.belowCutOff,
+                summary.belowCutOff.where("F", "GHz"));
     out.finish(summary.entries, summary.footer, [&](const PlotRecorder& /*recorded*/) {
         return PlotDocument{{patternFigure(summary.curves)}, summary.curves.title};
     });

@@ -67,12 +67,16 @@ RunDescription responseDescription(const ResponseStudy& study, const CommonOptio
 
 // Where the model's edges were met, by frequency, for the warnings at the end.
 struct ResponseFlags {
-    FlaggedRows noBeamwidth, belowCutOff, pastNinety;
+    FlaggedRows noBeamwidth, belowCutOff, pastNinety, farFieldUnresolved;
 };
 
 void addBeamwidthCells(std::vector<Cell>& cells, const ResponseStudy& study, const Horn& horn,
                        const HornResponse& response, ResponseFlags& flags) {
     std::vector<std::optional<double>> widths;
+    if (study.method == Method::Pattern && checkFarField(horn)) {
+        cells.insert(cells.end(), study.levelsDb.size(), std::monostate{});
+        return;  // flagged with the row's far field
+    }
     if (study.method == Method::Tables) {
         for (const float level : study.levelsDb) {
             const float width = response.beamwidths[levelSlot(tableLevelIndex(level))];
@@ -112,12 +116,18 @@ std::vector<Cell> responseRow(float frequency, const ResponseStudy& study,
     if (isBelowCutOff(horn)) {
         flags.belowCutOff.add(frequency);
     }
+    const bool farFieldResolved = !checkFarField(horn);
+    if (!farFieldResolved && (study.method == Method::Pattern || common.edgeAngleDegrees)) {
+        flags.farFieldUnresolved.add(frequency);
+    }
     std::vector<Cell> cells{frequency};
     addBeamwidthCells(cells, study, horn, response, flags);
     if (study.method == Method::Tables) {
         cells.emplace_back(response.gain);
-    } else {
+    } else if (farFieldResolved) {
         cells.emplace_back(axisDirectivityDbi(horn));
+    } else {
+        cells.emplace_back();
     }
     cells.push_back(length(common.unit, response.phaseCentre));
     cells.emplace_back(response.phaseDeviation);
@@ -131,8 +141,12 @@ void warnAtResponseEdges(Warnings& warnings, const ResponseFlags& flags) {
                                            " the main lobe does not reach some level: those "
                                            "beamwidths are empty");
     }
-    cutOffWarning(warnings, flags.belowCutOff, flags.belowCutOff.where("F", "GHz"));
-    wideCrossingWarning(warnings, flags.pastNinety, flags.pastNinety.where("F", "GHz"));
+    edgeWarning(warnings, ModelEdge::BelowCutOff, flags.belowCutOff,
+                flags.belowCutOff.where("F", "GHz"));
+    edgeWarning(warnings, ModelEdge::PastNinety, flags.pastNinety,
+                flags.pastNinety.where("F", "GHz"));
+    edgeWarning(warnings, ModelEdge::FarFieldUnresolved, flags.farFieldUnresolved,
+                flags.farFieldUnresolved.where("F", "GHz"));
 }
 
 PlotDocument responsePlot(const ResponseStudy& study, const CommonOptions& common,

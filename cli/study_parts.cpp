@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "cli/thinning.hpp"
@@ -136,21 +137,32 @@ std::string FlaggedRows::where(const std::string& variable, const std::string& u
            after + " (" + std::to_string(count_) + " rows)";
 }
 
-void cutOffWarning(Warnings& warnings, const FlaggedRows& rows, const std::string& where) {
-    if (!rows.empty()) {
-        warnings.raise("cut-off", "at " + where +
-                                      " the aperture radius is below 0.3828 wavelengths, the "
-                                      "cut-off of the balanced hybrid mode: the model's aperture "
-                                      "field cannot exist there");
-    }
-}
+namespace {
+// Each edge's kind (once a run) and what it means for the rows, after "at
+// <where>"; an edge that is a horn error says that error first.
+struct EdgeText {
+    const char* kind;
+    std::optional<HornError> cause;
+    const char* meaning;
+};
+constexpr std::array<EdgeText, 3> kEdgeTexts{{
+    {"cut-off", std::nullopt,
+     " the aperture radius is below 0.3828 wavelengths, the cut-off of the balanced hybrid mode: "
+     "the model's aperture field cannot exist there"},
+    {"past 90", std::nullopt,
+     " a beamwidth crossing lies more than 90\u00b0 from the axis (a full beamwidth over "
+     "180\u00b0): the aperture model holds in the forward half-space only"},
+    {"far field", HornError::FarFieldUnresolved,
+     ": the figures taken from the far field are empty"},
+}};
+}  // namespace
 
-void wideCrossingWarning(Warnings& warnings, const FlaggedRows& rows, const std::string& where) {
+void edgeWarning(Warnings& warnings, ModelEdge edge, const FlaggedRows& rows,
+                 const std::string& where) {
     if (!rows.empty()) {
-        warnings.raise("past 90", "at " + where +
-                                      " a beamwidth crossing lies more than 90\u00b0 from the "
-                                      "axis (a full beamwidth over 180\u00b0): the aperture model "
-                                      "holds in the forward half-space only");
+        const EdgeText& text = kEdgeTexts[static_cast<std::size_t>(edge)];
+        const std::string cause = text.cause ? " " + std::string(describe(*text.cause)) : "";
+        warnings.raise(text.kind, "at " + where + cause + text.meaning);
     }
 }
 

@@ -54,11 +54,14 @@ private:
     float last_ = 0.0f;
 };
 
-// The warnings of the model's edges, for rows of a horn that passed the
-// input checks: below the hybrid mode's cut-off, and beamwidth crossings
-// more than 90 degrees off the axis.
-void cutOffWarning(Warnings& warnings, const FlaggedRows& rows, const std::string& where);
-void wideCrossingWarning(Warnings& warnings, const FlaggedRows& rows, const std::string& where);
+// The model's edges that rows of a horn which passed the input checks can
+// still meet: below the hybrid mode's cut-off, a beamwidth crossing more
+// than 90 degrees off the axis, a far field too large to integrate.
+enum class ModelEdge { BelowCutOff, PastNinety, FarFieldUnresolved };
+// The warning of one edge, naming where its rows are ("at S = 0.3 ..."),
+// if any row met it.
+void edgeWarning(Warnings& warnings, ModelEdge edge, const FlaggedRows& rows,
+                 const std::string& where);
 
 // A range option as JSON: {"start", "stop", "step"} for a range (its
 // "values" are listed by the JSON writer as it writes them: the range is

@@ -26,6 +26,9 @@ std::string_view describe(HornError error) {
             return "the aperture radius is more than 1000 wavelengths";
         case HornError::PhaseTooLarge:
             return "the phase deviation S is more than 100 cycles";
+        case HornError::FarFieldUnresolved:
+            return "the horn is too large for the far-field integration (k a + 4 pi S above "
+                   "1627: about 259 wavelengths of aperture radius at S = 0, 59 at S = 100)";
     }
     return "not a horn";
 }
@@ -59,6 +62,13 @@ std::optional<HornError> checkBounded(const Horn& horn) {
     }
     if (!(phaseDeviationOf(horn) <= kLargestPhaseDeviation)) {
         return HornError::PhaseTooLarge;
+    }
+    return std::nullopt;
+}
+
+std::optional<HornError> checkFarField(const Horn& horn) {
+    if (!isFarFieldResolved(apertureInWavelengths(horn), phaseDeviationOf(horn))) {
+        return HornError::FarFieldUnresolved;
     }
     return std::nullopt;
 }

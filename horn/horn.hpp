@@ -29,6 +29,7 @@ enum class HornError {
     EdgeAngleOutOfRange,   // a reflector rim outside (0, 180] degrees
     ApertureTooLarge,      // a > kLargestApertureWavelengths
     PhaseTooLarge,         // S > kLargestPhaseDeviation
+    FarFieldUnresolved,    // k a + 4 pi S beyond what the far-field quadrature resolves
 };
 
 // The error in words, for a message or a warning.
@@ -75,6 +76,14 @@ constexpr double kLargestApertureWavelengths = 1000.0;
 constexpr double kLargestPhaseDeviation = 100.0;
 // Whether the horn's figures are within that work; the error if not.
 std::optional<HornError> checkBounded(const Horn& horn);
+
+// Whether the horn's far field is resolved over the whole sphere by the
+// engine's largest quadrature rule (k a + 4 pi S within
+// ApertureIntegral::largestResolvedSweep(), about 259 wavelengths of
+// aperture radius on a flat phase front): every figure taken from the far
+// field needs it, beyond it the integral would be aliased. Assumes
+// checkAperture passed; the error if not resolved.
+std::optional<HornError> checkFarField(const Horn& horn);
 
 // The balanced hybrid HE11 mode is cut off in a corrugated guide of radius a
 // below k a = 2.405, the first zero of J0: an aperture radius below

@@ -21,8 +21,9 @@ std::optional<DesignedHorn> designHornByPattern(float s, float designFrequency,
                                                 float designBeamwidth, float levelDb);
 
 // The full beamwidths in degrees at each level of a horn with F > 0, a > 0
-// and R > 0 (a cone or not: the model's S is defined either way); none
-// where the main lobe ends above the level.
+// and R > 0 (a cone or not: the model's S is defined either way) whose far
+// field is resolved (checkFarField); none where the main lobe ends above
+// the level.
 std::vector<std::optional<double>> beamwidthsByPattern(const Horn& horn,
                                                        std::span<const float> levelsDb);
 
@@ -35,7 +36,8 @@ std::optional<double> designedApertureWavelengths(float s, float designBeamwidth
 
 // The gain of the pattern method: the directivity on the axis, 2 |E(0)|^2
 // over the power integrated over the sphere, in dBi, of a horn whose
-// aperture model holds (checkAperture).
+// aperture model holds (checkAperture) and whose far field is resolved
+// (checkFarField).
 double axisDirectivityDbi(const Horn& horn);
 
 }  // namespace flaron

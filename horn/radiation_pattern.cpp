@@ -24,6 +24,9 @@ HornResult<RadiationPattern> radiationPattern(const Horn& horn,
     if (const std::optional<HornError> error = checkAperture(horn)) {
         return *error;
     }
+    if (const std::optional<HornError> error = checkFarField(horn)) {
+        return *error;
+    }
     const std::shared_ptr<const FarFieldPattern> shared = farFieldOf(horn);
     const FarFieldPattern& pattern = *shared;
     RadiationPattern result{};

@@ -30,7 +30,8 @@ struct RadiationPattern {
 };
 
 // The pattern at each angle in degrees (0 to 180) of a horn whose aperture
-// model holds (checkAperture).
+// model holds (checkAperture) and whose far field is resolved
+// (checkFarField); the first error otherwise.
 HornResult<RadiationPattern> radiationPattern(const Horn& horn,
                                               std::span<const double> thetaDegrees);
 

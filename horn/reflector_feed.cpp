@@ -60,6 +60,9 @@ HornResult<FeedFigures> reflectorFeed(const Horn& horn, double edgeAngleDegrees)
     if (const std::optional<HornError> error = checkAperture(horn)) {
         return *error;
     }
+    if (const std::optional<HornError> error = checkFarField(horn)) {
+        return *error;
+    }
     if (!(edgeAngleDegrees > 0.0 && edgeAngleDegrees <= 180.0)) {
         return HornError::EdgeAngleOutOfRange;
     }

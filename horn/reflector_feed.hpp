@@ -105,8 +105,9 @@ FeedFigures feedFigures(Directivity&& directivity, Phase&& phase, double edgeAng
         edgeAngle, panels, breaks);
 }
 
-// The figures of a horn whose aperture model holds (a cone or not), for a
-// rim at edgeAngleDegrees (0 < theta_e <= 180); the phase is taken about the
+// The figures of a horn whose aperture model holds (a cone or not) and
+// whose far field is resolved (checkFarField), for a rim at
+// edgeAngleDegrees (0 < theta_e <= 180); the phase is taken about the
 // horn's own phase centre (CHPCT). The integrals are split at the nulls of
 // the pattern inside the rim.
 HornResult<FeedFigures> reflectorFeed(const Horn& horn, double edgeAngleDegrees);

@@ -12,6 +12,7 @@ namespace {
 constexpr double kFirstZeroOfJ0 = 2.4048255576957728;  // the aperture field vanishes at the rim
 constexpr int kOrderStep = 8;
 constexpr int kLeastOrder = 24;
+constexpr double kOrderPerRadian = 0.3;  // points per radian of phase swept over [0, 1]
 
 // J0 in double precision: the C library's POSIX j0, tens of nanoseconds a call.
 double besselJ0(double x) {
@@ -24,18 +25,31 @@ ApertureIntegral::ApertureIntegral(double phaseDeviation) : phaseDeviation_(phas
 
 int ApertureIntegral::orderFor(double u, double phaseDeviation) {
     // J0(u x) turns through u radians over [0, 1] and the phase lag through
-    // up to 4 pi S radians per unit x; Gauss-Legendre converges once its
-    // order passes about half the phase swept, plus a margin.
+    // up to 4 pi S radians per unit x. An n-point rule integrates
+    // polynomials of degree 2n - 1 exactly, and such a polynomial follows
+    // exp(j w t) on [-1, 1] once 2n passes w (half the phase swept over
+    // [0, 1]) by a margin that grows like its cube root: n = 0.3 per radian
+    // swept, plus 24, holds every pattern to 1e-12 of its axis value.
     const double swept = std::fabs(u) + 4.0 * std::numbers::pi * std::fabs(phaseDeviation);
     // Formed in double and bounded before it becomes an int: a huge or
     // non-finite u or S takes the largest rule rather than overflowing.
-    const double wanted = kLeastOrder + std::ceil(0.5 * swept);
+    const double wanted = kLeastOrder + std::ceil(kOrderPerRadian * swept);
     if (!(wanted < kMostGaussLegendreOrder)) {
         return kMostGaussLegendreOrder;
     }
     const int order = static_cast<int>(wanted);
     const int rounded = (order + kOrderStep - 1) / kOrderStep * kOrderStep;
     return rounded > kMostGaussLegendreOrder ? kMostGaussLegendreOrder : rounded;
+}
+
+double ApertureIntegral::largestResolvedSweep() {
+    return (kMostGaussLegendreOrder - kLeastOrder) / kOrderPerRadian;
+}
+
+bool isFarFieldResolved(double apertureRadiusWavelengths, double phaseDeviation) {
+    const double swept = 2.0 * std::numbers::pi * std::fabs(apertureRadiusWavelengths) +
+                         4.0 * std::numbers::pi * std::fabs(phaseDeviation);
+    return swept <= ApertureIntegral::largestResolvedSweep();
 }
 
 const ApertureIntegral::WeightedTaper& ApertureIntegral::taperFor(int order) const {

@@ -28,6 +28,10 @@ public:
     // rules (each with its own weighted taper) serve a whole pattern.
     static int orderFor(double u, double phaseDeviation);
 
+    // The largest phase swept, u + 4 pi S, that the largest rule still
+    // resolves; beyond it the integral would be aliased, not merely coarse.
+    static double largestResolvedSweep();
+
 private:
     // Rule weight x taper x phase factor at each node of the rule of one
     // order, built on first use.
@@ -40,6 +44,12 @@ private:
     double phaseDeviation_;
     mutable std::vector<WeightedTaper> tapers_;  // by order / 8
 };
+
+// Whether the far field of a horn of aperture radius a (wavelengths) and S
+// cycles is resolved over the whole sphere: u reaches k a at 90 degrees, so
+// k a + 4 pi S must stay within ApertureIntegral::largestResolvedSweep()
+// (about 155 wavelengths of radius on a flat phase front).
+bool isFarFieldResolved(double apertureRadiusWavelengths, double phaseDeviation);
 
 // The horn's far field, for aperture radius a in wavelengths and S cycles.
 class FarFieldPattern {

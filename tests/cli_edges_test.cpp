@@ -75,8 +75,9 @@ TEST(CommandLineEdges, ARowThatIsNoConeKeepsTheFiguresOfItsAperture) {
 }
 
 // The model's edges inside the accepted inputs: an aperture below the
-// hybrid mode's cut-off, and level crossings more than 90 degrees off the
-// axis, each a warning once per run that names the frequencies or S.
+// hybrid mode's cut-off, level crossings more than 90 degrees off the axis,
+// and a far field too large to integrate, each a warning once per run that
+// names the frequencies or S.
 TEST(CommandLineEdges, WarnsBelowCutOffAndPastNinetyDegrees) {
     ScratchFolder folder;
     struct Case {
@@ -99,6 +100,13 @@ TEST(CommandLineEdges, WarnsBelowCutOffAndPastNinetyDegrees) {
         {{"design", "-f", "10", "-b", "60", "-l", "1", "--s", "0", "--format", "json"},
          {"cut-off", "S = 0"},
          "a design too small to carry the mode"},
+        {{"response", "-a", "75", "-r", "inf", "-f", "1000:1200:100", "--method", "pattern",
+          "--format", "json"},
+         {"far-field integration", "F from 1100 GHz to 1200 GHz (2 rows)"},
+         "a band whose top is too large a far field to integrate"},
+        {{"design", "-f", "10", "-b", "0.15", "--s", "0", "--edge-angle", "60", "--format", "json"},
+         {"far-field integration", "S = 0"},
+         "a design of about 450 wavelengths: its gain and feed figures are far-field ones"},
     };
     for (const Case& c : cases) {
         const RunResult run = runCommand(c.arguments, folder.path());
@@ -111,6 +119,15 @@ TEST(CommandLineEdges, WarnsBelowCutOffAndPastNinetyDegrees) {
         for (const std::string& mention : c.mentions) {
             EXPECT_NE(run.errors.find(mention), std::string::npos) << c.why << ": " << run.errors;
             EXPECT_NE(warnings.find(mention), std::string::npos) << c.why << ": " << warnings;
+        }
+        if (warnings.find("far-field") != std::string::npos) {
+            // Beyond the integration the far-field cells are empty, never a guess.
+            const nlohmann::json& last = document["rows"].back();
+            EXPECT_TRUE(last["gain_dbi"].is_null()) << c.why << ": " << last;
+            for (const char* figure : {"beamwidth_10db_deg", "aperture_eff"}) {
+                EXPECT_TRUE(!last.contains(figure) || last[figure].is_null())
+                    << c.why << ": " << last;
+            }
         }
     }
     const RunResult ordinary =

@@ -21,17 +21,19 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// P(u) by 32 panels of the 32-point rule with the standard library's
-// cyl_bessel_j: a far higher order than the engine uses, and another J0.
+// P(u) by panels (32 unless asked) of the 32-point rule with the standard
+// library's cyl_bessel_j: a far higher order than the engine uses, and
+// another J0.
 class ReferenceIntegral {
 public:
-    explicit ReferenceIntegral(double s) {
+    explicit ReferenceIntegral(double s, int panels = 32) {
         const GaussLegendreRule rule = gaussLegendreRule(kOrder);
-        for (int panel = 0; panel < kPanels; ++panel) {
+        const double width = 1.0 / panels;
+        for (int panel = 0; panel < panels; ++panel) {
             for (std::size_t i = 0; i < rule.nodes.size(); ++i) {
-                const double x = (panel + 0.5 + 0.5 * rule.nodes[i]) / kPanels;
+                const double x = (panel + 0.5 + 0.5 * rule.nodes[i]) * width;
                 nodes_.push_back(x);
-                weights_.push_back(0.5 / kPanels * rule.weights[i] * x *
+                weights_.push_back(0.5 * width * rule.weights[i] * x *
                                    std::cyl_bessel_j(0.0, 2.4048255576957728 * x) *
                                    std::polar(1.0, -2.0 * kPi * s * x * x));
             }
@@ -47,7 +49,6 @@ public:
 
 private:
     static constexpr int kOrder = 32;
-    static constexpr int kPanels = 32;
     std::vector<double> nodes_;
     std::vector<std::complex<double>> weights_;
 };
@@ -91,6 +92,29 @@ TEST(FarField, LevelAndPhaseAgreeWithAHighOrderReferenceOverAGridOfHorns) {
     }
     std::cout << "  worst level error above -40 dB " << worstMainDb << " dB, -40 to -60 dB "
               << worstSidelobeDb << " dB; worst phase error " << worstPhase << " deg\n";
+}
+
+// At the edge of what the largest rule resolves (k a + 4 pi S at its most),
+// the field over the whole sphere is still that of the reference; the range
+// is what the horn layer lets the far field be asked for.
+TEST(FarField, HornsAtTheEdgeOfTheResolvedRangeAreStillExact) {
+    const double sweep = ApertureIntegral::largestResolvedSweep();
+    for (const double s : {0.0, 40.0, 120.0}) {
+        const double radius = (sweep - 4.0 * kPi * s) / (2.0 * kPi) * (1.0 - 1e-12);
+        ASSERT_TRUE(isFarFieldResolved(radius, s)) << s;
+        EXPECT_FALSE(isFarFieldResolved(radius * 1.001 + 1e-3, s)) << s;
+        const FarFieldPattern pattern(radius, s);
+        const ReferenceIntegral reference(s, 96);
+        const double axis = std::abs(reference.at(0.0));
+        double worst = 0.0;
+        for (double theta = 0.0; theta <= kPi / 2.0; theta += 0.01) {
+            const double u = 2.0 * kPi * radius * std::sin(theta);
+            const std::complex<double> expected = (1.0 + std::cos(theta)) / 2.0 * reference.at(u);
+            worst = std::max(worst, std::abs(pattern.field(theta) - expected) / axis);
+        }
+        std::cout << "  S = " << s << ": worst " << worst << "\n";
+        EXPECT_LT(worst, 1e-11) << "S = " << s << ", a = " << radius << " wavelengths";
+    }
 }
 
 // The quadrature order is bounded for every u and S, huge and non-finite

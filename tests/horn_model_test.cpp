@@ -92,6 +92,34 @@ TEST(HornModel, FiguresOfTheApertureNeedAnApertureAndTheGeometryACone) {
     }
 }
 
+// The far field is integrated only where its quadrature resolves it over
+// the whole sphere (k a + 4 pi S within the largest rule): beyond, a figure
+// taken from it would be aliased, so there is none.
+TEST(HornModel, FarFieldFiguresNeedAFarFieldTheQuadratureResolves) {
+    struct Case {
+        double radius;
+        double s;
+        bool resolved;
+        const char* why;
+    };
+    const std::vector<Case> cases{
+        {258.0, 0.0, true, "k a = 1621 on a flat phase front"},
+        {260.0, 0.0, false, "k a = 1634"},
+        {50.0, 100.0, true, "the largest S, k a + 4 pi S = 1571"},
+        {60.0, 100.0, false, "the largest S, k a + 4 pi S = 1634"},
+    };
+    const std::vector<double> angles{0.0, 10.0};
+    for (const Case& c : cases) {
+        const Horn horn = hornOf(c.radius, c.s);
+        EXPECT_EQ(!checkFarField(horn), c.resolved) << c.why;
+        if (!c.resolved) {
+            EXPECT_EQ(radiationPattern(horn, angles).error(), HornError::FarFieldUnresolved)
+                << c.why;
+            EXPECT_EQ(reflectorFeed(horn, 60.0).error(), HornError::FarFieldUnresolved) << c.why;
+        }
+    }
+}
+
 TEST(HornModel, ApertureBelowCutOffOfTheHybridMode) {
     // k a = 2.405 is the cut-off of the balanced hybrid mode: a = 0.3828 lambda.
     EXPECT_NEAR(kCutOffRadiusWavelengths, 0.38274, 1e-5);
