@@ -167,7 +167,7 @@ void runDesign(const DesignStudy& study, const CommonOptions& common) {
         progress.tick(row + 1);
     }
     warnAtDesignEdges(out.warnings(), flags);
-    out.finish(nullptr, {},
+    out.finish(RunSummary{},
                [&](const PlotRecorder& recorded) { return designPlot(study, common, recorded); });
 }
 

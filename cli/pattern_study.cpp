@@ -1,6 +1,7 @@
 // The pattern command: the far field of one horn at one or more frequencies,
 // as rows of any format or as a reflector-code .cut file.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "cli/commands.hpp"
 #include "cli/study_parts.hpp"
 #include "cli/study_plots.hpp"
+#include "cli/thinning.hpp"
 #include "horn/radiation_pattern.hpp"
 #include "horn/table_method.hpp"
 
@@ -21,13 +23,16 @@ constexpr int kTenDecibelIndex = 3;
 // co-polar and cross-polar fields (Ludwig 3, ICOMP 3) of a polar cut
 // (ICUT 1) with two components (NCOMP 2). |co|^2 is the directivity; the
 // model's cross-polar field is zero.
-void writeCut(Output& output, const std::string& title, const Range& theta, float phi,
-              const std::vector<PatternPoint>& points, bool aboutPhaseCentre) {
+void writeCutHeader(Output& output, const std::string& title, const Range& theta, float phi) {
     std::array<char, 160> line{};
     output.write(title + "\n");
     std::snprintf(line.data(), line.size(), "%.10E %.10E %zu %.10E 3 1 2\n", double(theta.start),
-                  double(theta.step), points.size(), double(phi));
+                  double(theta.step), theta.count(), double(phi));
     output.write(line.data());
+}
+
+void writeCutRows(Output& output, const std::vector<PatternPoint>& points, bool aboutPhaseCentre) {
+    std::array<char, 160> line{};
     for (const PatternPoint& point : points) {
         double real = 0.0;
         double imaginary = 0.0;
@@ -103,8 +108,7 @@ std::string feedFooter(float edgeAngle, const FeedFigures& feed) {
 
 // What one frequency adds to the summary, the footer and the plot.
 struct PatternSummary {
-    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
-    std::vector<std::string> footer;
+    RunSummary run;  // an entry and a footer line per frequency
     PatternCurves curves;
     FlaggedRows belowCutOff;
 };
@@ -129,41 +133,112 @@ void summarise(PatternSummary& summary, const Horn& horn, const RadiationPattern
         entry["feed"] = feedJson(feed->value());
         footerLine += feedFooter(*common.edgeAngleDegrees, feed->value());
     }
-    summary.entries.push_back(std::move(entry));
-    summary.footer.push_back(std::move(footerLine));
-    if (!common.plotPath.empty()) {
-        PatternCurves::Cut plotted{horn.frequencyGHz, {}, {}, {}};
-        for (const PatternPoint& point : pattern.points) {
-            plotted.theta.push_back(point.thetaDegrees);
-            plotted.level.push_back(point.levelDb);
-            plotted.phaseAboutCentre.push_back(
-                point.phaseAboutCentreDegrees.value_or(std::nan("")));
+    summary.run.addEntry(entry, footerLine);
+}
+
+// Frequencies a plot draws at most: more curves would only hide each other
+// and make a legend longer than the figure.
+constexpr std::size_t kMostPlottedFrequencies = 12;
+
+// The indices of the frequencies a plot draws: all of them, or that many
+// spread evenly from the first to the last.
+std::vector<std::size_t> plottedFrequencies(std::size_t count) {
+    std::vector<std::size_t> chosen;
+    if (count <= kMostPlottedFrequencies) {
+        for (std::size_t i = 0; i < count; ++i) {
+            chosen.push_back(i);
         }
-        summary.curves.cuts.push_back(std::move(plotted));
+        return chosen;
+    }
+    for (std::size_t k = 0; k < kMostPlottedFrequencies; ++k) {
+        chosen.push_back(k * (count - 1) / (kMostPlottedFrequencies - 1));
+    }
+    return chosen;
+}
+
+// One frequency's curve as its blocks arrive, thinned to the extremes of
+// each bucket of angles (cli/thinning.hpp), so that its memory is bounded
+// however many angles the pattern has.
+class CurveThinner {
+public:
+    CurveThinner(float frequencyGHz, std::size_t angles)
+        : frequency_(frequencyGHz), bucketRows_(bucketRowsFor(angles)) {}
+
+    void add(const std::vector<PatternPoint>& points) {
+        for (const PatternPoint& point : points) {
+            bucket_.push_back({point.thetaDegrees, point.levelDb,
+                               point.phaseAboutCentreDegrees.value_or(std::nan(""))});
+            if (bucket_.size() == bucketRows_) {
+                keepExtremes(bucket_, kept_, [](const Point& p) { return p; });
+            }
+        }
+    }
+
+    PatternCurves::Cut finish() {
+        keepExtremes(bucket_, kept_, [](const Point& p) { return p; });
+        PatternCurves::Cut cut{frequency_, {}, {}, {}};
+        for (const Point& point : kept_) {
+            cut.theta.push_back(point[0]);
+            cut.level.push_back(point[1]);
+            cut.phaseAboutCentre.push_back(point[2]);
+        }
+        return cut;
+    }
+
+private:
+    using Point = std::array<double, 3>;  // theta, level, phase about the centre
+    float frequency_;
+    std::size_t bucketRows_;
+    std::vector<Point> bucket_;
+    std::vector<Point> kept_;
+};
+
+// Angles are computed and written a block at a time, so that a pattern of
+// millions of angles takes bounded memory; the directivity and phase centre
+// of the frequency are shared by its blocks (farFieldOf keeps its pattern).
+constexpr std::size_t kAnglesPerBlock = 4096;
+
+template <class Use>
+void forEachBlock(const Horn& horn, const Range& theta, Use&& use) {
+    const std::size_t total = theta.count();
+    std::vector<double> angles;
+    for (std::size_t first = 0; first < total; first += kAnglesPerBlock) {
+        angles.clear();
+        for (std::size_t i = first; i < std::min(total, first + kAnglesPerBlock); ++i) {
+            angles.push_back(theta.at(i));
+        }
+        use(radiationPattern(horn, angles).value().points);
     }
 }
 
 void writeCuts(Output& output, const PatternStudy& study, const CommonOptions& common,
-               float frequency, const RadiationPattern& pattern) {
+               const Horn& horn, CurveThinner* curve) {
     const std::string unit(common.unit.name);
     for (const float phi : study.phiDegrees) {
         std::string title = "FLARON corrugated horn a=" + shortestFloat(study.radii.typedAperture);
         title += " " + unit + " R=" + shortestFloat(study.radii.typedSlant);
-        title += " " + unit + " F=" + shortestFloat(frequency);
+        title += " " + unit + " F=" + shortestFloat(horn.frequencyGHz);
         title += " GHz phi=" + shortestFloat(phi) + " deg, phase about the ";
         title += study.aboutPhaseCentre ? "phase centre" : "aperture centre";
-        writeCut(output, title, study.theta, phi, pattern.points, study.aboutPhaseCentre);
+        writeCutHeader(output, title, study.theta, phi);
+        forEachBlock(horn, study.theta, [&](const std::vector<PatternPoint>& points) {
+            writeCutRows(output, points, study.aboutPhaseCentre);
+            if (curve != nullptr) {
+                curve->add(points);
+            }
+        });
+        curve = nullptr;  // every cut plane holds the same pattern
     }
     output.rowDone();
 }
 
-void writeRows(RowWriter& rows, float frequency, const RadiationPattern& pattern,
+void writeRows(RowWriter& rows, float frequency, const std::vector<PatternPoint>& points,
                const HornResult<FeedFigures>* feed) {
     const auto phase = [](const std::optional<double>& value) {
         return value ? Cell{*value} : Cell{};
     };
     std::vector<Cell> cells;
-    for (const PatternPoint& point : pattern.points) {
+    for (const PatternPoint& point : points) {
         cells = {frequency,
                  static_cast<float>(point.thetaDegrees),
                  point.levelDb,
@@ -179,51 +254,69 @@ void writeRows(RowWriter& rows, float frequency, const RadiationPattern& pattern
     }
 }
 
+// One frequency: its summary, then its rows or cuts block by block.
+void patternOfFrequency(const Horn& horn, const PatternStudy& study, const CommonOptions& common,
+                        StudyOutput& out, PatternSummary& summary, CurveThinner* curve) {
+    const HornResult<RadiationPattern> figures = radiationPattern(horn, {});
+    if (!figures) {
+        return;  // refused before the run: the radii make an aperture it resolves
+    }
+    std::optional<HornResult<FeedFigures>> feed;
+    if (common.edgeAngleDegrees) {
+        feed = reflectorFeed(horn, *common.edgeAngleDegrees);
+    }
+    const HornResult<FeedFigures>* feedOrNone = feed ? &*feed : nullptr;
+    summarise(summary, horn, figures.value(), feedOrNone, common);
+    if (common.format == Format::Cut) {
+        writeCuts(out.output(), study, common, horn, curve);
+        return;
+    }
+    forEachBlock(horn, study.theta, [&](const std::vector<PatternPoint>& points) {
+        writeRows(out.rows(), horn.frequencyGHz, points, feedOrNone);
+        if (curve != nullptr) {
+            curve->add(points);
+        }
+    });
+}
+
 }  // namespace
 
 void runPattern(const PatternStudy& study, const CommonOptions& common) {
-    std::vector<double> thetas;
-    const std::size_t angleCount = study.theta.count();
-    thetas.reserve(angleCount);
-    for (std::size_t i = 0; i < angleCount; ++i) {
-        thetas.push_back(study.theta.at(i));
-    }
     StudyOutput out(common, patternDescription(study, common), patternColumns(common));
     const std::string unit(common.unit.name);
     PatternSummary summary;
+    const std::size_t frequencyCount = study.frequenciesGHz.size();
     summary.curves = {
         "Horn of aperture radius " + shortestFloat(study.radii.typedAperture) + " " + unit +
             ", slant radius " + shortestFloat(study.radii.typedSlant) + " " + unit + ": far field",
         {},
-        common.edgeAngleDegrees ? std::optional<double>(*common.edgeAngleDegrees) : std::nullopt};
-    Progress progress(study.frequenciesGHz.size());
-    std::size_t done = 0;
-    for (const float frequency : study.frequenciesGHz) {
-        const Horn horn{frequency, study.radii.apertureInches, study.radii.slantInches};
+        common.edgeAngleDegrees ? std::optional<double>(*common.edgeAngleDegrees) : std::nullopt,
+        frequencyCount};
+    const std::vector<std::size_t> plotted =
+        common.plotPath.empty() ? std::vector<std::size_t>{} : plottedFrequencies(frequencyCount);
+    auto nextPlotted = plotted.begin();
+    Progress progress(frequencyCount);
+    for (std::size_t index = 0; index < frequencyCount; ++index) {
+        const Horn horn{study.frequenciesGHz[index], study.radii.apertureInches,
+                        study.radii.slantInches};
         out.checkPhaseDeviation(phaseDeviationOf(horn));
         if (isBelowCutOff(horn)) {
-            summary.belowCutOff.add(frequency);
+            summary.belowCutOff.add(horn.frequencyGHz);
         }
-        const HornResult<RadiationPattern> pattern = radiationPattern(horn, thetas);
-        if (!pattern) {
-            continue;  // refused before the run: the radii make an aperture
+        std::optional<CurveThinner> curve;
+        if (nextPlotted != plotted.end() && *nextPlotted == index) {
+            curve.emplace(horn.frequencyGHz, study.theta.count());
+            ++nextPlotted;
         }
-        std::optional<HornResult<FeedFigures>> feed;
-        if (common.edgeAngleDegrees) {
-            feed = reflectorFeed(horn, *common.edgeAngleDegrees);
+        patternOfFrequency(horn, study, common, out, summary, curve ? &*curve : nullptr);
+        if (curve) {
+            summary.curves.cuts.push_back(curve->finish());
         }
-        const HornResult<FeedFigures>* feedOrNone = feed ? &*feed : nullptr;
-        summarise(summary, horn, pattern.value(), feedOrNone, common);
-        if (common.format == Format::Cut) {
-            writeCuts(out.output(), study, common, frequency, pattern.value());
-        } else {
-            writeRows(out.rows(), frequency, pattern.value(), feedOrNone);
-        }
-        progress.tick(++done);
+        progress.tick(index + 1);
     }
     edgeWarning(out.warnings(), ModelEdge::BelowCutOff, summary.belowCutOff,
                 summary.belowCutOff.where("F", "GHz"));
-    out.finish(summary.entries, summary.footer, [&](const PlotRecorder& /*recorded*/) {
+    out.finish(summary.run, [&](const PlotRecorder& /*recorded*/) {
         return PlotDocument{{patternFigure(summary.curves)}, summary.curves.title};
     });
 }

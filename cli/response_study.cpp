@@ -187,7 +187,7 @@ void runResponse(const ResponseStudy& study, const CommonOptions& common) {
         progress.tick(row + 1);
     }
     warnAtResponseEdges(out.warnings(), flags);
-    out.finish(nullptr, {},
+    out.finish(RunSummary{},
                [&](const PlotRecorder& recorded) { return responsePlot(study, common, recorded); });
 }
 

@@ -231,8 +231,8 @@ void PlotRecorder::keep(std::vector<std::string> names, std::size_t expectedRows
 
 void PlotRecorder::begin(const std::vector<Column>& columns) {
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        const bool wanted = keptNames_.empty() || std::find(keptNames_.begin(), keptNames_.end(),
-                                                            columns[i].name) != keptNames_.end();
+        const bool wanted =
+            std::find(keptNames_.begin(), keptNames_.end(), columns[i].name) != keptNames_.end();
         if (wanted) {
             names_.push_back(columns[i].name);
             indices_.push_back(i);
@@ -244,6 +244,15 @@ void PlotRecorder::begin(const std::vector<Column>& columns) {
 }
 
 void PlotRecorder::row(const std::vector<Cell>& cells) {
+    if (!indices_.empty()) {
+        record(cells);
+    }
+    if (next_ != nullptr) {
+        next_->row(cells);
+    }
+}
+
+void PlotRecorder::record(const std::vector<Cell>& cells) {
     std::vector<double> values;
     values.reserve(indices_.size());
     for (const std::size_t index : indices_) {
@@ -262,9 +271,6 @@ void PlotRecorder::row(const std::vector<Cell>& cells) {
     if (bucket_.size() >= bucketRows_) {
         flushBucket();
     }
-    if (next_ != nullptr) {
-        next_->row(cells);
-    }
 }
 
 void PlotRecorder::flushBucket() {
@@ -272,12 +278,10 @@ void PlotRecorder::flushBucket() {
                  [](const std::vector<double>& row) -> const std::vector<double>& { return row; });
 }
 
-void PlotRecorder::finish(const std::vector<std::string>& warnings,
-                          const nlohmann::ordered_json& summary,
-                          const std::vector<std::string>& footer) {
+void PlotRecorder::finish(const std::vector<std::string>& warnings, const RunSummary& summary) {
     flushBucket();
     if (next_ != nullptr) {
-        next_->finish(warnings, summary, footer);
+        next_->finish(warnings, summary);
     }
 }
 
@@ -308,8 +312,7 @@ public:
     void begin(const std::vector<Column>& /*columns*/) override {}
     void row(const std::vector<Cell>& /*cells*/) override {}
     void finish(const std::vector<std::string>& /*warnings*/,
-                const nlohmann::ordered_json& /*summary*/,
-                const std::vector<std::string>& /*footer*/) override {}
+                const RunSummary& /*summary*/) override {}
 };
 }  // namespace
 
@@ -334,9 +337,8 @@ public:
         }
         next_.row(selected_);
     }
-    void finish(const std::vector<std::string>& warnings, const nlohmann::ordered_json& summary,
-                const std::vector<std::string>& footer) override {
-        next_.finish(warnings, summary, footer);
+    void finish(const std::vector<std::string>& warnings, const RunSummary& summary) override {
+        next_.finish(warnings, summary);
     }
 
 private:
@@ -399,9 +401,8 @@ void StudyOutput::checkPhaseDeviation(double s) {
     }
 }
 
-void StudyOutput::finish(const nlohmann::ordered_json& summary,
-                         const std::vector<std::string>& footer, const PlotMaker& makePlot) {
-    writer_->finish(warnings_.list(), summary, footer);
+void StudyOutput::finish(const RunSummary& summary, const PlotMaker& makePlot) {
+    writer_->finish(warnings_.list(), summary);
     std::vector<Output*> outputs{&output_};
     if (plotOutput_ && makePlot) {
         plotOutput_->write(plotBytes(plotOutput_->path(), makePlot(recorder_)));

@@ -122,16 +122,18 @@ nlohmann::ordered_json edgeAngleJson(const CommonOptions& common);
 class PlotRecorder : public RowWriter {
 public:
     explicit PlotRecorder(RowWriter* next) : next_(next) {}
-    // Records only these columns (by name), of about `expectedRows` rows.
+    // Records only these columns (by name; none when there are none, as for
+    // a study that draws its plot from its own curves), of about
+    // `expectedRows` rows.
     void keep(std::vector<std::string> names, std::size_t expectedRows);
     void begin(const std::vector<Column>& columns) override;
     void row(const std::vector<Cell>& cells) override;
-    void finish(const std::vector<std::string>& warnings, const nlohmann::ordered_json& summary,
-                const std::vector<std::string>& footer) override;
+    void finish(const std::vector<std::string>& warnings, const RunSummary& summary) override;
     // The values of a recorded column, by name.
     std::vector<double> column(const std::string& name) const;
 
 private:
+    void record(const std::vector<Cell>& cells);
     void flushBucket();
 
     RowWriter* next_;
@@ -180,8 +182,7 @@ public:
     void checkPhaseDeviation(double s);
     // Finishes the writer, draws the plot (when one is asked for) and puts
     // every output file in place, all or none.
-    void finish(const nlohmann::ordered_json& summary, const std::vector<std::string>& footer,
-                const PlotMaker& makePlot = {});
+    void finish(const RunSummary& summary, const PlotMaker& makePlot = {});
 
 private:
     Output output_;

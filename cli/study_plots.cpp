@@ -85,7 +85,12 @@ plot::Figure responseFigure(const ResponseCurves& curves) {
 
 plot::Figure patternFigure(const PatternCurves& curves) {
     plot::Figure figure{curves.title, {}, false};  // the phase spans the main beam only
-    plot::Panel level{"Far-field level", "angle from the axis (deg)", "level (dB)", {}, {}, {},
+    std::string levelTitle = "Far-field level";
+    if (curves.frequencyCount > curves.cuts.size()) {
+        levelTitle += ", " + std::to_string(curves.cuts.size()) + " of " +
+                      std::to_string(curves.frequencyCount) + " frequencies drawn";
+    }
+    plot::Panel level{levelTitle,       "angle from the axis (deg)", "level (dB)", {}, {}, {},
                       "frequency (GHz)"};
     level.yFloor = kLevelFloorDb;
     plot::Panel phase{"Phase about the phase centre, main beam",

@@ -42,12 +42,13 @@ struct PatternCurves {
         double frequencyGHz;
         std::vector<double> theta, level, phaseAboutCentre;
     };
-    std::vector<Cut> cuts;
+    std::vector<Cut> cuts;  // of the frequencies drawn
     std::optional<double> edgeAngleDegrees;
+    std::size_t frequencyCount = 0;  // of the study: more than the cuts when a plot draws a few
 };
-// The level against theta (a curve per frequency, floored at -40 dB, the
-// edge angle marked) and the phase about the phase centre over the main
-// beam, up to the first minimum of the level.
+// The level against theta (a curve per frequency drawn, floored at -40 dB,
+// the edge angle marked; the title says how many of the study's are drawn) and the phase about the
+// phase centre over the main beam, up to the first minimum of the level.
 plot::Figure patternFigure(const PatternCurves& curves);
 
 }  // namespace flaron::cli

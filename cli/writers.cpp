@@ -72,8 +72,7 @@ public:
         output_.rowDone();
     }
     void finish(const std::vector<std::string>& /*warnings*/,
-                const nlohmann::ordered_json& /*summary*/,
-                const std::vector<std::string>& /*footer*/) override {}
+                const RunSummary& /*summary*/) override {}
 
 private:
     Output& output_;
@@ -102,15 +101,12 @@ public:
         output_.write(line + "\n");
         output_.rowDone();
     }
-    void finish(const std::vector<std::string>& /*warnings*/,
-                const nlohmann::ordered_json& /*summary*/,
-                const std::vector<std::string>& footer) override {
-        if (!footer.empty()) {
-            output_.write("\n");
-        }
-        for (const std::string& line : footer) {
-            output_.write(line + "\n");
-        }
+    void finish(const std::vector<std::string>& /*warnings*/, const RunSummary& summary) override {
+        bool first = true;
+        summary.forEachFooterLine([&](const std::string& line) {
+            output_.write((first ? "\n" : "") + line + "\n");
+            first = false;
+        });
     }
 
 private:
@@ -217,12 +213,21 @@ public:
         ++rows_;
         output_.rowDone();
     }
-    void finish(const std::vector<std::string>& warnings, const nlohmann::ordered_json& summary,
-                const std::vector<std::string>& /*footer*/) override {
+    void finish(const std::vector<std::string>& warnings, const RunSummary& summary) override {
         std::string tail = rows_ == 0 ? "],\n" : "\n  ],\n";
         tail += "  \"warnings\": " + indented(nlohmann::ordered_json(warnings), 1);
-        if (!summary.is_null()) {
-            tail += ",\n  \"summary\": " + indented(summary, 1);
+        if (summary.isList()) {
+            // An array of the spooled entries, as dump would lay it out.
+            output_.write(tail + ",\n  \"summary\": [");
+            tail.clear();
+            bool first = true;
+            summary.forEachEntry([&](const std::string& entry) {
+                output_.write((first ? "\n    " : ",\n    ") + shifted(entry, 2));
+                first = false;
+            });
+            tail += "\n  ]";
+        } else if (summary.hasJson()) {
+            tail += ",\n  \"summary\": " + indented(summary.object(), 1);
         }
         output_.write(tail + "\n}\n");
     }
@@ -231,8 +236,11 @@ private:
     // A value dumped with an indent of 2, standing `depth` levels deep;
     // text that is no UTF-8 (an option as typed) has U+FFFD in its place.
     static std::string indented(const nlohmann::ordered_json& value, int depth) {
-        const std::string text =
-            value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        return shifted(value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
+                       depth);
+    }
+    // Text dumped with an indent of 2, moved `depth` levels deeper.
+    static std::string shifted(const std::string& text, int depth) {
         const std::string margin(static_cast<std::size_t>(2 * depth), ' ');
         std::string shifted;
         for (const char c : text) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/output.hpp"
+#include "cli/run_summary.hpp"
 #include "cli/values.hpp"
 
 namespace flaron::cli {
@@ -47,11 +48,9 @@ public:
     virtual ~RowWriter() = default;
     virtual void begin(const std::vector<Column>& columns) = 0;
     virtual void row(const std::vector<Cell>& cells) = 0;
-    // After the last row: the warnings of the run, a summary (pattern: one
-    // object per frequency) and the footer lines of the table format.
-    virtual void finish(const std::vector<std::string>& warnings,
-                        const nlohmann::ordered_json& summary,
-                        const std::vector<std::string>& footer) = 0;
+    // After the last row: the warnings of the run, and its summary (the
+    // JSON's) and footer lines (the table's).
+    virtual void finish(const std::vector<std::string>& warnings, const RunSummary& summary) = 0;
 };
 
 enum class Format { Table, Csv, Json, Cut };

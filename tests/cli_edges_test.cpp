@@ -578,6 +578,57 @@ TEST(CommandLineEdges, EveryFormatStreamsInBoundedMemory) {
     EXPECT_LT(std::filesystem::file_size(folder.path() / "rows.svg"), 2'000'000U);
 }
 
+// The pattern study computes its angles a block at a time and spools the
+// summary of each frequency, so that neither many angles nor many
+// frequencies grow its memory; its plot draws at most 12 frequencies,
+// spread over the study, and says so in the legend.
+TEST(CommandLineEdges, APatternOfManyAnglesOrFrequenciesTakesBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit cannot hold under AddressSanitizer";
+#endif
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* why;
+    };
+    const std::vector<Case> cases{
+        {{"pattern", "-a", "3", "-r", "10", "-u", "in", "-f", "10", "--theta", "0:180:0.0005",
+          "--format", "csv", "-o", "out", "--plot", "out.svg"},
+         "360,001 angles with a plot: once 170 MB"},
+        {{"pattern", "-a", "3", "-r", "10", "-u", "in", "-f", "10", "--theta", "0:180:0.0005",
+          "--format", "cut", "--phi", "0,90", "-o", "out"},
+         "the same as two cut planes"},
+        {{"pattern", "-a", "0.0001", "-r", "inf", "-u", "in", "-f", "10:60009:1", "--theta", "0",
+          "--format", "json", "-o", "out", "--plot", "out.svg"},
+         "60,000 frequencies, each with a summary entry: once 85 MB"},
+        {{"pattern", "-a", "0.0001", "-r", "inf", "-u", "in", "-f", "10:60009:1", "--theta", "0",
+          "--format", "table", "-o", "out"},
+         "the same with a footer line each"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        RunOptions options;
+        options.addressSpaceLimit = 200'000 * 1024;
+        const RunResult run = runCommand(c.arguments, folder.path(), options);
+        EXPECT_EQ(run.exitStatus, 0) << c.why << ": " << run.errors;
+        EXPECT_LT(run.peakResidentKiB, 64 * 1024) << c.why;
+        if (std::filesystem::exists(folder.path() / "out.svg")) {
+            EXPECT_LT(std::filesystem::file_size(folder.path() / "out.svg"), 2'000'000U) << c.why;
+        }
+    }
+    ScratchFolder folder;
+    const RunResult json =
+        runCommand({"pattern", "-a", "0.0001", "-r", "inf", "-u", "in", "-f", "10:60009:1",
+                    "--theta", "0", "--format", "json", "--plot", "many.svg"},
+                   folder.path());
+    ASSERT_EQ(json.exitStatus, 0) << json.errors;
+    const nlohmann::json document = nlohmann::json::parse(json.console);
+    ASSERT_EQ(document["summary"].size(), 60'000U);
+    EXPECT_EQ(document["summary"][59'999]["frequency_ghz"], 60009.0);
+    const std::string svg = readFile(folder.path() / "many.svg");
+    EXPECT_NE(svg.find("12 of 60000"), std::string::npos);
+    EXPECT_NE(svg.find("60009 GHz"), std::string::npos) << "the last frequency is drawn";
+}
+
 // The plot command on streams: /dev/zero is told binary from its first
 // block, not read until memory runs out; a report on standard input needs
 // -o, since no document belongs in /dev.

@@ -1,0 +1,68 @@
+#pragma once
+
+// What a run gives after its rows: a summary for the JSON document and
+// footer lines for the table. A study of one horn has one summary object; a
+// study of many frequencies adds an entry and a footer line for each, and
+// those are spooled (kept in memory while small, then in an unnamed
+// temporary file) as they come, so that a run of millions holds none of
+// them.
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace flaron::cli {
+
+// Texts appended one by one and read back in their order, any number of
+// them in bounded memory.
+class SpooledTexts {
+public:
+    SpooledTexts() = default;
+    void append(std::string_view text);
+    bool empty() const { return count_ == 0; }
+    // Calls use(text) for each text in order. Throws std::runtime_error when
+    // the temporary file cannot be read back.
+    void forEach(const std::function<void(const std::string&)>& use) const;
+
+private:
+    void spill();
+
+    // Texts beyond this many bytes go to the temporary file.
+    static constexpr std::size_t kMostBytesInMemory = 1 << 20;
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::string memory_;  // records: an 8-byte length, then the text
+    std::unique_ptr<std::FILE, FileCloser> file_;
+    std::size_t count_ = 0;
+};
+
+class RunSummary {
+public:
+    // The summary object of a study of one horn (null: none).
+    void setObject(nlohmann::ordered_json object) { object_ = std::move(object); }
+    // One entry of a summary list and its footer line.
+    void addEntry(const nlohmann::ordered_json& entry, std::string_view footerLine);
+
+    bool hasJson() const { return !object_.is_null() || !entries_.empty(); }
+    // A list of entries (isList), each read back dumped with an indent of
+    // 2; or else the object.
+    bool isList() const { return !entries_.empty(); }
+    const nlohmann::ordered_json& object() const { return object_; }
+    void forEachEntry(const std::function<void(const std::string&)>& use) const {
+        entries_.forEach(use);
+    }
+    void forEachFooterLine(const std::function<void(const std::string&)>& use) const {
+        footer_.forEach(use);
+    }
+
+private:
+    nlohmann::ordered_json object_;
+    SpooledTexts entries_;  // each entry dumped with an indent of 2
+    SpooledTexts footer_;
+};
+
+}  // namespace flaron::cli
