@@ -2,19 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <system_error>
 
-#include "numeric/single.hpp"
-
 namespace flaron::cli {
 namespace {
-
-// The part of (STOP - START) / STEP that still counts as reaching STOP.
-constexpr double kRangeRounding = 0.001;
 
 std::string quoted(std::string_view option) {
     return "--" + std::string(option);
@@ -105,14 +99,6 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 
 }  // namespace
 
-std::string lowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return lower;
-}
-
 float parseNumber(std::string_view text, std::string_view option) {
     if (!isStrictDecimal(text)) {
         throw UsageError(quoted(option) + ": '" + std::string(text) + "' is not a number");
@@ -154,17 +140,6 @@ std::vector<float> parseList(std::string_view text, std::string_view option) {
         values.push_back(parseNumber(part, option));
     }
     return values;
-}
-
-std::size_t Range::count() const {
-    const double steps = (double(stop) - start) / step + kRangeRounding;
-    // A step tiny against the range saturates: far beyond any row limit.
-    constexpr double kSaturated = 1e15;
-    return static_cast<std::size_t>(std::min(steps, kSaturated)) + 1;
-}
-
-float Range::at(std::size_t row) const {
-    return single(double(start) + double(row) * step);
 }
 
 Range parseRange(std::string_view text, std::string_view option) {
@@ -211,58 +186,9 @@ std::vector<float> parseRangeOrList(std::string_view text, std::string_view opti
     return values;
 }
 
-float LengthUnit::fromInches(double inches) const {
-    if (perInchExact != 0.0) {
-        return single(inches * perInchExact);
-    }
-    return single(inches * perInch);
-}
-
-float LengthUnit::toInches(float length) const {
-    if (perInchExact != 0.0) {
-        return single(double(length) / perInchExact);
-    }
-    return single(double(length) / perInch);
-}
-
 LengthUnit parseUnit(std::string_view text) {
-    constexpr std::array<LengthUnit, 4> kUnits{{
-        {"mm", 0.0f, 25.4},
-        {"cm", 2.54f, 0.0},
-        {"in", 1.0f, 0.0},
-        {"m", 0.0f, 0.0254},
-    }};
-    // Every spelling an engineer may type, in any case, and its unit.
-    struct Spelling {
-        std::string_view word;
-        std::size_t unit;
-    };
-    constexpr std::array<Spelling, 16> kSpellings{{
-        {"mm", 0},
-        {"millimetre", 0},
-        {"millimetres", 0},
-        {"millimeter", 0},
-        {"millimeters", 0},
-        {"cm", 1},
-        {"centimetre", 1},
-        {"centimetres", 1},
-        {"centimeter", 1},
-        {"centimeters", 1},
-        {"in", 2},
-        {"inch", 2},
-        {"inches", 2},
-        {"m", 3},
-        {"metre", 3},
-        {"meter", 3},
-    }};
-    const std::string lower = lowerCase(text);
-    for (const Spelling& spelling : kSpellings) {
-        if (spelling.word == lower) {
-            return kUnits[spelling.unit];
-        }
-    }
-    if (lower == "metres" || lower == "meters") {
-        return kUnits[3];
+    if (const std::optional<LengthUnit> unit = lengthUnitNamed(text)) {
+        return *unit;
     }
     throw UsageError("--unit: '" + std::string(text) + "' is none of mm, cm, in, m");
 }

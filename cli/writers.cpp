@@ -16,37 +16,15 @@ namespace {
 constexpr int kLeastTableWidth = 8;
 constexpr int kColumnGap = 1;
 
-template <class Real>
-std::string shortest(Real value) {
-    if (std::isinf(value)) {
-        return value > 0 ? "inf" : "-inf";
-    }
-    std::array<char, 64> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return {buffer.data(), error == std::errc() ? end : buffer.data()};
-}
-
 }  // namespace
 
 nlohmann::ordered_json jsonValue(const Cell& cell) {
-    if (const auto* single = std::get_if<float>(&cell)) {
-        if (!std::isfinite(*single)) {
-            return nullptr;
-        }
-        // The double nearest the float's shortest decimal prints as that decimal.
-        double value = 0.0;
-        const std::string text = shortest(*single);
-        std::from_chars(text.data(), text.data() + text.size(), value);
-        return value;
+    if (std::holds_alternative<bool>(cell)) {
+        return std::get<bool>(cell);
     }
-    if (const auto* wide = std::get_if<double>(&cell)) {
-        return std::isfinite(*wide) ? nlohmann::ordered_json(*wide)
-                                    : nlohmann::ordered_json(nullptr);
-    }
-    if (const auto* flag = std::get_if<bool>(&cell)) {
-        return *flag;
-    }
-    return nullptr;
+    // A float prints as its shortest decimal; none and infinities are null.
+    const double value = decimalValue(cell);
+    return std::isfinite(value) ? nlohmann::ordered_json(value) : nlohmann::ordered_json(nullptr);
 }
 
 namespace {
@@ -341,19 +319,6 @@ std::unique_ptr<RowWriter> makeRowWriter(Format format, Output& output,
             break;
     }
     return std::make_unique<TableWriter>(output);
-}
-
-std::string shortestDecimal(const Cell& cell) {
-    if (const auto* single = std::get_if<float>(&cell)) {
-        return shortest(*single);
-    }
-    if (const auto* wide = std::get_if<double>(&cell)) {
-        return shortest(*wide);
-    }
-    if (const auto* flag = std::get_if<bool>(&cell)) {
-        return *flag ? "true" : "false";
-    }
-    return "";
 }
 
 }  // namespace flaron::cli

@@ -17,10 +17,9 @@
 
 namespace flaron::cli {
 
-// A value: none (a beamwidth that does not exist, the geometry of a horn
-// that is no cone), a float as the model computed it in single precision,
-// a double, or a flag (true/false; a JSON boolean). Infinities are values.
-using Cell = std::variant<std::monostate, float, double, bool>;
+// A value of a row (horn/study_cell.hpp).
+using Cell = StudyCell;
+using flaron::shortestDecimal;
 
 struct Column {
     std::string name;  // snake_case with its unit suffix, as in CSV and JSON
@@ -64,9 +63,5 @@ std::unique_ptr<RowWriter> makeRowWriter(Format format, Output& output,
 // decimal (so that it prints as that decimal), a double as it is, a flag as a
 // boolean, none and infinities as null.
 nlohmann::ordered_json jsonValue(const Cell& cell);
-
-// A cell as the shortest decimal that reads back as the same value; a flag
-// as true or false, none as the empty text.
-std::string shortestDecimal(const Cell& cell);
 
 }  // namespace flaron::cli

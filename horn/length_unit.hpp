@@ -1,0 +1,30 @@
+#pragma once
+
+// The length units of the front ends. The horn model works in inches; the
+// dialogue's centimetres are inches times 2.54 in single precision, and
+// millimetres and metres are the inch values times 25.4 and 0.0254, formed
+// in double from the single inch value and stored in single precision.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace flaron {
+
+struct LengthUnit {
+    std::string_view name;  // mm, cm, in, m: also the column suffix
+    float perInch;          // cm: 2.54f, as the dialogue holds it
+    double perInchExact;    // mm and m: 25.4 and 0.0254 in double
+    float fromInches(double inches) const;
+    float toInches(float length) const;
+};
+
+// mm, cm, in or m, in any case and in their usual spellings (inch, inches,
+// millimetre(s), millimeter(s), metre(s), meter(s), ...); none for any
+// other word.
+std::optional<LengthUnit> lengthUnitNamed(std::string_view word);
+
+// The text in lower case (ASCII letters only): words are read in any case.
+std::string lowerCase(std::string_view text);
+
+}  // namespace flaron

@@ -1,0 +1,24 @@
+#pragma once
+
+// One value of a study row as every front end shows it: none (a beamwidth
+// that does not exist, the geometry of a horn that is no cone), a float as
+// the classic model computed it in single precision, a double from the
+// far-field engine, or a flag. Infinities are values.
+
+#include <string>
+#include <variant>
+
+namespace flaron {
+
+using StudyCell = std::variant<std::monostate, float, double, bool>;
+
+// The shortest decimal that reads back as the same value ("inf", "-inf" for
+// infinities); a flag as true or false, none as the empty text.
+std::string shortestDecimal(const StudyCell& cell);
+
+// The value as a double: a float as the double nearest its shortest decimal
+// (what a reader of the CSV gets back), a double as it is, a flag as 0 or 1,
+// none as NaN.
+double decimalValue(const StudyCell& cell);
+
+}  // namespace flaron
