@@ -19,8 +19,7 @@
 
 #include "cli/commands.hpp"
 #include "cli/report_reader.hpp"
-#include "horn/horn.hpp"
-#include "horn/pattern_method.hpp"
+#include "horn/flaron.hpp"
 #include "plot/raster.hpp"
 
 namespace flaron::cli {

@@ -12,7 +12,7 @@
 
 namespace flaron::cli {
 
-enum class Method { Pattern, Tables };
+using flaron::Method;
 
 struct CommonOptions {
     LengthUnit unit;

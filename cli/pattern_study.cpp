@@ -11,13 +11,9 @@
 #include "cli/study_parts.hpp"
 #include "cli/study_plots.hpp"
 #include "cli/thinning.hpp"
-#include "horn/radiation_pattern.hpp"
-#include "horn/table_method.hpp"
 
 namespace flaron::cli {
 namespace {
-
-constexpr int kTenDecibelIndex = 3;
 
 // One cut of the .cut file: a text line, the header line, and per angle the
 // co-polar and cross-polar fields (Ludwig 3, ICOMP 3) of a polar cut
@@ -60,22 +56,6 @@ std::string shortestFloat(float value) {
     return shortestDecimal(Cell{value});
 }
 
-std::vector<Column> patternColumns(const CommonOptions& common) {
-    std::vector<Column> columns{
-        {"frequency_ghz", 4, "frequency"}, {"theta_deg", 2, "theta"},
-        {"level_db", 3, "level"},          {"directivity_dbi", 3, "directivity"},
-        {"phase_deg", 2, "phase"},         {"phase_pc_deg", 2, "phase pc"}};
-    if (common.edgeAngleDegrees) {
-        // The feed figures of each frequency, on every row of it; the table
-        // gives them once each in its footer.
-        addFeedColumns(columns);
-        for (std::size_t i = columns.size() - 6; i < columns.size(); ++i) {
-            columns[i].core = false;
-        }
-    }
-    return columns;
-}
-
 RunDescription patternDescription(const PatternStudy& study, const CommonOptions& common) {
     RunDescription description{"pattern",
                                {{"given", common.given},
@@ -110,28 +90,24 @@ std::string feedFooter(float edgeAngle, const FeedFigures& feed) {
 struct PatternSummary {
     RunSummary run;  // an entry and a footer line per frequency
     PatternCurves curves;
-    FlaggedRows belowCutOff;
 };
 
-void summarise(PatternSummary& summary, const Horn& horn, const RadiationPattern& pattern,
-               const HornResult<FeedFigures>* feed, const CommonOptions& common) {
+void summarise(PatternSummary& summary, const PatternFrequency& figures,
+               const CommonOptions& common) {
     const LengthUnit& unit = common.unit;
-    const HornResponse response =
-        hornResponse(horn.frequencyGHz, horn.apertureRadiusInches, horn.slantRadiusInches,
-                     kTenDecibelIndex, kTableLevels);
     nlohmann::ordered_json entry{
-        {"frequency_ghz", jsonValue(horn.frequencyGHz)},
-        {"axis_directivity_dbi", pattern.axisDirectivityDbi},
-        {"gain_dbi", pattern.axisDirectivityDbi},
-        {suffixed("phase_centre", unit), jsonValue(unit.fromInches(pattern.phaseCentreInches))},
-        {"s", jsonValue(response.phaseDeviation)}};
-    std::string footerLine = shortestFloat(horn.frequencyGHz) + " GHz: directivity " +
-                             fixed(pattern.axisDirectivityDbi, 2) + " dBi, phase centre " +
-                             fixed(unit.fromInches(pattern.phaseCentreInches), 4) + " " +
+        {"frequency_ghz", jsonValue(figures.frequencyGHz)},
+        {"axis_directivity_dbi", figures.axisDirectivityDbi},
+        {"gain_dbi", figures.axisDirectivityDbi},
+        {columnName("phase_centre", unit), jsonValue(unit.fromInches(figures.phaseCentreInches))},
+        {"s", jsonValue(figures.phaseDeviation)}};
+    std::string footerLine = shortestFloat(figures.frequencyGHz) + " GHz: directivity " +
+                             fixed(figures.axisDirectivityDbi, 2) + " dBi, phase centre " +
+                             fixed(unit.fromInches(figures.phaseCentreInches), 4) + " " +
                              std::string(unit.name);
-    if (feed != nullptr && *feed) {
-        entry["feed"] = feedJson(feed->value());
-        footerLine += feedFooter(*common.edgeAngleDegrees, feed->value());
+    if (figures.feed) {
+        entry["feed"] = feedJson(*figures.feed);
+        footerLine += feedFooter(*common.edgeAngleDegrees, *figures.feed);
     }
     summary.run.addEntry(entry, footerLine);
 }
@@ -199,7 +175,7 @@ private:
 constexpr std::size_t kAnglesPerBlock = 4096;
 
 template <class Use>
-void forEachBlock(const Horn& horn, const Range& theta, Use&& use) {
+void forEachBlock(const PatternInputs& inputs, float frequency, const Range& theta, Use&& use) {
     const std::size_t total = theta.count();
     std::vector<double> angles;
     for (std::size_t first = 0; first < total; first += kAnglesPerBlock) {
@@ -207,21 +183,21 @@ void forEachBlock(const Horn& horn, const Range& theta, Use&& use) {
         for (std::size_t i = first; i < std::min(total, first + kAnglesPerBlock); ++i) {
             angles.push_back(theta.at(i));
         }
-        use(radiationPattern(horn, angles).value().points);
+        use(patternPoints(inputs, frequency, angles));
     }
 }
 
-void writeCuts(Output& output, const PatternStudy& study, const CommonOptions& common,
-               const Horn& horn, CurveThinner* curve) {
+void writeCuts(Output& output, const PatternStudy& study, const PatternInputs& inputs,
+               const CommonOptions& common, float frequency, CurveThinner* curve) {
     const std::string unit(common.unit.name);
     for (const float phi : study.phiDegrees) {
         std::string title = "FLARON corrugated horn a=" + shortestFloat(study.radii.typedAperture);
         title += " " + unit + " R=" + shortestFloat(study.radii.typedSlant);
-        title += " " + unit + " F=" + shortestFloat(horn.frequencyGHz);
+        title += " " + unit + " F=" + shortestFloat(frequency);
         title += " GHz phi=" + shortestFloat(phi) + " deg, phase about the ";
         title += study.aboutPhaseCentre ? "phase centre" : "aperture centre";
         writeCutHeader(output, title, study.theta, phi);
-        forEachBlock(horn, study.theta, [&](const std::vector<PatternPoint>& points) {
+        forEachBlock(inputs, frequency, study.theta, [&](const std::vector<PatternPoint>& points) {
             writeCutRows(output, points, study.aboutPhaseCentre);
             if (curve != nullptr) {
                 curve->add(points);
@@ -232,57 +208,45 @@ void writeCuts(Output& output, const PatternStudy& study, const CommonOptions& c
     output.rowDone();
 }
 
-void writeRows(RowWriter& rows, float frequency, const std::vector<PatternPoint>& points,
-               const HornResult<FeedFigures>* feed) {
-    const auto phase = [](const std::optional<double>& value) {
-        return value ? Cell{*value} : Cell{};
-    };
-    std::vector<Cell> cells;
-    for (const PatternPoint& point : points) {
-        cells = {frequency,
-                 static_cast<float>(point.thetaDegrees),
-                 point.levelDb,
-                 point.directivityDbi,
-                 phase(point.phaseDegrees),
-                 phase(point.phaseAboutCentreDegrees)};
-        if (feed != nullptr) {
-            for (const double value : feedValues(*feed)) {
-                cells.push_back(std::isnan(value) ? Cell{} : Cell{value});
-            }
-        }
-        rows.row(cells);
-    }
-}
+// One frequency of a pattern run: the inputs, the columns and where they go.
+struct PatternRun {
+    const PatternStudy& study;
+    const PatternInputs& inputs;
+    const std::vector<RunColumn<PatternRow>>& columns;
+    const CommonOptions& common;
+    StudyOutput& out;
+};
 
 // One frequency: its summary, then its rows or cuts block by block.
-void patternOfFrequency(const Horn& horn, const PatternStudy& study, const CommonOptions& common,
-                        StudyOutput& out, PatternSummary& summary, CurveThinner* curve) {
-    const HornResult<RadiationPattern> figures = radiationPattern(horn, {});
-    if (!figures) {
-        return;  // refused before the run: the radii make an aperture it resolves
-    }
-    std::optional<HornResult<FeedFigures>> feed;
-    if (common.edgeAngleDegrees) {
-        feed = reflectorFeed(horn, *common.edgeAngleDegrees);
-    }
-    const HornResult<FeedFigures>* feedOrNone = feed ? &*feed : nullptr;
-    summarise(summary, horn, figures.value(), feedOrNone, common);
-    if (common.format == Format::Cut) {
-        writeCuts(out.output(), study, common, horn, curve);
+void patternOfFrequency(const PatternRun& run, const PatternFrequency& figures,
+                        PatternSummary& summary, CurveThinner* curve) {
+    summarise(summary, figures, run.common);
+    const float frequency = figures.frequencyGHz;
+    if (run.common.format == Format::Cut) {
+        writeCuts(run.out.output(), run.study, run.inputs, run.common, frequency, curve);
         return;
     }
-    forEachBlock(horn, study.theta, [&](const std::vector<PatternPoint>& points) {
-        writeRows(out.rows(), horn.frequencyGHz, points, feedOrNone);
-        if (curve != nullptr) {
-            curve->add(points);
-        }
-    });
+    forEachBlock(run.inputs, frequency, run.study.theta,
+                 [&](const std::vector<PatternPoint>& points) {
+                     for (const PatternPoint& point : points) {
+                         run.out.rows().row(
+                             rowCells(run.columns, PatternRow{figures, point}, run.common.unit));
+                     }
+                     if (curve != nullptr) {
+                         curve->add(points);
+                     }
+                 });
 }
 
 }  // namespace
 
 void runPattern(const PatternStudy& study, const CommonOptions& common) {
-    StudyOutput out(common, patternDescription(study, common), patternColumns(common));
+    const PatternInputs inputs{study.radii.apertureInches, study.radii.slantInches,
+                               common.edgeAngleDegrees};
+    const std::vector<RunColumn<PatternRow>> columns =
+        patternColumns(common.unit, common.edgeAngleDegrees.has_value());
+    StudyOutput out(common, patternDescription(study, common), columnsOf(columns));
+    const PatternRun run{study, inputs, columns, common, out};
     const std::string unit(common.unit.name);
     PatternSummary summary;
     const std::size_t frequencyCount = study.frequenciesGHz.size();
@@ -296,26 +260,25 @@ void runPattern(const PatternStudy& study, const CommonOptions& common) {
         common.plotPath.empty() ? std::vector<std::size_t>{} : plottedFrequencies(frequencyCount);
     auto nextPlotted = plotted.begin();
     Progress progress(frequencyCount);
+    StudyWarnings warnings("F", "GHz");
     for (std::size_t index = 0; index < frequencyCount; ++index) {
-        const Horn horn{study.frequenciesGHz[index], study.radii.apertureInches,
-                        study.radii.slantInches};
-        out.checkPhaseDeviation(phaseDeviationOf(horn));
-        if (isBelowCutOff(horn)) {
-            summary.belowCutOff.add(horn.frequencyGHz);
-        }
+        const float frequency = study.frequenciesGHz[index];
         std::optional<CurveThinner> curve;
         if (nextPlotted != plotted.end() && *nextPlotted == index) {
-            curve.emplace(horn.frequencyGHz, study.theta.count());
+            curve.emplace(frequency, study.theta.count());
             ++nextPlotted;
         }
-        patternOfFrequency(horn, study, common, out, summary, curve ? &*curve : nullptr);
+        const HornResult<PatternFrequency> figures = patternFrequency(inputs, frequency);
+        if (figures) {  // none only for radii refused before the run
+            out.warn(warnings.add(frequency, figures->flags));
+            patternOfFrequency(run, figures.value(), summary, curve ? &*curve : nullptr);
+        }
         if (curve) {
             summary.curves.cuts.push_back(curve->finish());
         }
         progress.tick(index + 1);
     }
-    edgeWarning(out.warnings(), ModelEdge::BelowCutOff, summary.belowCutOff,
-                summary.belowCutOff.where("F", "GHz"));
+    out.warn(warnings.atEnd());
     out.finish(summary.run, [&](const PlotRecorder& /*recorded*/) {
         return PlotDocument{{patternFigure(summary.curves)}, summary.curves.title};
     });

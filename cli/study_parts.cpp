@@ -11,11 +11,15 @@
 #include <string>
 
 #include "cli/thinning.hpp"
-#include "design/universal_tables.hpp"
-#include "horn/gaussian_beam.hpp"
 #include "plot/raster.hpp"
 
 namespace flaron::cli {
+
+void Warnings::raise(const std::vector<StudyWarning>& warnings) {
+    for (const StudyWarning& warning : warnings) {
+        raise(warning.kind, warning.text);
+    }
+}
 
 void Warnings::raise(const std::string& kind, const std::string& text) {
     if (kinds_.insert(kind).second) {
@@ -56,61 +60,6 @@ void Progress::tick(std::size_t done) {
     printed_ = true;
 }
 
-std::string suffixed(const std::string& quantity, const LengthUnit& unit) {
-    return quantity + "_" + std::string(unit.name);
-}
-
-Cell length(const LengthUnit& unit, double inches) {
-    return unit.fromInches(inches);
-}
-
-// The column index of a table level, or 0 when the level is none of them.
-int tableLevelIndex(float levelDb) {
-    for (int index = 1; index <= kLevelCount; ++index) {
-        if (kTableLevels[levelSlot(index)] == levelDb) {
-            return index;
-        }
-    }
-    return 0;
-}
-
-const char* methodName(Method method) {
-    return method == Method::Pattern ? "pattern" : "tables";
-}
-
-// The reflector feed columns, added to design and response rows when an
-// edge angle is given.
-void addFeedColumns(std::vector<Column>& columns) {
-    columns.push_back({"edge_taper_db", 2, "taper"});
-    columns.push_back({"edge_illumination_db", 2, "edge ill."});
-    columns.push_back({"spillover_eff", 4, "spillover"});
-    columns.push_back({"illumination_eff", 4, "illum."});
-    columns.push_back({"phase_eff", 4, "phase"});
-    columns.push_back({"aperture_eff", 4, "aperture"});
-}
-
-std::array<double, 6> feedValues(const HornResult<FeedFigures>& feed) {
-    if (!feed) {
-        const double none = std::numeric_limits<double>::quiet_NaN();
-        return {none, none, none, none, none, none};
-    }
-    return {feed->edgeTaperDb,         feed->edgeIlluminationDb,
-            feed->spilloverEfficiency, feed->illuminationEfficiency,
-            feed->phaseEfficiency,     feed->apertureEfficiency};
-}
-
-namespace {
-void addFeedCells(std::vector<Cell>& cells, const HornResult<FeedFigures>& feed) {
-    if (!feed) {
-        cells.insert(cells.end(), 6, std::monostate{});
-        return;
-    }
-    for (const double value : feedValues(feed)) {
-        cells.emplace_back(value);
-    }
-}
-}  // namespace
-
 nlohmann::ordered_json feedJson(const FeedFigures& feed) {
     return {{"edge_taper_db", feed.edgeTaperDb},
             {"edge_illumination_db", feed.edgeIlluminationDb},
@@ -118,52 +67,6 @@ nlohmann::ordered_json feedJson(const FeedFigures& feed) {
             {"illumination_eff", feed.illuminationEfficiency},
             {"phase_eff", feed.phaseEfficiency},
             {"aperture_eff", feed.apertureEfficiency}};
-}
-
-void FlaggedRows::add(float value) {
-    if (count_ == 0) {
-        first_ = value;
-    }
-    last_ = value;
-    ++count_;
-}
-
-std::string FlaggedRows::where(const std::string& variable, const std::string& unit) const {
-    const std::string after = unit.empty() ? "" : " " + unit;
-    if (count_ == 1) {
-        return variable + " = " + shortestDecimal(first_) + after;
-    }
-    return variable + " from " + shortestDecimal(first_) + after + " to " + shortestDecimal(last_) +
-           after + " (" + std::to_string(count_) + " rows)";
-}
-
-namespace {
-// Each edge's kind (once a run) and what it means for the rows, after "at
-// <where>"; an edge that is a horn error says that error first.
-struct EdgeText {
-    const char* kind;
-    std::optional<HornError> cause;
-    const char* meaning;
-};
-constexpr std::array<EdgeText, 3> kEdgeTexts{{
-    {"cut-off", std::nullopt,
-     " the aperture radius is below 0.3828 wavelengths, the cut-off of the balanced hybrid mode: "
-     "the model's aperture field cannot exist there"},
-    {"past 90", std::nullopt,
-     " a beamwidth crossing lies more than 90\u00b0 from the axis (a full beamwidth over "
-     "180\u00b0): the aperture model holds in the forward half-space only"},
-    {"far field", HornError::FarFieldUnresolved,
-     ": the figures taken from the far field are empty"},
-}};
-}  // namespace
-
-void edgeWarning(Warnings& warnings, ModelEdge edge, const FlaggedRows& rows,
-                 const std::string& where) {
-    if (!rows.empty()) {
-        const EdgeText& text = kEdgeTexts[static_cast<std::size_t>(edge)];
-        const std::string cause = text.cause ? " " + std::string(describe(*text.cause)) : "";
-        warnings.raise(text.kind, "at " + where + cause + text.meaning);
-    }
 }
 
 nlohmann::ordered_json valuesJson(const std::vector<float>& values) {
@@ -198,20 +101,6 @@ double levelHeld(float levelDb, Method method) {
         return 20.0 * std::log10(2.0);  // half field
     }
     return levelDb;
-}
-
-void addBeamAndFeedCells(std::vector<Cell>& cells, const CommonOptions& common, const Horn& horn) {
-    const HornResult<GaussianBeam> beam = gaussianBeam(horn);
-    if (beam) {
-        cells.push_back(length(common.unit, beam->waistRadiusInches));
-        cells.push_back(length(common.unit, beam->waistBehindApertureInches));
-        cells.emplace_back(beam->farFieldHalfAngleDegrees);
-    } else {
-        cells.insert(cells.end(), 3, std::monostate{});
-    }
-    if (common.edgeAngleDegrees) {
-        addFeedCells(cells, reflectorFeed(horn, *common.edgeAngleDegrees));
-    }
 }
 
 nlohmann::ordered_json baseUnits(const LengthUnit& unit) {
@@ -392,13 +281,6 @@ StudyOutput::StudyOutput(const CommonOptions& common, const RunDescription& desc
       writer_(common.plotPath.empty() ? selection_.get() : &recorder_) {
     recorder_.keep(std::move(plotted.columns), plotted.expectedRows);
     writer_->begin(columns);
-}
-
-void StudyOutput::checkPhaseDeviation(double s) {
-    if (s > kLargestTabulatedS) {
-        warnings_.raise("s above 1",
-                        "S above 1: the gain and phase-centre tables are extrapolated");
-    }
 }
 
 void StudyOutput::finish(const RunSummary& summary, const PlotMaker& makePlot) {

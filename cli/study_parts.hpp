@@ -17,51 +17,23 @@
 #include "cli/output.hpp"
 #include "cli/values.hpp"
 #include "cli/writers.hpp"
-#include "horn/horn.hpp"
-#include "horn/reflector_feed.hpp"
+#include "horn/flaron.hpp"
 #include "plot/figure.hpp"
 
 namespace flaron::cli {
-
-// S beyond the universal tables, which are extrapolated there.
-constexpr double kLargestTabulatedS = 1.0;
 
 // Warnings, each kind once in a run: a line on standard error when it first
 // arises, and the list for the JSON.
 class Warnings {
 public:
     void raise(const std::string& kind, const std::string& text);
+    void raise(const std::vector<StudyWarning>& warnings);
     const std::vector<std::string>& list() const { return list_; }
 
 private:
     std::set<std::string> kinds_;
     std::vector<std::string> list_;
 };
-
-// The rows of a run that carry one flag, told by the value of their sweep
-// variable (S or the frequency), for one warning at the end of the run that
-// names where they are.
-class FlaggedRows {
-public:
-    void add(float value);
-    bool empty() const { return count_ == 0; }
-    // "S = 0.3", or "S from 0.3 to 1 (8 rows)"; the unit follows each value.
-    std::string where(const std::string& variable, const std::string& unit) const;
-
-private:
-    std::size_t count_ = 0;
-    float first_ = 0.0f;
-    float last_ = 0.0f;
-};
-
-// The model's edges that rows of a horn which passed the input checks can
-// still meet: below the hybrid mode's cut-off, a beamwidth crossing more
-// than 90 degrees off the axis, a far field too large to integrate.
-enum class ModelEdge { BelowCutOff, PastNinety, FarFieldUnresolved };
-// The warning of one edge, naming where its rows are ("at S = 0.3 ..."),
-// if any row met it.
-void edgeWarning(Warnings& warnings, ModelEdge edge, const FlaggedRows& rows,
-                 const std::string& where);
 
 // A range option as JSON: {"start", "stop", "step"} for a range (its
 // "values" are listed by the JSON writer as it writes them: the range is
@@ -95,24 +67,21 @@ private:
     Clock::time_point lastShown_{};
 };
 
-// A quantity's column name with its length unit: aperture_radius_mm.
-std::string suffixed(const std::string& quantity, const LengthUnit& unit);
-// A length in the unit, stored in single precision.
-Cell length(const LengthUnit& unit, double inches);
-// The level index (1..4) of a table level, or 0 when the level is none.
-int tableLevelIndex(float levelDb);
-const char* methodName(Method method);
-
-// The reflector feed columns, added when an edge angle is given.
-void addFeedColumns(std::vector<Column>& columns);
+// The reflector feed figures as a JSON object.
 nlohmann::ordered_json feedJson(const FeedFigures& feed);
-// The feed figures in the order of the feed columns; NaN where there are none.
-std::array<double, 6> feedValues(const HornResult<FeedFigures>& feed);
-// The Gaussian-beam cells of a row, then its feed cells when an edge angle
-// is given; empty cells where the horn is no cone.
-void addBeamAndFeedCells(std::vector<Cell>& cells, const CommonOptions& common, const Horn& horn);
 nlohmann::ordered_json baseUnits(const LengthUnit& unit);
 nlohmann::ordered_json edgeAngleJson(const CommonOptions& common);
+
+// The columns of a study run as the writers take them.
+template <class Row>
+std::vector<Column> columnsOf(const std::vector<RunColumn<Row>>& columns) {
+    std::vector<Column> described;
+    described.reserve(columns.size());
+    for (const RunColumn<Row>& column : columns) {
+        described.push_back({column.name, column.decimals, column.heading, column.core});
+    }
+    return described;
+}
 
 // Passes rows on to a format's writer (if any) and keeps them, as doubles
 // (a missing value as NaN), for the plot of the study.
@@ -178,8 +147,8 @@ public:
     Output& output() { return output_; }
     Warnings& warnings() { return warnings_; }
     const PlotRecorder& recorded() const { return recorder_; }
-    // A warning when S passes the universal tables.
-    void checkPhaseDeviation(double s);
+    // Warnings of the study's rows, each kind once.
+    void warn(const std::vector<StudyWarning>& warnings) { warnings_.raise(warnings); }
     // Finishes the writer, draws the plot (when one is asked for) and puts
     // every output file in place, all or none.
     void finish(const RunSummary& summary, const PlotMaker& makePlot = {});

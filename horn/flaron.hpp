@@ -7,5 +7,9 @@
 
 #include "horn/horn.hpp"
 #include "horn/length_unit.hpp"
+#include "horn/pattern_method.hpp"
+#include "horn/studies.hpp"
 #include "horn/study_cell.hpp"
+#include "horn/study_columns.hpp"
+#include "horn/study_warnings.hpp"
 #include "horn/sweep.hpp"

@@ -1,0 +1,168 @@
+#include "horn/studies.hpp"
+
+#include "design/beamwidth.hpp"
+#include "design/universal_tables.hpp"
+#include "horn/pattern_method.hpp"
+#include "horn/table_method.hpp"
+
+namespace flaron {
+namespace {
+
+constexpr int kTenDecibelIndex = 3;
+
+// The level index (1..4) of a table level, or 0 when the level is none.
+int tableLevelIndex(float levelDb) {
+    for (int index = 1; index <= kLevelCount; ++index) {
+        if (kTableLevels[levelSlot(index)] == levelDb) {
+            return index;
+        }
+    }
+    return 0;
+}
+
+// Whether a row that wants far-field figures (the pattern method, or the
+// feed figures of a rim) has a far field the engine resolves; flags it if not.
+bool farFieldFor(const Horn& horn, Method method, bool withFeed, RowFlags& flags) {
+    const bool resolved = !checkFarField(horn);
+    flags.farFieldUnresolved = !resolved && (method == Method::Pattern || withFeed);
+    return resolved;
+}
+
+std::optional<GaussianBeam> beamOf(const Horn& horn) {
+    const HornResult<GaussianBeam> beam = gaussianBeam(horn);
+    return beam ? std::optional<GaussianBeam>(beam.value()) : std::nullopt;
+}
+
+std::optional<FeedFigures> feedOf(const Horn& horn, std::optional<float> edgeAngleDegrees) {
+    if (!edgeAngleDegrees) {
+        return std::nullopt;
+    }
+    const HornResult<FeedFigures> feed = reflectorFeed(horn, *edgeAngleDegrees);
+    return feed ? std::optional<FeedFigures>(feed.value()) : std::nullopt;
+}
+
+std::optional<DesignedHorn> designedHorn(const DesignInputs& inputs, float s) {
+    if (inputs.method == Method::Tables) {
+        return designHorn(s, inputs.frequencyGHz, inputs.beamwidthDegrees,
+                          tableLevelIndex(inputs.levelDb), kTableLevels);
+    }
+    return designHornByPattern(s, inputs.frequencyGHz, inputs.beamwidthDegrees, inputs.levelDb);
+}
+
+// The beamwidths of a response row at its levels, by its method.
+std::vector<std::optional<Figure>> responseBeamwidths(const ResponseInputs& inputs,
+                                                      const Horn& horn,
+                                                      const HornResponse& response) {
+    std::vector<std::optional<Figure>> widths;
+    if (inputs.method == Method::Tables) {
+        for (const float level : inputs.levelsDb) {
+            const float width = response.beamwidths[levelSlot(tableLevelIndex(level))];
+            widths.push_back(width == kNoBeamwidth ? std::nullopt : std::optional<Figure>(width));
+        }
+        return widths;
+    }
+    for (const std::optional<double>& width : beamwidthsByPattern(horn, inputs.levelsDb)) {
+        widths.push_back(width ? std::optional<Figure>(*width) : std::nullopt);
+    }
+    return widths;
+}
+
+double figureValue(const Figure& figure) {
+    return std::visit([](auto value) { return double(value); }, figure);
+}
+
+}  // namespace
+
+const char* methodName(Method method) {
+    return method == Method::Pattern ? "pattern" : "tables";
+}
+
+DesignRow designRow(const DesignInputs& inputs, float s) {
+    DesignRow row{s, std::nullopt, {}};
+    row.flags.outsideTables = s > kLargestTabulatedS;
+    const std::optional<DesignedHorn> designed = designedHorn(inputs, s);
+    if (!designed) {
+        row.flags.noHorn = true;
+        return row;
+    }
+    const Horn horn{inputs.frequencyGHz, designed->apertureRadius, designed->slantRadius};
+    const HornResult<ConeGeometry> geometry = coneGeometry(horn);
+    row.flags.notACone = !geometry;
+    row.flags.belowCutOff = isBelowCutOff(horn);
+    const bool resolved =
+        farFieldFor(horn, inputs.method, inputs.edgeAngleDegrees.has_value(), row.flags);
+    DesignedFigures figures{designed->apertureRadius,
+                            designed->slantRadius,
+                            bool(geometry),
+                            std::nullopt,
+                            designed->phaseCentre,
+                            geometry ? std::optional<ConeGeometry>(geometry.value()) : std::nullopt,
+                            beamOf(horn),
+                            feedOf(horn, inputs.edgeAngleDegrees)};
+    if (inputs.method == Method::Tables) {
+        figures.gainDbi = designed->gain;
+    } else if (resolved) {
+        figures.gainDbi = axisDirectivityDbi(horn);
+    }
+    row.horn = figures;
+    return row;
+}
+
+ResponseRow responseRow(const ResponseInputs& inputs, float frequencyGHz) {
+    const HornResponse response =
+        hornResponse(frequencyGHz, inputs.apertureRadiusInches, inputs.slantRadiusInches,
+                     kTenDecibelIndex, kTableLevels);
+    const Horn horn{frequencyGHz, inputs.apertureRadiusInches, inputs.slantRadiusInches};
+    ResponseRow row{
+        frequencyGHz, {}, std::nullopt, response.phaseCentre, response.phaseDeviation, beamOf(horn),
+        std::nullopt, {}};
+    row.flags.outsideTables = response.phaseDeviation > kLargestTabulatedS;
+    row.flags.belowCutOff = isBelowCutOff(horn);
+    const bool resolved =
+        farFieldFor(horn, inputs.method, inputs.edgeAngleDegrees.has_value(), row.flags);
+    if (inputs.method == Method::Pattern && !resolved) {
+        // Empty for the far field, flagged as such: not levels the lobe misses.
+        row.beamwidthsDegrees.assign(inputs.levelsDb.size(), std::nullopt);
+    } else {
+        row.beamwidthsDegrees = responseBeamwidths(inputs, horn, response);
+        for (const std::optional<Figure>& width : row.beamwidthsDegrees) {
+            row.flags.noBeamwidth = row.flags.noBeamwidth || !width;
+            row.flags.pastNinety = row.flags.pastNinety || (width && figureValue(*width) > 180.0);
+        }
+    }
+    if (inputs.method == Method::Tables) {
+        row.gainDbi = response.gain;
+    } else if (resolved) {
+        row.gainDbi = axisDirectivityDbi(horn);
+    }
+    row.feed = feedOf(horn, inputs.edgeAngleDegrees);
+    return row;
+}
+
+HornResult<PatternFrequency> patternFrequency(const PatternInputs& inputs, float frequencyGHz) {
+    const Horn horn{frequencyGHz, inputs.apertureRadiusInches, inputs.slantRadiusInches};
+    const HornResult<RadiationPattern> pattern = radiationPattern(horn, {});
+    if (!pattern) {
+        return pattern.error();
+    }
+    const HornResponse response =
+        hornResponse(frequencyGHz, inputs.apertureRadiusInches, inputs.slantRadiusInches,
+                     kTenDecibelIndex, kTableLevels);
+    PatternFrequency figures{frequencyGHz,
+                             pattern->axisDirectivityDbi,
+                             pattern->phaseCentreInches,
+                             response.phaseDeviation,
+                             feedOf(horn, inputs.edgeAngleDegrees),
+                             {}};
+    figures.flags.outsideTables = phaseDeviationOf(horn) > kLargestTabulatedS;
+    figures.flags.belowCutOff = isBelowCutOff(horn);
+    return figures;
+}
+
+std::vector<PatternPoint> patternPoints(const PatternInputs& inputs, float frequencyGHz,
+                                        std::span<const double> thetaDegrees) {
+    const Horn horn{frequencyGHz, inputs.apertureRadiusInches, inputs.slantRadiusInches};
+    return radiationPattern(horn, thetaDegrees).value().points;
+}
+
+}  // namespace flaron

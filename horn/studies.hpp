@@ -1,0 +1,119 @@
+#pragma once
+
+// The studies of the horn model, one row at a time: horns designed to a
+// beamwidth over a sweep of S, the frequency response of one horn, and its
+// far-field pattern. Each takes one inputs struct; each row is a struct of
+// named figures, with std::optional where a figure may not exist and the
+// flags of the model's edges it met. Front ends map rows to cells and
+// compute nothing. Every call is const and may run on many threads at once.
+
+#include <optional>
+#include <span>
+#include <variant>
+#include <vector>
+
+#include "horn/gaussian_beam.hpp"
+#include "horn/horn.hpp"
+#include "horn/radiation_pattern.hpp"
+#include "horn/reflector_feed.hpp"
+
+namespace flaron {
+
+// How beamwidths, the designed aperture and the gain are found: from the far
+// field itself at any level (gain: the directivity integrated over the
+// sphere), or by the classic universal tables (3, 6, 10 and 20 dB).
+enum class Method { Pattern, Tables };
+const char* methodName(Method method);  // "pattern", "tables"
+
+// A figure as the model computed it: single precision by the tables,
+// double by the far-field engine.
+using Figure = std::variant<float, double>;
+
+// The model's edges a row met (each a warning of the front ends).
+struct RowFlags {
+    bool noHorn = false;              // a design: no horn has the beamwidth at that level
+    bool notACone = false;            // a design: R <= a, no cone has the radii
+    bool outsideTables = false;       // S above 1: the gain and phase-centre tables extrapolate
+    bool belowCutOff = false;         // a < 0.3828 wavelengths: no hybrid mode
+    bool pastNinety = false;          // a level crossing more than 90 degrees off the axis
+    bool farFieldUnresolved = false;  // far-field figures asked for, but too large a far field
+    bool noBeamwidth = false;         // a level the main lobe does not reach
+};
+
+// S beyond the universal tables, which are extrapolated there.
+constexpr double kLargestTabulatedS = 1.0;
+
+struct DesignInputs {
+    float frequencyGHz;
+    float beamwidthDegrees;  // full beamwidth at levelDb
+    float levelDb;
+    Method method;
+    std::optional<float> edgeAngleDegrees;  // the feed figures of a reflector rim
+};
+
+// The designed horn's figures; empty where no horn has the beamwidth.
+struct DesignedFigures {
+    float apertureRadiusInches;
+    float slantRadiusInches;  // infinite at S = 0
+    bool cone;                // R > a
+    std::optional<Figure> gainDbi;
+    float phaseCentreInches;
+    std::optional<ConeGeometry> geometry;  // of a cone only
+    std::optional<GaussianBeam> beam;
+    std::optional<FeedFigures> feed;  // with an edge angle, where the far field is resolved
+};
+
+struct DesignRow {
+    float s;
+    std::optional<DesignedFigures> horn;
+    RowFlags flags;
+};
+
+DesignRow designRow(const DesignInputs& inputs, float s);
+
+struct ResponseInputs {
+    float apertureRadiusInches;
+    float slantRadiusInches;  // may be infinite
+    std::vector<float> levelsDb;
+    Method method;
+    std::optional<float> edgeAngleDegrees;
+};
+
+struct ResponseRow {
+    float frequencyGHz;
+    std::vector<std::optional<Figure>> beamwidthsDegrees;  // one per level
+    std::optional<Figure> gainDbi;
+    float phaseCentreInches;
+    float phaseDeviation;  // S in cycles
+    std::optional<GaussianBeam> beam;
+    std::optional<FeedFigures> feed;
+    RowFlags flags;
+};
+
+ResponseRow responseRow(const ResponseInputs& inputs, float frequencyGHz);
+
+struct PatternInputs {
+    float apertureRadiusInches;
+    float slantRadiusInches;  // may be infinite
+    std::optional<float> edgeAngleDegrees;
+};
+
+// What one frequency of a pattern study gives besides its angles.
+struct PatternFrequency {
+    float frequencyGHz;
+    double axisDirectivityDbi;
+    float phaseCentreInches;
+    float phaseDeviation;
+    std::optional<FeedFigures> feed;
+    RowFlags flags;
+};
+
+// The figures of one frequency, or the error of a horn whose far field
+// does not exist or is not resolved.
+HornResult<PatternFrequency> patternFrequency(const PatternInputs& inputs, float frequencyGHz);
+// The pattern of one frequency at angles in degrees (0 to 180), for a
+// frequency whose patternFrequency has figures.
+std::vector<PatternPoint> patternPoints(const PatternInputs& inputs, float frequencyGHz,
+                                        std::span<const double> thetaDegrees);
+
+}  // namespace flaron

@@ -1,0 +1,285 @@
+#include "horn/study_columns.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace flaron {
+namespace {
+
+StudyCell none() {
+    return std::monostate{};
+}
+
+StudyCell figureCell(const std::optional<Figure>& figure) {
+    if (!figure) {
+        return none();
+    }
+    return std::visit([](auto value) { return StudyCell{value}; }, *figure);
+}
+
+StudyCell lengthCell(const LengthUnit& unit, double inches) {
+    return unit.fromInches(inches);
+}
+
+// The feed figures of each kind of row.
+const std::optional<FeedFigures>& feedOf(const DesignRow& row) {
+    static const std::optional<FeedFigures> kNone;
+    return row.horn ? row.horn->feed : kNone;
+}
+const std::optional<FeedFigures>& feedOf(const ResponseRow& row) {
+    return row.feed;
+}
+const std::optional<FeedFigures>& feedOf(const PatternRow& row) {
+    return row.frequency.feed;
+}
+
+// A feed figure of any row; none where the row has no feed figures or the
+// figure is not a number.
+template <class Row, double FeedFigures::*Member>
+StudyCell feedCell(const Row& row, const LengthUnit& /*unit*/, std::size_t /*level*/) {
+    const std::optional<FeedFigures>& feed = feedOf(row);
+    if (!feed || std::isnan((*feed).*Member)) {
+        return none();
+    }
+    return (*feed).*Member;
+}
+
+// The reflector feed columns, after the others when an edge angle is given.
+template <class Row>
+constexpr std::array<StudyColumn<Row>, 6> kFeedColumns{{
+    {"edge_taper_db", false, 2, "taper", true, false, feedCell<Row, &FeedFigures::edgeTaperDb>},
+    {"edge_illumination_db", false, 2, "edge ill.", true, false,
+     feedCell<Row, &FeedFigures::edgeIlluminationDb>},
+    {"spillover_eff", false, 4, "spillover", true, false,
+     feedCell<Row, &FeedFigures::spilloverEfficiency>},
+    {"illumination_eff", false, 4, "illum.", true, false,
+     feedCell<Row, &FeedFigures::illuminationEfficiency>},
+    {"phase_eff", false, 4, "phase", true, false, feedCell<Row, &FeedFigures::phaseEfficiency>},
+    {"aperture_eff", false, 4, "aperture", true, false,
+     feedCell<Row, &FeedFigures::apertureEfficiency>},
+}};
+
+// A figure of the designed horn; none for a row with no horn.
+template <class Value>
+StudyCell designed(const DesignRow& row, Value&& value) {
+    return row.horn ? value(*row.horn) : none();
+}
+
+using DesignColumn = StudyColumn<DesignRow>;
+constexpr std::array<DesignColumn, 12> kDesignColumns{{
+    {"s", false, 3, "S", true, false,
+     [](const DesignRow& row, const LengthUnit&, std::size_t) { return StudyCell{row.s}; }},
+    {"aperture_radius", true, 4, "aperture", true, false,
+     [](const DesignRow& row, const LengthUnit& unit, std::size_t) {
+         return designed(row, [&](const DesignedFigures& horn) {
+             return lengthCell(unit, horn.apertureRadiusInches);
+         });
+     }},
+    {"slant_radius", true, 4, "slant", true, false,
+     [](const DesignRow& row, const LengthUnit& unit, std::size_t) {
+         return designed(row, [&](const DesignedFigures& horn) {
+             return lengthCell(unit, horn.slantRadiusInches);
+         });
+     }},
+    {"cone", false, 0, "", true, false,
+     [](const DesignRow& row, const LengthUnit&, std::size_t) {
+         return designed(row, [](const DesignedFigures& horn) { return StudyCell{horn.cone}; });
+     }},
+    {"gain_dbi", false, 2, "gain", true, false,
+     [](const DesignRow& row, const LengthUnit&, std::size_t) {
+         return designed(row, [](const DesignedFigures& horn) { return figureCell(horn.gainDbi); });
+     }},
+    {"phase_centre", true, 4, "phase ctr", true, false,
+     [](const DesignRow& row, const LengthUnit& unit, std::size_t) {
+         return designed(row, [&](const DesignedFigures& horn) {
+             return lengthCell(unit, horn.phaseCentreInches);
+         });
+     }},
+    {"aperture_diameter", true, 4, "", false, false,
+     [](const DesignRow& row, const LengthUnit& unit, std::size_t) {
+         return designed(row, [&](const DesignedFigures& horn) {
+             return lengthCell(unit, 2.0 * double(horn.apertureRadiusInches));
+         });
+     }},
+    {"semi_flare_deg", false, 3, "", false, false,
+     [](const DesignRow& row, const LengthUnit&, std::size_t) {
+         return designed(row, [](const DesignedFigures& horn) {
+             return horn.geometry ? StudyCell{horn.geometry->semiFlareDegrees} : none();
+         });
+     }},
+    {"apex_to_aperture", true, 4, "", false, false,
+     [](const DesignRow& row, const LengthUnit& unit, std::size_t) {
+         return designed(row, [&](const DesignedFigures& horn) {
+             return horn.geometry ? lengthCell(unit, horn.geometry->apexToApertureInches) : none();
+         });
+     }},
+    {"waist_radius", true, 4, "", false, false,
+     [](const DesignRow& row, const LengthUnit& unit, std::size_t) {
+         return designed(row, [&](const DesignedFigures& horn) {
+             return horn.beam ? lengthCell(unit, horn.beam->waistRadiusInches) : none();
+         });
+     }},
+    {"waist_behind_aperture", true, 4, "", false, false,
+     [](const DesignRow& row, const LengthUnit& unit, std::size_t) {
+         return designed(row, [&](const DesignedFigures& horn) {
+             return horn.beam ? lengthCell(unit, horn.beam->waistBehindApertureInches) : none();
+         });
+     }},
+    {"farfield_angle_deg", false, 3, "", false, false,
+     [](const DesignRow& row, const LengthUnit&, std::size_t) {
+         return designed(row, [](const DesignedFigures& horn) {
+             return horn.beam ? StudyCell{horn.beam->farFieldHalfAngleDegrees} : none();
+         });
+     }},
+}};
+
+using ResponseColumn = StudyColumn<ResponseRow>;
+constexpr std::array<ResponseColumn, 8> kResponseColumns{{
+    {"frequency_ghz", false, 4, "frequency", true, false,
+     [](const ResponseRow& row, const LengthUnit&, std::size_t) {
+         return StudyCell{row.frequencyGHz};
+     }},
+    {"beamwidth", false, 2, "bw", true, true,
+     [](const ResponseRow& row, const LengthUnit&, std::size_t level) {
+         return figureCell(row.beamwidthsDegrees[level]);
+     }},
+    {"gain_dbi", false, 2, "gain", true, false,
+     [](const ResponseRow& row, const LengthUnit&, std::size_t) {
+         return figureCell(row.gainDbi);
+     }},
+    {"phase_centre", true, 4, "phase ctr", true, false,
+     [](const ResponseRow& row, const LengthUnit& unit, std::size_t) {
+         return lengthCell(unit, row.phaseCentreInches);
+     }},
+    {"s", false, 4, "S", true, false,
+     [](const ResponseRow& row, const LengthUnit&, std::size_t) {
+         return StudyCell{row.phaseDeviation};
+     }},
+    {"waist_radius", true, 4, "", false, false,
+     [](const ResponseRow& row, const LengthUnit& unit, std::size_t) {
+         return row.beam ? lengthCell(unit, row.beam->waistRadiusInches) : none();
+     }},
+    {"waist_behind_aperture", true, 4, "", false, false,
+     [](const ResponseRow& row, const LengthUnit& unit, std::size_t) {
+         return row.beam ? lengthCell(unit, row.beam->waistBehindApertureInches) : none();
+     }},
+    {"farfield_angle_deg", false, 3, "", false, false,
+     [](const ResponseRow& row, const LengthUnit&, std::size_t) {
+         return row.beam ? StudyCell{row.beam->farFieldHalfAngleDegrees} : none();
+     }},
+}};
+
+StudyCell optionalCell(const std::optional<double>& value) {
+    return value ? StudyCell{*value} : none();
+}
+
+using PatternColumn = StudyColumn<PatternRow>;
+constexpr std::array<PatternColumn, 6> kPatternColumns{{
+    {"frequency_ghz", false, 4, "frequency", true, false,
+     [](const PatternRow& row, const LengthUnit&, std::size_t) {
+         return StudyCell{row.frequency.frequencyGHz};
+     }},
+    {"theta_deg", false, 2, "theta", true, false,
+     [](const PatternRow& row, const LengthUnit&, std::size_t) {
+         return StudyCell{static_cast<float>(row.point.thetaDegrees)};
+     }},
+    {"level_db", false, 3, "level", true, false,
+     [](const PatternRow& row, const LengthUnit&, std::size_t) {
+         return StudyCell{row.point.levelDb};
+     }},
+    {"directivity_dbi", false, 3, "directivity", true, false,
+     [](const PatternRow& row, const LengthUnit&, std::size_t) {
+         return StudyCell{row.point.directivityDbi};
+     }},
+    {"phase_deg", false, 2, "phase", true, false,
+     [](const PatternRow& row, const LengthUnit&, std::size_t) {
+         return optionalCell(row.point.phaseDegrees);
+     }},
+    {"phase_pc_deg", false, 2, "phase pc", true, false,
+     [](const PatternRow& row, const LengthUnit&, std::size_t) {
+         return optionalCell(row.point.phaseAboutCentreDegrees);
+     }},
+}};
+
+template <class Row>
+RunColumn<Row> runColumn(const StudyColumn<Row>& entry, const LengthUnit& unit) {
+    return {entry.length ? columnName(entry.quantity, unit) : std::string(entry.quantity),
+            entry.decimals,
+            std::string(entry.heading),
+            entry.core,
+            &entry,
+            0};
+}
+
+template <class Row, std::size_t N>
+void addColumns(std::vector<RunColumn<Row>>& columns, const std::array<StudyColumn<Row>, N>& table,
+                const LengthUnit& unit) {
+    for (const StudyColumn<Row>& entry : table) {
+        columns.push_back(runColumn(entry, unit));
+    }
+}
+
+}  // namespace
+
+std::string levelName(float levelDb) {
+    std::string name = shortestDecimal(StudyCell{levelDb});
+    for (char& c : name) {
+        if (c == '.') {
+            c = 'p';
+        }
+    }
+    return name;
+}
+
+std::string columnName(std::string_view quantity, const LengthUnit& unit) {
+    return std::string(quantity) + "_" + std::string(unit.name);
+}
+
+std::vector<RunColumn<DesignRow>> designColumns(const LengthUnit& unit, bool withFeed) {
+    std::vector<RunColumn<DesignRow>> columns;
+    addColumns(columns, kDesignColumns, unit);
+    if (withFeed) {
+        addColumns(columns, kFeedColumns<DesignRow>, unit);
+    }
+    return columns;
+}
+
+std::vector<RunColumn<ResponseRow>> responseColumns(const LengthUnit& unit,
+                                                    const std::vector<float>& levelsDb,
+                                                    bool withFeed) {
+    std::vector<RunColumn<ResponseRow>> columns;
+    for (const ResponseColumn& entry : kResponseColumns) {
+        if (!entry.perLevel) {
+            columns.push_back(runColumn(entry, unit));
+            continue;
+        }
+        for (std::size_t level = 0; level < levelsDb.size(); ++level) {
+            const std::string shown = shortestDecimal(StudyCell{levelsDb[level]});
+            columns.push_back(
+                {std::string(entry.quantity) + "_" + levelName(levelsDb[level]) + "db_deg",
+                 entry.decimals, std::string(entry.heading) + " " + shown + " dB", entry.core,
+                 &entry, level});
+        }
+    }
+    if (withFeed) {
+        addColumns(columns, kFeedColumns<ResponseRow>, unit);
+    }
+    return columns;
+}
+
+std::vector<RunColumn<PatternRow>> patternColumns(const LengthUnit& unit, bool withFeed) {
+    std::vector<RunColumn<PatternRow>> columns;
+    addColumns(columns, kPatternColumns, unit);
+    if (withFeed) {
+        // The feed figures of each frequency stand on every row of it; the
+        // table gives them once each in its footer.
+        addColumns(columns, kFeedColumns<PatternRow>, unit);
+        for (std::size_t i = kPatternColumns.size(); i < columns.size(); ++i) {
+            columns[i].core = false;
+        }
+    }
+    return columns;
+}
+
+}  // namespace flaron

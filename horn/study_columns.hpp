@@ -1,0 +1,82 @@
+#pragma once
+
+// The columns of each study as data: name, length or not (a length takes the
+// front end's unit as its suffix and is converted to it), decimals in a
+// fixed-column table, the table heading, whether the default table shows it,
+// and how its value comes from a row. The command line's formats and the
+// Python module's arrays both read rows through these tables, so that a
+// column is named and computed in one place.
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "horn/length_unit.hpp"
+#include "horn/studies.hpp"
+#include "horn/study_cell.hpp"
+
+namespace flaron {
+
+// One row of a pattern study: a frequency's figures and one angle.
+struct PatternRow {
+    const PatternFrequency& frequency;
+    const PatternPoint& point;
+};
+
+template <class Row>
+struct StudyColumn {
+    std::string_view quantity;  // the name without its unit suffix
+    bool length;                // in the front end's unit, named with it
+    int decimals;               // in the table format
+    std::string_view heading;   // over the unit line; empty: the quantity
+    bool core;                  // in the default table
+    bool perLevel;              // one column for each beamwidth level
+    // The value of a row; `level` counts the levels of a per-level column.
+    StudyCell (*value)(const Row& row, const LengthUnit& unit, std::size_t level);
+};
+
+// A column of one study run: its table entry with the unit and the level
+// applied.
+template <class Row>
+struct RunColumn {
+    std::string name;  // snake_case with its unit suffix, as in CSV and JSON
+    int decimals;
+    std::string heading;  // empty: the name without its unit suffix
+    bool core;
+    const StudyColumn<Row>* entry;
+    std::size_t level;
+    StudyCell valueOf(const Row& row, const LengthUnit& unit) const {
+        return entry->value(row, unit, level);
+    }
+};
+
+// The shortest decimal of a level for a column name: 12.5 gives "12p5".
+std::string levelName(float levelDb);
+
+// The columns of a run of each study, in their order: the feed figures
+// follow where an edge angle is given; the pattern's are not core (the
+// table gives them once each in its footer).
+std::vector<RunColumn<DesignRow>> designColumns(const LengthUnit& unit, bool withFeed);
+std::vector<RunColumn<ResponseRow>> responseColumns(const LengthUnit& unit,
+                                                    const std::vector<float>& levelsDb,
+                                                    bool withFeed);
+std::vector<RunColumn<PatternRow>> patternColumns(const LengthUnit& unit, bool withFeed);
+
+// The name of a quantity's column in a unit: aperture_radius_mm.
+std::string columnName(std::string_view quantity, const LengthUnit& unit);
+
+// The row values of a run's columns.
+template <class Row>
+std::vector<StudyCell> rowCells(const std::vector<RunColumn<Row>>& columns, const Row& row,
+                                const LengthUnit& unit) {
+    std::vector<StudyCell> cells;
+    cells.reserve(columns.size());
+    for (const RunColumn<Row>& column : columns) {
+        cells.push_back(column.valueOf(row, unit));
+    }
+    return cells;
+}
+
+}  // namespace flaron
