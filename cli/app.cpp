@@ -130,24 +130,24 @@ void checkArguments(const CLI::App& command, int argc, char** argv) {
     }
 }
 
-float positive(const std::string& text, const std::string& option) {
-    const float value = parseNumber(text, option);
-    if (!(value > 0.0f)) {
-        throw UsageError("--" + option + ": " + text + " is not above 0");
-    }
-    return value;
+// The option that gives each argument of the studies, in Argument's order.
+constexpr std::array<std::string_view, 11> kOptionOf{
+    "",           "--frequency", "--beamwidth", "--level",      "--levels",        "--s",
+    "--aperture", "--slant",     "--theta",     "--edge-angle", "--method tables",
+};
+
+// A refused input as one message: its option, then what is wrong.
+std::string messageOf(const InputError& error) {
+    const std::string_view option = kOptionOf[static_cast<std::size_t>(error.argument())];
+    return option.empty() ? error.what() : std::string(option) + ": " + error.what();
 }
 
-// A beamwidth level, as typed: above 0 and at most 40 dB below the peak.
-float checkedLevel(std::string_view typed, const std::string& option) {
-    const float value = parseNumber(typed, option);
-    if (!(value > 0.0f && value <= 40.0f)) {
-        throw UsageError("--" + option + ": " + std::string(typed) + " dB is outside (0, 40]");
-    }
-    return value;
+float positive(const std::string& text, Argument argument) {
+    const std::string_view option = kOptionOf[static_cast<std::size_t>(argument)];
+    return checkPositive(parseNumber(text, option.substr(2)), argument, text);
 }
 
-Method method(const std::string& typed, const std::vector<float>& levelsDb) {
+Method method(const std::string& typed) {
     const std::string text = lowerCase(typed);
     if (text == "pattern") {
         return Method::Pattern;
@@ -155,20 +155,7 @@ Method method(const std::string& typed, const std::vector<float>& levelsDb) {
     if (text != "tables") {
         throw UsageError("--method: '" + typed + "' is neither pattern nor tables");
     }
-    for (const float value : levelsDb) {
-        if (value != 3.0f && value != 6.0f && value != 10.0f && value != 20.0f) {
-            throw UsageError("--method tables: the tables know 3, 6, 10 and 20 dB only, not " +
-                             shortestDecimal(value) + " dB");
-        }
-    }
     return Method::Tables;
-}
-
-void checkRows(double rows) {
-    if (rows > double(kMostRows)) {
-        throw UsageError("the run would write " + std::to_string(static_cast<long long>(rows)) +
-                         " rows, more than " + std::to_string(kMostRows));
-    }
 }
 
 // Whether two names reach one file: the same path once made canonical, or
@@ -233,9 +220,7 @@ CommonOptions common(const Typed& typed, const CLI::App& command, bool patternCo
             throw UsageError("--edge-angle: no feed figures in a .cut file");
         }
         const float edge = parseNumber(typed.edgeAngle, "edge-angle");
-        if (!(edge > 0.0f && edge <= 90.0f)) {
-            throw UsageError("--edge-angle: " + typed.edgeAngle + " is outside (0, 90]");
-        }
+        checkEdgeAngle(edge, typed.edgeAngle);
         options.edgeAngleDegrees = edge;
     }
     return options;
@@ -243,56 +228,12 @@ CommonOptions common(const Typed& typed, const CLI::App& command, bool patternCo
 
 // The radii of response and pattern: in inches as the dialogue converts them.
 HornRadii radii(const Typed& typed, const LengthUnit& unit) {
-    const float aperture = positive(typed.aperture, "aperture");
+    const float aperture = positive(typed.aperture, Argument::Aperture);
     const float slant = parseNumberOrInfinity(typed.slant, "slant");
-    if (!(slant > aperture)) {
-        throw UsageError("--slant: " + typed.slant +
-                         " is not larger than the aperture radius: no cone has it");
-    }
     const HornRadii result{unit.toInches(aperture),
                            std::isinf(slant) ? slant : unit.toInches(slant), aperture, slant};
-    if (!(result.apertureInches > 0.0f)) {
-        throw UsageError("--aperture: " + typed.aperture +
-                         " is 0 in single precision once in inches");
-    }
+    checkRadii(result, typed.aperture, typed.slant);
     return result;
-}
-
-// Refuses, before any work, a horn whose far field at its highest
-// frequency would be beyond a run's bounded work (more than 1000
-// wavelengths in radius, or S above 100), and where every row is a far
-// field, beyond what its integration resolves; all grow with the frequency.
-void checkBounded(const HornRadii& radii, float highestFrequency, bool everyRowIsAFarField) {
-    const Horn horn{highestFrequency, radii.apertureInches, radii.slantInches};
-    std::optional<HornError> error = flaron::checkBounded(horn);
-    if (!error && everyRowIsAFarField) {
-        error = checkFarField(horn);
-    }
-    if (error) {
-        throw UsageError("--frequency: at " + shortestDecimal(highestFrequency) + " GHz " +
-                         std::string(describe(*error)) + ", beyond what a run computes");
-    }
-}
-
-// The same for a design: S itself, and the aperture the beamwidth asks for
-// at the first, middle and last S of the sweep.
-void checkDesignBounded(const DesignStudy& study, const std::string& typedBeamwidth) {
-    const Range& sweep = study.phaseDeviations;
-    const float last = sweep.at(sweep.count() - 1);
-    if (!(std::fmax(sweep.start, last) <= kLargestPhaseDeviation)) {
-        throw UsageError("--s: an S above 100 cycles is beyond what a run computes");
-    }
-    for (const float s : {sweep.start, sweep.at(sweep.count() / 2), last}) {
-        const std::optional<double> radius = designedApertureWavelengths(
-            s, study.beamwidthDegrees, study.levelDb, study.method == Method::Tables);
-        if (radius && !(*radius <= kLargestApertureWavelengths)) {
-            const double least = study.beamwidthDegrees * *radius / kLargestApertureWavelengths;
-            throw UsageError("--beamwidth: " + typedBeamwidth + " deg needs an aperture radius " +
-                             "of more than 1000 wavelengths at S = " + shortestDecimal(s) +
-                             ", beyond what a run computes; at least about " +
-                             shortestDecimal(static_cast<float>(least)) + " deg");
-        }
-    }
 }
 
 constexpr const char* kMethodHelp =
@@ -348,19 +289,18 @@ CLI::App* addPattern(CLI::App& app, Typed& typed) {
 }
 
 void runDesignCommand(const Typed& typed, const CLI::App& command) {
-    const float levelDb = checkedLevel(typed.level, "level");
-    const DesignStudy study{positive(typed.frequency, "frequency"),
+    const float levelDb = parseNumber(typed.level, "level");
+    checkLevel(levelDb, Argument::Level, typed.level);
+    const DesignStudy study{positive(typed.frequency, Argument::Frequency),
                             parseNumber(typed.beamwidth, "beamwidth"), levelDb,
-                            parseRange(typed.s, "s"), method(typed.method, {levelDb})};
-    if (!(study.beamwidthDegrees > 0.0f && study.beamwidthDegrees < 180.0f)) {
-        throw UsageError("--beamwidth: " + typed.beamwidth + " is outside (0, 180)");
-    }
-    if (study.phaseDeviations.start < 0.0f || study.phaseDeviations.stop < 0.0f) {
-        throw UsageError("--s: an S below 0 gives a negative slant radius");
-    }
+                            parseRange(typed.s, "s"), method(typed.method)};
+    const std::array<std::string, 1> shownLevel{typed.level};
+    checkLevels({levelDb}, study.method, shownLevel);
+    checkBeamwidth(study.beamwidthDegrees, typed.beamwidth);
     const CommonOptions options = common(typed, command, false);
-    checkRows(double(study.phaseDeviations.count()));
-    checkDesignBounded(study, typed.beamwidth);
+    checkDesignSweep({study.frequencyGHz, study.beamwidthDegrees, levelDb, study.method,
+                      options.edgeAngleDegrees},
+                     study.phaseDeviations, typed.beamwidth);
     runDesign(study, options);
 }
 
@@ -369,20 +309,17 @@ void runResponseCommand(const Typed& typed, const CLI::App& command) {
     ResponseStudy study{};
     study.radii = radii(typed, options.unit);
     study.frequencies = parseRange(typed.frequency, "frequency");
-    if (!(study.frequencies.start > 0.0f && study.frequencies.stop > 0.0f)) {
-        throw UsageError("--frequency: a frequency is not above 0");
-    }
+    const std::array<float, 2> ends{study.frequencies.start, study.frequencies.stop};
+    checkFrequencies(ends, false);
+    std::vector<std::string> levels;
     for (const std::string_view level : splitList(typed.levels)) {
-        const float value = checkedLevel(level, "levels");
-        if (std::find(study.levelsDb.begin(), study.levelsDb.end(), value) !=
-            study.levelsDb.end()) {
-            throw UsageError("--levels: " + std::string(level) + " dB is given twice");
-        }
-        study.levelsDb.push_back(value);
+        study.levelsDb.push_back(parseNumber(level, "levels"));
+        levels.emplace_back(level);
     }
-    study.method = method(typed.method, study.levelsDb);
+    study.method = method(typed.method);
+    checkLevels(study.levelsDb, study.method, levels);
     checkRows(double(study.frequencies.count()));
-    checkBounded(
+    checkHornBounded(
         study.radii,
         std::fmax(study.frequencies.start, study.frequencies.at(study.frequencies.count() - 1)),
         false);
@@ -399,17 +336,9 @@ void runPatternCommand(const Typed& typed, const CLI::App& command) {
         checkRows(double(study.frequencyRange->count()));
     }
     study.frequenciesGHz = parseRangeOrList(typed.frequency, "frequency");
-    for (const float frequency : study.frequenciesGHz) {
-        if (!(frequency > 0.0f)) {
-            throw UsageError("--frequency: " + shortestDecimal(frequency) + " is not above 0");
-        }
-    }
+    checkFrequencies(study.frequenciesGHz, true);
     study.theta = parseRange(typed.theta, "theta");
-    const float lastAngle = study.theta.at(study.theta.count() - 1);
-    if (std::fmin(study.theta.start, lastAngle) < 0.0f ||
-        std::fmax(study.theta.start, lastAngle) > 180.0f) {
-        throw UsageError("--theta: an angle is outside [0, 180]");
-    }
+    checkAngles(study.theta);
     const bool cut = options.format == Format::Cut;
     if (!cut && (command.get_option("--phi")->count() > 0 ||
                  command.get_option("--phase-reference")->count() > 0)) {
@@ -424,8 +353,9 @@ void runPatternCommand(const Typed& typed, const CLI::App& command) {
     study.aboutPhaseCentre = reference != "aperture";
     const std::size_t planes = cut ? study.phiDegrees.size() : 1;
     checkRows(double(study.frequenciesGHz.size()) * double(study.theta.count()) * double(planes));
-    checkBounded(study.radii,
-                 *std::max_element(study.frequenciesGHz.begin(), study.frequenciesGHz.end()), true);
+    checkHornBounded(study.radii,
+                     *std::max_element(study.frequenciesGHz.begin(), study.frequenciesGHz.end()),
+                     true);
     runPattern(study, options);
 }
 
@@ -561,6 +491,8 @@ private:
             }
         } catch (const UsageError& error) {
             return refuse(error.what());
+        } catch (const InputError& error) {
+            return refuse(messageOf(error));
         } catch (const std::bad_alloc&) {
             // The outputs' temporary files went with the unwinding.
             std::cerr << "flaron: out of memory\n";

@@ -34,12 +34,7 @@ struct DesignStudy {
 
 // The radii of a horn as given (in the unit) and in inches, converted as
 // the dialogue converts them; the slant radius may be infinite.
-struct HornRadii {
-    float apertureInches;
-    float slantInches;
-    float typedAperture;
-    float typedSlant;
-};
+using flaron::HornRadii;
 
 struct ResponseStudy {
     HornRadii radii;
@@ -56,10 +51,6 @@ struct PatternStudy {
     std::vector<float> phiDegrees;
     bool aboutPhaseCentre;  // the .cut phase reference
 };
-
-// Most rows a run may write (for a pattern: frequencies x angles, x phi in
-// a .cut file).
-constexpr std::size_t kMostRows = 10'000'000;
 
 // Each runs the study to its output; warnings go to standard error as they
 // first arise, once per kind, and into the JSON.

@@ -60,7 +60,7 @@ RunDescription patternDescription(const PatternStudy& study, const CommonOptions
     RunDescription description{"pattern",
                                {{"given", common.given},
                                 {"used",
-                                 {{"aperture", jsonValue(study.radii.typedAperture)},
+                                 {{"aperture", jsonValue(study.radii.givenAperture)},
                                   {"slant", slantJson(study.radii)},
                                   {"frequency_ghz", valuesJson(study.frequenciesGHz)},
                                   {"theta_deg", nullptr},
@@ -191,8 +191,8 @@ void writeCuts(Output& output, const PatternStudy& study, const PatternInputs& i
                const CommonOptions& common, float frequency, CurveThinner* curve) {
     const std::string unit(common.unit.name);
     for (const float phi : study.phiDegrees) {
-        std::string title = "FLARON corrugated horn a=" + shortestFloat(study.radii.typedAperture);
-        title += " " + unit + " R=" + shortestFloat(study.radii.typedSlant);
+        std::string title = "FLARON corrugated horn a=" + shortestFloat(study.radii.givenAperture);
+        title += " " + unit + " R=" + shortestFloat(study.radii.givenSlant);
         title += " " + unit + " F=" + shortestFloat(frequency);
         title += " GHz phi=" + shortestFloat(phi) + " deg, phase about the ";
         title += study.aboutPhaseCentre ? "phase centre" : "aperture centre";
@@ -251,8 +251,8 @@ void runPattern(const PatternStudy& study, const CommonOptions& common) {
     PatternSummary summary;
     const std::size_t frequencyCount = study.frequenciesGHz.size();
     summary.curves = {
-        "Horn of aperture radius " + shortestFloat(study.radii.typedAperture) + " " + unit +
-            ", slant radius " + shortestFloat(study.radii.typedSlant) + " " + unit + ": far field",
+        "Horn of aperture radius " + shortestFloat(study.radii.givenAperture) + " " + unit +
+            ", slant radius " + shortestFloat(study.radii.givenSlant) + " " + unit + ": far field",
         {},
         common.edgeAngleDegrees ? std::optional<double>(*common.edgeAngleDegrees) : std::nullopt,
         frequencyCount};

@@ -29,7 +29,7 @@ RunDescription responseDescription(const ResponseStudy& study, const CommonOptio
     RunDescription description{"response",
                                {{"given", common.given},
                                 {"used",
-                                 {{"aperture", jsonValue(study.radii.typedAperture)},
+                                 {{"aperture", jsonValue(study.radii.givenAperture)},
                                   {"slant", slantJson(study.radii)},
                                   {"frequency_ghz", nullptr},
                                   {"levels_db", levels},
@@ -48,9 +48,9 @@ PlotDocument responsePlot(const ResponseStudy& study, const CommonOptions& commo
                           const std::vector<std::string>& beamwidths,
                           const PlotRecorder& recorded) {
     const std::string unit(common.unit.name);
-    ResponseCurves curves{"Horn of aperture radius " + shortestDecimal(study.radii.typedAperture) +
+    ResponseCurves curves{"Horn of aperture radius " + shortestDecimal(study.radii.givenAperture) +
                               " " + unit + ", slant radius " +
-                              shortestDecimal(study.radii.typedSlant) + " " + unit +
+                              shortestDecimal(study.radii.givenSlant) + " " + unit +
                               ": frequency response (" + methodName(study.method) + " method)",
                           unit,
                           recorded.column("frequency_ghz"),

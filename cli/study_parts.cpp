@@ -78,8 +78,8 @@ nlohmann::ordered_json valuesJson(const std::vector<float>& values) {
 }
 
 nlohmann::ordered_json slantJson(const HornRadii& radii) {
-    return std::isinf(radii.typedSlant) ? nlohmann::ordered_json("inf")
-                                        : jsonValue(radii.typedSlant);
+    return std::isinf(radii.givenSlant) ? nlohmann::ordered_json("inf")
+                                        : jsonValue(radii.givenSlant);
 }
 
 nlohmann::ordered_json rangeJson(const std::string& key, const Range& range,

@@ -10,6 +10,7 @@
 #include "horn/pattern_method.hpp"
 #include "horn/studies.hpp"
 #include "horn/study_cell.hpp"
+#include "horn/study_checks.hpp"
 #include "horn/study_columns.hpp"
 #include "horn/study_warnings.hpp"
 #include "horn/sweep.hpp"

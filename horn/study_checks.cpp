@@ -1,0 +1,145 @@
+#include "horn/study_checks.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "horn/horn.hpp"
+#include "horn/pattern_method.hpp"
+#include "horn/study_cell.hpp"
+
+namespace flaron {
+namespace {
+
+std::string text(std::string_view shown) {
+    return std::string(shown);
+}
+
+std::string decimal(float value) {
+    return shortestDecimal(StudyCell{value});
+}
+
+}  // namespace
+
+void checkRows(double rows) {
+    if (rows > double(kMostRows)) {
+        throw InputError(Argument::None, "the run would write " +
+                                             std::to_string(static_cast<long long>(rows)) +
+                                             " rows, more than " + std::to_string(kMostRows));
+    }
+}
+
+float checkPositive(float value, Argument argument, std::string_view shown) {
+    if (!(value > 0.0f)) {
+        throw InputError(argument, text(shown) + " is not above 0");
+    }
+    return value;
+}
+
+float checkLevel(float levelDb, Argument argument, std::string_view shown) {
+    if (!(levelDb > 0.0f && levelDb <= 40.0f)) {
+        throw InputError(argument, text(shown) + " dB is outside (0, 40]");
+    }
+    return levelDb;
+}
+
+void checkLevels(const std::vector<float>& levelsDb, Method method,
+                 std::span<const std::string> shown) {
+    for (std::size_t i = 0; i < levelsDb.size(); ++i) {
+        checkLevel(levelsDb[i], Argument::Levels, shown[i]);
+        if (std::find(levelsDb.begin(), levelsDb.begin() + static_cast<std::ptrdiff_t>(i),
+                      levelsDb[i]) != levelsDb.begin() + static_cast<std::ptrdiff_t>(i)) {
+            throw InputError(Argument::Levels, shown[i] + " dB is given twice");
+        }
+    }
+    if (method != Method::Tables) {
+        return;
+    }
+    for (const float value : levelsDb) {
+        if (value != 3.0f && value != 6.0f && value != 10.0f && value != 20.0f) {
+            throw InputError(
+                Argument::MethodTables,
+                "the tables know 3, 6, 10 and 20 dB only, not " + decimal(value) + " dB");
+        }
+    }
+}
+
+void checkBeamwidth(float beamwidthDegrees, std::string_view shown) {
+    if (!(beamwidthDegrees > 0.0f && beamwidthDegrees < 180.0f)) {
+        throw InputError(Argument::Beamwidth, text(shown) + " is outside (0, 180)");
+    }
+}
+
+void checkEdgeAngle(float edgeAngleDegrees, std::string_view shown) {
+    if (!(edgeAngleDegrees > 0.0f && edgeAngleDegrees <= 90.0f)) {
+        throw InputError(Argument::EdgeAngle, text(shown) + " is outside (0, 90]");
+    }
+}
+
+void checkDesignSweep(const DesignInputs& inputs, const Sweep& s, std::string_view shownBeamwidth) {
+    if (s.start < 0.0f || s.stop < 0.0f) {
+        throw InputError(Argument::S, "an S below 0 gives a negative slant radius");
+    }
+    checkRows(double(s.count()));
+    const float last = s.at(s.count() - 1);
+    if (!(std::fmax(s.start, last) <= kLargestPhaseDeviation)) {
+        throw InputError(Argument::S, "an S above 100 cycles is beyond what a run computes");
+    }
+    for (const float probe : {s.start, s.at(s.count() / 2), last}) {
+        const std::optional<double> radius = designedApertureWavelengths(
+            probe, inputs.beamwidthDegrees, inputs.levelDb, inputs.method == Method::Tables);
+        if (radius && !(*radius <= kLargestApertureWavelengths)) {
+            const double least = inputs.beamwidthDegrees * *radius / kLargestApertureWavelengths;
+            throw InputError(Argument::Beamwidth,
+                             text(shownBeamwidth) + " deg needs an aperture radius " +
+                                 "of more than 1000 wavelengths at S = " + decimal(probe) +
+                                 ", beyond what a run computes; at least about " +
+                                 decimal(static_cast<float>(least)) + " deg");
+        }
+    }
+}
+
+void checkRadii(const HornRadii& radii, std::string_view shownAperture,
+                std::string_view shownSlant) {
+    checkPositive(radii.givenAperture, Argument::Aperture, shownAperture);
+    if (!(radii.givenSlant > radii.givenAperture)) {
+        throw InputError(
+            Argument::Slant,
+            text(shownSlant) + " is not larger than the aperture radius: no cone has it");
+    }
+    if (!(radii.apertureInches > 0.0f)) {
+        throw InputError(Argument::Aperture,
+                         text(shownAperture) + " is 0 in single precision once in inches");
+    }
+}
+
+void checkFrequencies(std::span<const float> frequenciesGHz, bool eachShown) {
+    for (const float frequency : frequenciesGHz) {
+        if (!(frequency > 0.0f)) {
+            throw InputError(Argument::Frequency, eachShown ? decimal(frequency) + " is not above 0"
+                                                            : "a frequency is not above 0");
+        }
+    }
+}
+
+void checkAngles(const Sweep& thetaDegrees) {
+    const float last = thetaDegrees.at(thetaDegrees.count() - 1);
+    if (std::fmin(thetaDegrees.start, last) < 0.0f ||
+        std::fmax(thetaDegrees.start, last) > 180.0f) {
+        throw InputError(Argument::Theta, "an angle is outside [0, 180]");
+    }
+}
+
+void checkHornBounded(const HornRadii& radii, float highestFrequencyGHz, bool everyRowIsAFarField) {
+    const Horn horn{highestFrequencyGHz, radii.apertureInches, radii.slantInches};
+    std::optional<HornError> error = checkBounded(horn);
+    if (!error && everyRowIsAFarField) {
+        error = checkFarField(horn);
+    }
+    if (error) {
+        throw InputError(Argument::Frequency, "at " + decimal(highestFrequencyGHz) + " GHz " +
+                                                  std::string(describe(*error)) +
+                                                  ", beyond what a run computes");
+    }
+}
+
+}  // namespace flaron
