@@ -22,11 +22,8 @@ RunDescription designDescription(const DesignStudy& study, const CommonOptions& 
                                   {"unit", common.unit.name},
                                   {"edge_angle_deg", edgeAngleJson(common)}}}},
                                baseUnits(common.unit),
-                               commonMethods(study.method)};
+                               methodsJson(designMethods(study.method))};
     description.inputs["used"]["s"] = rangeJson("s", study.phaseDeviations, description);
-    description.methods["aperture_radius"] = beamwidthMethod(study.method);
-    description.methods["slant_radius"] = "from the aperture radius and S";
-    description.methods["geometry"] = "the cone through the aperture rim, where R > a";
     return description;
 }
 

@@ -67,14 +67,12 @@ RunDescription patternDescription(const PatternStudy& study, const CommonOptions
                                   {"unit", common.unit.name},
                                   {"edge_angle_deg", edgeAngleJson(common)}}}},
                                baseUnits(common.unit),
-                               commonMethods(Method::Pattern)};
+                               methodsJson(patternMethods())};
     if (study.frequencyRange) {
         description.inputs["used"]["frequency_ghz"] =
             rangeJson("frequency_ghz", *study.frequencyRange, description);
     }
     description.inputs["used"]["theta_deg"] = rangeJson("theta_deg", study.theta, description);
-    description.methods["pattern"] = "aperture integral, quadrature order chosen from u and S";
-    description.methods["directivity"] = "integrated over the sphere";
     return description;
 }
 

@@ -37,10 +37,9 @@ RunDescription responseDescription(const ResponseStudy& study, const CommonOptio
                                   {"unit", common.unit.name},
                                   {"edge_angle_deg", edgeAngleJson(common)}}}},
                                baseUnits(common.unit),
-                               commonMethods(study.method)};
+                               methodsJson(responseMethods(study.method))};
     description.inputs["used"]["frequency_ghz"] =
         rangeJson("frequency_ghz", study.frequencies, description);
-    description.methods["beamwidth"] = beamwidthMethod(study.method);
     return description;
 }
 

@@ -293,23 +293,12 @@ void StudyOutput::finish(const RunSummary& summary, const PlotMaker& makePlot) {
     Output::commitAll(outputs);
 }
 
-nlohmann::ordered_json commonMethods(Method method) {
-    return {{"gain", method == Method::Pattern
-                         ? "directivity on the axis, from the power integrated over the sphere"
-                         : "universal gain-loss table of S"},
-            {"phase_centre",
-             "phase of the aperture integral fitted from the axis to the 10 dB beam edge of the "
-             "universal tables"},
-            {"gaussian_beam",
-             "fundamental Gaussian beam best coupled to the J0 aperture field (w = 0.6435 a)"},
-            {"feed",
-             "integrated over the far-field pattern, phase about the phase centre, split at "
-             "nulls"}};
-}
-
-const char* beamwidthMethod(Method method) {
-    return method == Method::Pattern ? "solved from the far-field pattern at each level"
-                                     : "universal beamwidth tables with the obliquity correction";
+nlohmann::ordered_json methodsJson(const MethodNotes& notes) {
+    nlohmann::ordered_json methods = nlohmann::ordered_json::object();
+    for (const auto& [figure, method] : notes) {
+        methods[figure] = method;
+    }
+    return methods;
 }
 
 }  // namespace flaron::cli

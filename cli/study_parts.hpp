@@ -163,10 +163,7 @@ private:
     Warnings warnings_;
 };
 
-// The methods every study names, in words: gain (by the study's method),
-// phase centre, Gaussian beam and feed figures.
-nlohmann::ordered_json commonMethods(Method method);
-// How the beamwidths (and the designed aperture) were found.
-const char* beamwidthMethod(Method method);
+// How each figure of a study was found, as the JSON's "methods".
+nlohmann::ordered_json methodsJson(const MethodNotes& notes);
 
 }  // namespace flaron::cli

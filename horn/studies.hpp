@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <span>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -115,5 +116,16 @@ HornResult<PatternFrequency> patternFrequency(const PatternInputs& inputs, float
 // frequency whose patternFrequency has figures.
 std::vector<PatternPoint> patternPoints(const PatternInputs& inputs, float frequencyGHz,
                                         std::span<const double> thetaDegrees);
+
+}  // namespace flaron
+
+namespace flaron {
+
+// How each figure of a study was found, in words: (figure, method) pairs in
+// the order the front ends list them.
+using MethodNotes = std::vector<std::pair<const char*, const char*>>;
+MethodNotes designMethods(Method method);
+MethodNotes responseMethods(Method method);
+MethodNotes patternMethods();
 
 }  // namespace flaron

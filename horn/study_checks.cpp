@@ -1,6 +1,7 @@
 #include "horn/study_checks.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "horn/horn.hpp"
@@ -75,16 +76,22 @@ void checkEdgeAngle(float edgeAngleDegrees, std::string_view shown) {
     }
 }
 
-void checkDesignSweep(const DesignInputs& inputs, const Sweep& s, std::string_view shownBeamwidth) {
-    if (s.start < 0.0f || s.stop < 0.0f) {
-        throw InputError(Argument::S, "an S below 0 gives a negative slant radius");
+namespace {
+// S not below 0, not above 100, and the aperture the beamwidth asks for at
+// each probed S within a run's bounded work.
+void checkDesignS(const DesignInputs& inputs, std::span<const float> probes,
+                  std::string_view shownBeamwidth) {
+    for (const float probe : probes) {
+        if (probe < 0.0f) {
+            throw InputError(Argument::S, "an S below 0 gives a negative slant radius");
+        }
     }
-    checkRows(double(s.count()));
-    const float last = s.at(s.count() - 1);
-    if (!(std::fmax(s.start, last) <= kLargestPhaseDeviation)) {
-        throw InputError(Argument::S, "an S above 100 cycles is beyond what a run computes");
+    for (const float probe : probes) {
+        if (!(probe <= kLargestPhaseDeviation)) {
+            throw InputError(Argument::S, "an S above 100 cycles is beyond what a run computes");
+        }
     }
-    for (const float probe : {s.start, s.at(s.count() / 2), last}) {
+    for (const float probe : probes) {
         const std::optional<double> radius = designedApertureWavelengths(
             probe, inputs.beamwidthDegrees, inputs.levelDb, inputs.method == Method::Tables);
         if (radius && !(*radius <= kLargestApertureWavelengths)) {
@@ -95,6 +102,35 @@ void checkDesignSweep(const DesignInputs& inputs, const Sweep& s, std::string_vi
                                  ", beyond what a run computes; at least about " +
                                  decimal(static_cast<float>(least)) + " deg");
         }
+    }
+}
+}  // namespace
+
+void checkDesignSweep(const DesignInputs& inputs, const Sweep& s, std::string_view shownBeamwidth) {
+    if (s.start < 0.0f || s.stop < 0.0f) {
+        throw InputError(Argument::S, "an S below 0 gives a negative slant radius");
+    }
+    checkRows(double(s.count()));
+    const float last = s.at(s.count() - 1);
+    if (!(std::fmax(s.start, last) <= kLargestPhaseDeviation)) {
+        throw InputError(Argument::S, "an S above 100 cycles is beyond what a run computes");
+    }
+    const std::array<float, 3> probes{s.start, s.at(s.count() / 2), last};
+    checkDesignS(inputs, probes, shownBeamwidth);
+}
+
+void checkDesignValues(const DesignInputs& inputs, std::span<const float> s,
+                       std::string_view shownBeamwidth) {
+    checkRows(double(s.size()));
+    checkDesignS(inputs, s, shownBeamwidth);
+}
+
+void checkSweep(const Sweep& sweep, Argument argument, std::string_view shown) {
+    if (sweep.step == 0.0f) {
+        throw InputError(argument, "the step of '" + text(shown) + "' is 0");
+    }
+    if (!((double(sweep.stop) - sweep.start) / sweep.step >= 0.0)) {
+        throw InputError(argument, "the step of '" + text(shown) + "' points away from STOP");
     }
 }
 
@@ -122,10 +158,15 @@ void checkFrequencies(std::span<const float> frequenciesGHz, bool eachShown) {
 }
 
 void checkAngles(const Sweep& thetaDegrees) {
-    const float last = thetaDegrees.at(thetaDegrees.count() - 1);
-    if (std::fmin(thetaDegrees.start, last) < 0.0f ||
-        std::fmax(thetaDegrees.start, last) > 180.0f) {
-        throw InputError(Argument::Theta, "an angle is outside [0, 180]");
+    const std::array<float, 2> ends{thetaDegrees.start, thetaDegrees.at(thetaDegrees.count() - 1)};
+    checkAngles(ends);
+}
+
+void checkAngles(std::span<const float> thetaDegrees) {
+    for (const float angle : thetaDegrees) {
+        if (!(angle >= 0.0f && angle <= 180.0f)) {
+            throw InputError(Argument::Theta, "an angle is outside [0, 180]");
+        }
     }
 }
 

@@ -58,6 +58,12 @@ void checkEdgeAngle(float edgeAngleDegrees, std::string_view shown);
 // A design's S sweep: not below 0, and S and the designed aperture within a
 // run's bounded work (probed at the first, middle and last S).
 void checkDesignSweep(const DesignInputs& inputs, const Sweep& s, std::string_view shownBeamwidth);
+// The same for a list of S values, each probed.
+void checkDesignValues(const DesignInputs& inputs, std::span<const float> s,
+                       std::string_view shownBeamwidth);
+// A sweep whose step is not 0 and points from START towards STOP; `shown`
+// is how the front end shows it.
+void checkSweep(const Sweep& sweep, Argument argument, std::string_view shown);
 
 // The radii as given (in the front end's unit) and in inches.
 struct HornRadii {
@@ -73,6 +79,7 @@ void checkRadii(const HornRadii& radii, std::string_view shownAperture,
 // Frequencies above 0; `eachShown`: name the first that is not.
 void checkFrequencies(std::span<const float> frequenciesGHz, bool eachShown);
 void checkAngles(const Sweep& thetaDegrees);
+void checkAngles(std::span<const float> thetaDegrees);
 // A horn whose figures at its highest frequency would be beyond a run's
 // bounded work (more than 1000 wavelengths, or S above 100), and where
 // every row is a far field, beyond what its integration resolves.

@@ -4,14 +4,18 @@
 #
 #   ensure-packages.sh build   compiler, CMake, GoogleTest (the default preset
 #                              configures the tests), CLI11, nlohmann-json,
-#                              librsvg and cairo (PNG and PDF plots)
+#                              librsvg and cairo (PNG and PDF plots), and
+#                              pybind11, Python's headers and NumPy (the
+#                              Python module, for Debian's /usr/bin/python3)
 #   ensure-packages.sh test    build, plus what the tests run (headless
-#                              Chromium and zlib for the browser test)
+#                              Chromium and zlib for the browser test,
+#                              pytest and Matplotlib for the Python tests)
 #   ensure-packages.sh ci      test, plus benchmarks, fuzzing and clang-tidy
 set -euo pipefail
 
-build=(g++ cmake make pkg-config libgtest-dev libcli11-dev nlohmann-json3-dev librsvg2-dev libcairo2-dev)
-test=("${build[@]}" chromium zlib1g-dev)
+build=(g++ cmake make pkg-config libgtest-dev libcli11-dev nlohmann-json3-dev librsvg2-dev libcairo2-dev
+       python3-dev pybind11-dev python3-numpy)
+test=("${build[@]}" chromium zlib1g-dev python3-pytest python3-matplotlib)
 ci=("${test[@]}" libbenchmark-dev clang clang-tidy libclang-rt-14-dev)
 
 case "${1:-build}" in

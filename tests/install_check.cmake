@@ -1,6 +1,7 @@
 # Installs the build into a scratch prefix and checks what a user gets: the
-# program, which runs, and a manual page that formats without a warning.
-# Variables: BUILD_DIR, SCRATCH.
+# program, which runs, a manual page that formats without a warning, and
+# (where the build has it) the Python module, which imports.
+# Variables: BUILD_DIR, SCRATCH, PYTHON (empty: no Python module).
 file(REMOVE_RECURSE "${SCRATCH}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${SCRATCH}"
                 RESULT_VARIABLE status OUTPUT_QUIET)
@@ -19,6 +20,16 @@ execute_process(COMMAND "${SCRATCH}/bin/flaron" INPUT_FILE "${SCRATCH}/answers.t
                 RESULT_VARIABLE status OUTPUT_VARIABLE console)
 if(NOT status EQUAL 0 OR NOT console MATCHES "Stop - Program terminated.")
     message(FATAL_ERROR "the installed program did not run: ${status}\n${console}")
+endif()
+
+if(PYTHON)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E env
+                            "PYTHONPATH=${SCRATCH}/lib/python3/dist-packages"
+                            "${PYTHON}" -c "import flaron; print(flaron.__version__)"
+                    RESULT_VARIABLE status OUTPUT_VARIABLE version ERROR_VARIABLE error)
+    if(NOT status EQUAL 0 OR version STREQUAL "")
+        message(FATAL_ERROR "the installed Python module does not import:\n${error}")
+    endif()
 endif()
 
 find_program(GROFF groff)

@@ -1,0 +1,73 @@
+#pragma once
+
+// The help of each Python function, as the man page tells the commands.
+
+namespace flaron::python {
+
+constexpr const char* kDesignDoc = R"(Horns designed to a beamwidth over a sweep of S.
+
+Each row is the conical corrugated horn whose full beamwidth at level_db
+below the axis is beamwidth_deg at frequency_ghz, for one phase deviation S
+(cycles at the aperture rim). As `flaron design`.
+
+Arguments:
+  frequency_ghz    design frequency in GHz (above 0)
+  beamwidth_deg    full beamwidth in degrees, in (0, 180)
+  level_db         level of the beamwidth in dB below the axis, in (0, 40]
+  s                S in cycles: (start, stop, step) expanded as START:STOP:STEP,
+                   a 1-D list of values, or one value; not below 0
+  method           "pattern" (solved from the far field at each level) or
+                   "tables" (the universal tables: 3, 6, 10 and 20 dB only)
+  unit             length unit of the results: "mm", "cm", "in" or "m"
+  edge_angle_deg   reflector half-angle in degrees, (0, 90]: adds the feed
+                   figures (edge taper, spillover, illumination, phase and
+                   aperture efficiency)
+
+Returns a Study: one NumPy array per column, named as the CSV header of
+`flaron design --format csv` (s, aperture_radius_<unit>, slant_radius_<unit>,
+cone, gain_dbi, phase_centre_<unit>, ...); float64 with NaN where the CSV is
+empty, bool for `cone`. Raises ValueError for an input the command line
+refuses; warnings at the model's edges go through the warnings module and
+into .warnings.)";
+
+constexpr const char* kResponseDoc = R"(The frequency response of one horn.
+
+Beamwidths at each level, gain, phase centre and S of the horn of aperture
+radius `aperture` and slant radius `slant` (in `unit`; slant may be
+float('inf')) at each frequency. As `flaron response`.
+
+Arguments:
+  aperture, slant  radii in `unit`; slant larger than aperture
+  frequency_ghz    GHz: (start, stop, step), a 1-D list, or one value
+  levels_db        beamwidth levels in dB below the axis, each in (0, 40]
+  method           "pattern" or "tables" (3, 6, 10 and 20 dB only)
+  unit             "mm", "cm", "in" or "m"
+  edge_angle_deg   reflector half-angle in degrees, (0, 90]: adds the feed
+                   figures
+
+Returns a Study with the columns of `flaron response --format csv`
+(frequency_ghz, beamwidth_<level>db_deg, gain_dbi, phase_centre_<unit>, s,
+...). Raises ValueError as the command line refuses.)";
+
+constexpr const char* kPatternDoc = R"(The far-field pattern of one horn.
+
+The far field of the horn of aperture radius `aperture` and slant radius
+`slant` (in `unit`) at each frequency and angle from the axis. As `flaron
+pattern`.
+
+Arguments:
+  aperture, slant  radii in `unit`; slant larger than aperture
+  frequency_ghz    GHz: (start, stop, step), a 1-D list, or one value
+  theta_deg        angles in degrees, [0, 180]: (start, stop, step), a list,
+                   or one value
+  unit             "mm", "cm", "in" or "m"
+  edge_angle_deg   reflector half-angle in degrees, (0, 90]: adds the feed
+                   figures of each frequency
+
+Returns a Study: frequency_ghz and theta_deg (1-D), level_db,
+directivity_dbi, phase_deg and phase_pc_deg (frequency x angle, dB, dBi and
+degrees; phase_pc_deg about the phase centre), the feed figures (one per
+frequency), and per frequency axis_directivity_dbi, phase_centre_<unit>
+and s.)";
+
+}  // namespace flaron::python

@@ -1,0 +1,311 @@
+// FLARON in Python: the design, response and pattern studies of the horn
+// model as NumPy arrays, with the command line's numbers, names and checks.
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "arguments.hpp"
+#include "docstrings.hpp"
+#include "horn/flaron.hpp"
+#include "study_result.hpp"
+
+namespace flaron::python {
+namespace {
+
+using Cells = std::vector<std::vector<StudyCell>>;
+
+std::optional<float> edgeAngleOf(const std::optional<double>& given) {
+    if (!given) {
+        return std::nullopt;
+    }
+    const float edge = singleOf(*given);
+    checkEdgeAngle(edge, shownOf(edge));
+    return edge;
+}
+
+// The warnings of a run's rows: those due at once as they arose, then those
+// of the whole run.
+template <class Row>
+std::vector<std::string> rowWarnings(StudyWarnings& warnings, float value, const Row& row,
+                                     std::vector<std::string>& said) {
+    for (const StudyWarning& warning : warnings.add(value, row.flags)) {
+        said.push_back(warning.text);
+    }
+    return said;
+}
+
+void endWarnings(const StudyWarnings& warnings, std::vector<std::string>& said) {
+    for (const StudyWarning& warning : warnings.atEnd()) {
+        said.push_back(warning.text);
+    }
+}
+
+template <class Row>
+StudyResult tableResult(const std::vector<RunColumn<Row>>& columns, const Cells& rows,
+                        std::vector<std::string> warnings, const MethodNotes& notes) {
+    StudyResult result;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        result.columns.push_back(columns[i].name);
+        result.arrays[py::str(columns[i].name)] = columnArray(rows, i);
+    }
+    result.warnings = std::move(warnings);
+    result.methods = methodsDict(notes);
+    issueWarnings(result.warnings);
+    return result;
+}
+
+StudyResult design(double frequencyGHz, double beamwidthDegrees, double levelDb,
+                   const py::object& s, const std::string& method, const std::string& unitName,
+                   std::optional<double> edgeAngleDegrees) {
+    const LengthUnit unit = unitOf(unitName);
+    DesignInputs inputs{singleOf(frequencyGHz), singleOf(beamwidthDegrees), singleOf(levelDb),
+                        methodOf(method), std::nullopt};
+    std::optional<RangeArgument> sweep;
+    try {
+        checkPositive(inputs.frequencyGHz, Argument::Frequency, shownOf(inputs.frequencyGHz));
+        checkLevel(inputs.levelDb, Argument::Level, shownOf(inputs.levelDb));
+        const std::array<std::string, 1> shownLevel{shownOf(inputs.levelDb)};
+        checkLevels({inputs.levelDb}, inputs.method, shownLevel);
+        checkBeamwidth(inputs.beamwidthDegrees, shownOf(inputs.beamwidthDegrees));
+        inputs.edgeAngleDegrees = edgeAngleOf(edgeAngleDegrees);
+        sweep.emplace(s, Argument::S);
+        const std::string shownBeamwidth = shownOf(inputs.beamwidthDegrees);
+        if (sweep->sweep()) {
+            checkDesignSweep(inputs, *sweep->sweep(), shownBeamwidth);
+        } else {
+            checkDesignValues(inputs, sweep->values(), shownBeamwidth);
+        }
+    } catch (const InputError& error) {
+        raiseInputError(error);
+    }
+    const std::vector<RunColumn<DesignRow>> columns =
+        designColumns(unit, inputs.edgeAngleDegrees.has_value());
+    Cells rows;
+    std::vector<std::string> warnings;
+    {
+        const py::gil_scoped_release released;
+        StudyWarnings edges("S", "");
+        for (std::size_t i = 0; i < sweep->count(); ++i) {
+            const DesignRow row = designRow(inputs, sweep->at(i));
+            rowWarnings(edges, row.s, row, warnings);
+            rows.push_back(rowCells(columns, row, unit));
+        }
+        endWarnings(edges, warnings);
+    }
+    return tableResult(columns, rows, std::move(warnings), designMethods(inputs.method));
+}
+
+HornRadii radiiOf(double aperture, double slant, const LengthUnit& unit) {
+    const float givenAperture = singleOf(aperture);
+    const float givenSlant = singleOf(slant);
+    const HornRadii radii{unit.toInches(givenAperture),
+                          std::isinf(givenSlant) ? givenSlant : unit.toInches(givenSlant),
+                          givenAperture, givenSlant};
+    checkRadii(radii, shownOf(givenAperture), shownOf(givenSlant));
+    return radii;
+}
+
+float highestOf(const RangeArgument& frequencies) {
+    if (frequencies.sweep()) {
+        return std::fmax(frequencies.sweep()->start, frequencies.at(frequencies.count() - 1));
+    }
+    const std::vector<float> values = frequencies.values();
+    return *std::max_element(values.begin(), values.end());
+}
+
+void checkFrequencyArgument(const RangeArgument& frequencies) {
+    if (frequencies.sweep()) {
+        const std::array<float, 2> ends{frequencies.sweep()->start, frequencies.sweep()->stop};
+        checkFrequencies(ends, false);
+    } else {
+        checkFrequencies(frequencies.values(), true);
+    }
+}
+
+StudyResult response(double aperture, double slant, const py::object& frequencyGHz,
+                     const std::vector<double>& levelsDb, const std::string& method,
+                     const std::string& unitName, std::optional<double> edgeAngleDegrees) {
+    const LengthUnit unit = unitOf(unitName);
+    ResponseInputs inputs{0.0f, 0.0f, {}, methodOf(method), std::nullopt};
+    std::optional<RangeArgument> frequencies;
+    try {
+        const HornRadii radii = radiiOf(aperture, slant, unit);
+        inputs.apertureRadiusInches = radii.apertureInches;
+        inputs.slantRadiusInches = radii.slantInches;
+        frequencies.emplace(frequencyGHz, Argument::Frequency);
+        checkFrequencyArgument(*frequencies);
+        std::vector<std::string> shown;
+        for (const double level : levelsDb) {
+            inputs.levelsDb.push_back(singleOf(level));
+            shown.push_back(shownOf(inputs.levelsDb.back()));
+        }
+        checkLevels(inputs.levelsDb, inputs.method, shown);
+        inputs.edgeAngleDegrees = edgeAngleOf(edgeAngleDegrees);
+        checkRows(double(frequencies->count()));
+        checkHornBounded(radii, highestOf(*frequencies), false);
+    } catch (const InputError& error) {
+        raiseInputError(error);
+    }
+    const std::vector<RunColumn<ResponseRow>> columns =
+        responseColumns(unit, inputs.levelsDb, inputs.edgeAngleDegrees.has_value());
+    Cells rows;
+    std::vector<std::string> warnings;
+    {
+        const py::gil_scoped_release released;
+        StudyWarnings edges("F", "GHz");
+        for (std::size_t i = 0; i < frequencies->count(); ++i) {
+            const ResponseRow row = responseRow(inputs, frequencies->at(i));
+            rowWarnings(edges, row.frequencyGHz, row, warnings);
+            rows.push_back(rowCells(columns, row, unit));
+        }
+        endWarnings(edges, warnings);
+    }
+    return tableResult(columns, rows, std::move(warnings), responseMethods(inputs.method));
+}
+
+// A pattern's rows (frequency-major) and each frequency's figures.
+struct PatternRun {
+    Cells rows;
+    std::vector<PatternFrequency> figures;
+    std::vector<std::string> warnings;
+};
+
+PatternRun runPattern(const PatternInputs& inputs, const std::vector<float>& frequencies,
+                      const std::vector<double>& angles,
+                      const std::vector<RunColumn<PatternRow>>& columns, const LengthUnit& unit) {
+    PatternRun run;
+    StudyWarnings edges("F", "GHz");
+    for (const float frequency : frequencies) {
+        const PatternFrequency figures = patternFrequency(inputs, frequency).value();
+        rowWarnings(edges, frequency, figures, run.warnings);
+        for (const PatternPoint& point : patternPoints(inputs, frequency, angles)) {
+            run.rows.push_back(rowCells(columns, PatternRow{figures, point}, unit));
+        }
+        run.figures.push_back(figures);
+    }
+    endWarnings(edges, run.warnings);
+    return run;
+}
+
+// The per-frequency figures of a pattern as arrays beside its grid.
+void addFrequencyFigures(StudyResult& result, const PatternRun& run, const LengthUnit& unit) {
+    const auto count = static_cast<py::ssize_t>(run.figures.size());
+    py::array_t<double> directivity(count);
+    py::array_t<double> centre(count);
+    py::array_t<double> deviation(count);
+    for (std::size_t i = 0; i < run.figures.size(); ++i) {
+        const PatternFrequency& figures = run.figures[i];
+        directivity.mutable_data()[i] = figures.axisDirectivityDbi;
+        centre.mutable_data()[i] = decimalValue(unit.fromInches(figures.phaseCentreInches));
+        deviation.mutable_data()[i] = decimalValue(figures.phaseDeviation);
+    }
+    const std::string centreName = columnName("phase_centre", unit);
+    for (const auto& [name, array] :
+         {std::pair<std::string, py::array>{"axis_directivity_dbi", directivity},
+          {centreName, centre},
+          {"s", deviation}}) {
+        result.columns.push_back(name);
+        result.arrays[py::str(name)] = array;
+    }
+}
+
+StudyResult pattern(double aperture, double slant, const py::object& frequencyGHz,
+                    const py::object& thetaDegrees, const std::string& unitName,
+                    std::optional<double> edgeAngleDegrees) {
+    const LengthUnit unit = unitOf(unitName);
+    PatternInputs inputs{0.0f, 0.0f, std::nullopt};
+    std::vector<float> frequencies;
+    std::vector<double> angles;
+    try {
+        const HornRadii radii = radiiOf(aperture, slant, unit);
+        inputs.apertureRadiusInches = radii.apertureInches;
+        inputs.slantRadiusInches = radii.slantInches;
+        const RangeArgument frequencyArgument(frequencyGHz, Argument::Frequency);
+        checkRows(double(frequencyArgument.count()));
+        frequencies = frequencyArgument.values();
+        checkFrequencies(frequencies, true);
+        const RangeArgument theta(thetaDegrees, Argument::Theta);
+        checkRows(double(theta.count()));
+        const std::vector<float> thetaValues = theta.values();
+        checkAngles(thetaValues);
+        angles.assign(thetaValues.begin(), thetaValues.end());
+        inputs.edgeAngleDegrees = edgeAngleOf(edgeAngleDegrees);
+        checkRows(double(frequencies.size()) * double(angles.size()));
+        checkHornBounded(radii, *std::max_element(frequencies.begin(), frequencies.end()), true);
+    } catch (const InputError& error) {
+        raiseInputError(error);
+    }
+    const std::vector<RunColumn<PatternRow>> columns =
+        patternColumns(unit, inputs.edgeAngleDegrees.has_value());
+    PatternRun run;
+    {
+        const py::gil_scoped_release released;
+        run = runPattern(inputs, frequencies, angles, columns, unit);
+    }
+    StudyResult result;
+    // The axes, then the core columns as frequency x angle grids, then the
+    // feed figures (one per frequency).
+    const std::size_t angleCount = angles.size();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        py::array array;
+        if (i == 0) {
+            std::vector<double> values;
+            for (const float frequency : frequencies) {
+                values.push_back(decimalValue(frequency));
+            }
+            array = vectorArray(values);
+        } else if (i == 1) {
+            std::vector<double> values;
+            for (std::size_t a = 0; a < angleCount; ++a) {
+                values.push_back(decimalValue(run.rows[a][i]));
+            }
+            array = vectorArray(values);
+        } else if (columns[i].core) {
+            array = gridArray(run.rows, i, frequencies.size(), angleCount);
+        } else {
+            std::vector<double> values;
+            for (std::size_t f = 0; f < frequencies.size(); ++f) {
+                values.push_back(decimalValue(run.rows[f * angleCount][i]));
+            }
+            array = vectorArray(values);
+        }
+        result.columns.push_back(columns[i].name);
+        result.arrays[py::str(columns[i].name)] = array;
+    }
+    addFrequencyFigures(result, run, unit);
+    result.warnings = std::move(run.warnings);
+    result.methods = methodsDict(patternMethods());
+    issueWarnings(result.warnings);
+    return result;
+}
+
+}  // namespace
+}  // namespace flaron::python
+
+PYBIND11_MODULE(flaron, module) {
+    using namespace flaron::python;  // NOLINT: the module's own functions
+    module.doc() =
+        "FLARON: conical corrugated horns designed to a beamwidth, their frequency "
+        "response and far-field pattern, as NumPy arrays.";
+    module.attr("__version__") = FLARON_VERSION;
+    bindStudyResult(module);
+    module.def("design", &design, py::arg("frequency_ghz"), py::arg("beamwidth_deg"),
+               py::arg("level_db") = 10.0, py::arg("s") = py::make_tuple(0.0, 1.0, 0.1),
+               py::arg("method") = "pattern", py::arg("unit") = "mm",
+               py::arg("edge_angle_deg") = py::none(), kDesignDoc);
+    module.def("response", &response, py::arg("aperture"), py::arg("slant"),
+               py::arg("frequency_ghz"),
+               py::arg("levels_db") = std::vector<double>{3.0, 6.0, 10.0, 20.0},
+               py::arg("method") = "pattern", py::arg("unit") = "mm",
+               py::arg("edge_angle_deg") = py::none(), kResponseDoc);
+    module.def("pattern", &pattern, py::arg("aperture"), py::arg("slant"), py::arg("frequency_ghz"),
+               py::arg("theta_deg") = py::make_tuple(0.0, 180.0, 0.5), py::arg("unit") = "mm",
+               py::arg("edge_angle_deg") = py::none(), kPatternDoc);
+}

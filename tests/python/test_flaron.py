@@ -1,0 +1,200 @@
+"""The Python module against the command line: the same numbers bit for bit
+(after the CSV's shortest decimal is read back), the same refusals and
+warnings, and arrays of the documented kinds."""
+
+import concurrent.futures
+import csv
+import io
+import json
+import math
+import os
+import random
+import subprocess
+import warnings
+
+import numpy as np
+import pytest
+
+import flaron
+
+# Rows at the model's edges warn by design; the tests that mean to see a
+# warning catch it themselves.
+pytestmark = pytest.mark.filterwarnings("ignore::UserWarning")
+
+BINARY = os.environ.get("FLARON_BINARY", "build/default/flaron")
+
+
+def cli_csv(*arguments):
+    """The rows of a command-line run in CSV, as columns of texts."""
+    run = subprocess.run([BINARY, *arguments, "--format", "csv"], capture_output=True,
+                         text=True, check=True)
+    rows = list(csv.reader(io.StringIO(run.stdout)))
+    return {name: [row[i] for row in rows[1:]] for i, name in enumerate(rows[0])}
+
+
+def cli_json(*arguments):
+    run = subprocess.run([BINARY, *arguments, "--format", "json"], capture_output=True,
+                         text=True, check=True)
+    return json.loads(run.stdout)
+
+
+def read_back(text):
+    """A CSV cell as a reader gets it: NaN where it is empty."""
+    if text == "":
+        return math.nan
+    if text in ("true", "false"):
+        return text == "true"
+    return float(text)
+
+
+def assert_same_columns(study, columns, why):
+    assert study.columns[:len(columns)] == list(columns), why
+    for name, texts in columns.items():
+        values = study[name]
+        assert len(values) == len(texts), (why, name)
+        for value, text in zip(values, texts):
+            expected = read_back(text)
+            if isinstance(expected, bool):
+                assert bool(value) == expected, (why, name, text)
+            elif math.isnan(expected):
+                assert math.isnan(value), (why, name, value)
+            else:
+                assert value == expected, (why, name, value, text)
+
+
+def decimal(value, places=3):
+    return f"{value:.{places}f}"
+
+
+def test_design_rows_equal_the_command_lines_in_each_method():
+    generator = random.Random(11)
+    for case in range(8):
+        method = "tables" if case % 2 else "pattern"
+        frequency = decimal(generator.uniform(2, 40))
+        beamwidth = decimal(generator.uniform(8, 60), 2)
+        level = generator.choice(["3", "6", "10", "20"]) if method == "tables" else decimal(
+            generator.uniform(1, 30), 1)
+        unit = generator.choice(["mm", "cm", "in", "m"])
+        edge = ["--edge-angle", "60"] if case % 3 == 0 else []
+        columns = cli_csv("design", "-f", frequency, "-b", beamwidth, "-l", level, "--s",
+                          "0:1:0.25", "--method", method, "-u", unit, *edge)
+        study = flaron.design(float(frequency), float(beamwidth), float(level), s=(0, 1, 0.25),
+                              method=method, unit=unit,
+                              edge_angle_deg=60 if edge else None)
+        assert_same_columns(study, columns, (case, method, frequency, beamwidth, level))
+
+
+def test_response_rows_equal_the_command_lines_in_each_method():
+    generator = random.Random(12)
+    for case in range(8):
+        method = "tables" if case % 2 else "pattern"
+        aperture = decimal(generator.uniform(10, 80), 2)
+        slant = generator.choice(["inf", decimal(generator.uniform(100, 400), 1)])
+        levels = "3,6,10,20" if method == "tables" else "3,12.5,30"
+        edge = ["--edge-angle", "55"] if case % 3 == 0 else []
+        columns = cli_csv("response", "-a", aperture, "-r", slant, "-f", "8:12:0.5", "--levels",
+                          levels, "--method", method, *edge)
+        study = flaron.response(float(aperture), float(slant), (8, 12, 0.5),
+                                levels_db=[float(v) for v in levels.split(",")], method=method,
+                                edge_angle_deg=55 if edge else None)
+        assert_same_columns(study, columns, (case, method, aperture, slant))
+
+
+def test_pattern_grids_equal_the_command_lines_rows():
+    columns = cli_csv("pattern", "-a", "40", "-r", "200", "-f", "9,11", "--theta", "0:90:7.5",
+                      "--edge-angle", "60")
+    study = flaron.pattern(40, 200, [9, 11], theta_deg=(0, 90, 7.5), edge_angle_deg=60)
+    angles = len(study["theta_deg"])
+    assert study["level_db"].shape == (2, angles)
+    for name in ("level_db", "directivity_dbi", "phase_deg", "phase_pc_deg"):
+        assert list(study[name].ravel()) == [read_back(t) for t in columns[name]], name
+    assert list(study["aperture_eff"]) == [read_back(columns["aperture_eff"][0]),
+                                           read_back(columns["aperture_eff"][angles])]
+    summary = cli_json("pattern", "-a", "40", "-r", "200", "-f", "9,11", "--theta", "0")
+    assert list(study["axis_directivity_dbi"]) == [
+        entry["axis_directivity_dbi"] for entry in summary["summary"]]
+
+
+def test_refusals_are_the_command_lines_naming_the_python_argument():
+    cases = [
+        (lambda: flaron.design(9, 190), "beamwidth_deg: 190 is outside (0, 180)"),
+        (lambda: flaron.design(9, 30, level_db=45), "level_db: 45 dB is outside (0, 40]"),
+        (lambda: flaron.design(9, 30, level_db=12, method="tables"),
+         "method tables: the tables know 3, 6, 10 and 20 dB only, not 12 dB"),
+        (lambda: flaron.design(9, 30, s=(-1, 1, 0.1)),
+         "s: an S below 0 gives a negative slant radius"),
+        (lambda: flaron.design(9, 30, s=(0, 1, 0)), "s: the step of '0:1:0' is 0"),
+        (lambda: flaron.design(9, 30, s=(0, 1, 1e-8)), "more than 10000000"),
+        (lambda: flaron.design(0, 30), "frequency_ghz: 0 is not above 0"),
+        (lambda: flaron.response(3, 3, 9), "slant: 3 is not larger than the aperture radius"),
+        (lambda: flaron.response(3, 10, 9, levels_db=[3, 3]), "levels_db: 3 dB is given twice"),
+        (lambda: flaron.response(3, 10, 9, unit="ft"), "unit: 'ft' is none of mm, cm, in, m"),
+        (lambda: flaron.response(3, 10, 9, method="magic"), "method: 'magic' is neither"),
+        (lambda: flaron.response(3, 10, 9, edge_angle_deg=95), "edge_angle_deg: 95 is outside"),
+        (lambda: flaron.pattern(3, 10, 9, theta_deg=[0, 190]),
+         "theta_deg: an angle is outside [0, 180]"),
+        (lambda: flaron.pattern(75, math.inf, [10, 1200]), "far-field integration"),
+    ]
+    for call, message in cases:
+        with pytest.raises(ValueError) as refused:
+            call()
+        assert message in str(refused.value), (message, str(refused.value))
+
+
+def test_warnings_reach_the_warnings_module_and_match_the_command_line():
+    with pytest.warns(UserWarning, match="cut-off"):
+        study = flaron.response(0.3540855, math.inf, 10, levels_db=[10, 20, 40], unit="in")
+    document = cli_json("response", "-a", "0.3540855", "-r", "inf", "-u", "in", "-f", "10",
+                        "--levels", "10,20,40")
+    assert study.warnings == document["warnings"]
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        flaron.response(3, 10, 9, unit="in")  # inside the model: no warning
+
+
+def test_arrays_have_the_documented_kinds_and_shapes():
+    study = flaron.design(9, 30, s=[0.0, 0.5, 1.0], method="tables", unit="in")
+    assert study["cone"].dtype == np.bool_
+    assert study["gain_dbi"].dtype == np.float64
+    assert study["s"].shape == (3,)
+    assert "gain_dbi" in study and "nonsense" not in study
+    with pytest.raises(KeyError):
+        study["nonsense"]
+    no_horn = flaron.design(10, 170, level_db=3, s=(0, 1, 0.5))
+    assert np.isnan(no_horn["aperture_radius_mm"]).all()
+    assert np.isinf(study["slant_radius_in"][0])
+    pattern = flaron.pattern(2, 8, 10, theta_deg=5, unit="in")
+    assert pattern["level_db"].shape == (1, 1)
+
+
+def test_range_arguments_take_tuples_arrays_and_scalars_alike():
+    by_tuple = flaron.response(3, 10, (8, 9, 0.5), unit="in")
+    by_list = flaron.response(3, 10, [8, 8.5, 9], unit="in")
+    by_array = flaron.response(3, 10, np.array([8, 8.5, 9]), unit="in")
+    for name in by_tuple.columns:
+        np.testing.assert_array_equal(by_tuple[name], by_list[name])
+        np.testing.assert_array_equal(by_tuple[name], by_array[name])
+    one = flaron.response(3, 10, 8.5, unit="in")
+    assert one["gain_dbi"][0] == by_tuple["gain_dbi"][1]
+    # 0.1 is read as the command line reads "0.1": the float nearest the decimal.
+    assert flaron.design(9, 30, s=0.1)["s"][0] == 0.1
+
+
+def test_concurrent_calls_give_the_sequential_results():
+    calls = [lambda f=f: flaron.response(30, 150, (f, f + 2, 0.5), levels_db=[3, 10, 25])
+             for f in (8, 9, 10, 11, 12, 13)]
+    sequential = [call() for call in calls]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        concurrent_results = list(pool.map(lambda call: call(), calls))
+    for one, other in zip(sequential, concurrent_results):
+        for name in one.columns:
+            np.testing.assert_array_equal(one[name], other[name])
+
+
+def test_to_dict_loads_into_json():
+    study = flaron.design(10, 170, level_db=3, s=(0, 1, 0.5), edge_angle_deg=60)
+    text = json.dumps(study.to_dict(), allow_nan=False)
+    document = json.loads(text)
+    assert document["columns"]["aperture_radius_mm"][0] is None
+    assert document["methods"]["gain"].startswith("directivity")
+    assert document["warnings"]

@@ -1,0 +1,63 @@
+// The studies called from many threads at once give what one thread gives:
+// every const call of the horn layer is safe to share (run it under the
+// tsan preset to see no data race).
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "horn/flaron.hpp"
+
+namespace flaron {
+namespace {
+
+// The cells of a few rows of each study, at a frequency a thread is given.
+std::vector<StudyCell> studyCells(float frequency) {
+    const LengthUnit unit = *lengthUnitNamed("mm");
+    std::vector<StudyCell> cells;
+    const DesignInputs design{frequency, 20.0f, 12.0f, Method::Pattern, 60.0f};
+    const auto designed = designColumns(unit, true);
+    for (const float s : {0.0f, 0.4f}) {
+        const auto row = rowCells(designed, designRow(design, s), unit);
+        cells.insert(cells.end(), row.begin(), row.end());
+    }
+    const ResponseInputs response{2.0f, 9.0f, {3.0f, 10.0f}, Method::Pattern, 50.0f};
+    const auto responded = responseColumns(unit, response.levelsDb, true);
+    const auto row = rowCells(responded, responseRow(response, frequency), unit);
+    cells.insert(cells.end(), row.begin(), row.end());
+    const PatternInputs pattern{2.0f, 9.0f, 50.0f};
+    const PatternFrequency figures = patternFrequency(pattern, frequency).value();
+    for (const PatternPoint& point : patternPoints(pattern, frequency, {{0.0, 5.0, 30.0}})) {
+        cells.emplace_back(point.levelDb);
+    }
+    cells.emplace_back(figures.axisDirectivityDbi);
+    return cells;
+}
+
+TEST(StudyThreads, ConcurrentCallsGiveTheSequentialResults) {
+    const std::vector<float> frequencies{8.0f, 9.5f, 11.0f, 12.5f, 8.0f, 9.5f};
+    std::vector<std::vector<StudyCell>> sequential;
+    for (const float frequency : frequencies) {
+        sequential.push_back(studyCells(frequency));
+    }
+    std::vector<std::vector<StudyCell>> concurrent(frequencies.size());
+    std::vector<std::thread> threads;
+    threads.reserve(frequencies.size());
+    for (std::size_t i = 0; i < frequencies.size(); ++i) {
+        threads.emplace_back([&, i] { concurrent[i] = studyCells(frequencies[i]); });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (std::size_t i = 0; i < frequencies.size(); ++i) {
+        ASSERT_EQ(concurrent[i].size(), sequential[i].size());
+        for (std::size_t j = 0; j < sequential[i].size(); ++j) {
+            EXPECT_EQ(shortestDecimal(concurrent[i][j]), shortestDecimal(sequential[i][j]))
+                << "thread " << i << ", cell " << j;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace flaron
