@@ -14,3 +14,7 @@ trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 printf 'example.txt\n2\n9 30\n10\n0 1 0.1\n3 10\n8 10 0.5\n0 0\n0 0 0\n0 0\n' | "$flaron" > /dev/null
 "$flaron" plot example.txt -o "$images/report.svg"
+# The Python example of a design sweep, as the README shows it.
+cd "$OLDPWD"
+PYTHONPATH="$PWD/build/default/python" MPLCONFIGDIR="$scratch" /usr/bin/python3 \
+    examples/design_sweep.py "$images/python_design_sweep.png"
