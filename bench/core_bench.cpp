@@ -8,6 +8,7 @@
 #include <limits>
 #include <numbers>
 
+#include "horn/flaron.hpp"
 #include "horn/pattern_method.hpp"
 #include "horn/reflector_feed.hpp"
 #include "horn/table_method.hpp"
@@ -78,6 +79,19 @@ void BM_FrequencyResponseRow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrequencyResponseRow);
+
+// The same row through the study API as the front ends take it: the
+// response row by the tables, mapped to its cells. The Python module's
+// per-call overhead is measured against this (bench/python_bench.py).
+void BM_ResponseStudyRow(benchmark::State& state) {
+    const LengthUnit unit = *lengthUnitNamed("in");
+    const ResponseInputs inputs{3.54f, 10.6f, {3.0f, 6.0f, 10.0f, 20.0f}, Method::Tables, {}};
+    const auto columns = responseColumns(unit, inputs.levelsDb, false);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(rowCells(columns, responseRow(inputs, 10.0f), unit));
+    }
+}
+BENCHMARK(BM_ResponseStudyRow);
 
 // The far field of a 10-wavelength horn at S = 0.4 at 361 angles, 0 to 180
 // degrees by 0.5, on a fresh pattern each time (its tapers are built anew).

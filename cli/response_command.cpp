@@ -1,0 +1,50 @@
+// The response command: its options, checked, and the study run with them.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cli/command_options.hpp"
+
+namespace flaron::cli {
+
+CLI::App* addResponseCommand(CLI::App& app, ResponseCommand& typed) {
+    CLI::App* response =
+        app.add_subcommand("response", "beamwidths, gain and phase centre over a frequency band");
+    valueOption(*response, "-a,--aperture", typed.aperture, "aperture radius", "NUMBER")
+        ->required();
+    valueOption(*response, "-r,--slant", typed.slant, "slant radius, or inf", "NUMBER")->required();
+    valueOption(*response, "-f,--frequency", typed.frequency, "frequencies in GHz: F0:F1:DF",
+                "RANGE")
+        ->required();
+    valueOption(*response, "--levels", typed.levels, "beamwidth levels in dB: L1,L2,...", "LIST");
+    valueOption(*response, "--method", typed.method, kMethodHelp, "METHOD");
+    addCommon(*response, typed.common);
+    return response;
+}
+
+void runResponseCommand(const ResponseCommand& typed, const CLI::App& command) {
+    const CommonOptions options = common(typed.common, command, false);
+    ResponseStudy study{};
+    study.radii = radii(typed.aperture, typed.slant, options.unit);
+    study.frequencies = parseRange(typed.frequency, "frequency");
+    const std::array<float, 2> ends{study.frequencies.start, study.frequencies.stop};
+    checkFrequencies(ends, false);
+    std::vector<std::string> levels;
+    for (const std::string_view level : splitList(typed.levels)) {
+        study.levelsDb.push_back(parseNumber(level, "levels"));
+        levels.emplace_back(level);
+    }
+    study.method = method(typed.method);
+    checkLevels(study.levelsDb, study.method, levels);
+    checkRows(double(study.frequencies.count()));
+    checkHornBounded(
+        study.radii,
+        std::fmax(study.frequencies.start, study.frequencies.at(study.frequencies.count() - 1)),
+        false);
+    runResponse(study, options);
+}
+
+}  // namespace flaron::cli
