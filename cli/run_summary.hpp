@@ -1,11 +1,10 @@
 #pragma once
 
-// What a run gives after its rows: a summary for the JSON document and
-// footer lines for the table. A study of one horn has one summary object; a
-// study of many frequencies adds an entry and a footer line for each, and
-// those are spooled (kept in memory while small, then in an unnamed
-// temporary file) as they come, so that a run of millions holds none of
-// them.
+// What a run gives after its rows: a summary list for the JSON document
+// and footer lines for the table. A study of many frequencies adds an entry
+// and a footer line for each, and those are spooled (kept in memory while
+// small, then in an unnamed temporary file) as they come, so that a run of
+// millions holds none of them.
 
 #include <cstdio>
 #include <functional>
@@ -21,6 +20,11 @@ namespace flaron::cli {
 class SpooledTexts {
 public:
     SpooledTexts() = default;
+    SpooledTexts(const SpooledTexts&) = delete;
+    SpooledTexts& operator=(const SpooledTexts&) = delete;
+    SpooledTexts(SpooledTexts&&) noexcept = default;
+    SpooledTexts& operator=(SpooledTexts&&) noexcept = default;
+    ~SpooledTexts() = default;
     void append(std::string_view text);
     bool empty() const { return count_ == 0; }
     // Calls use(text) for each text in order. Throws std::runtime_error when
@@ -33,7 +37,7 @@ private:
     // Texts beyond this many bytes go to the temporary file.
     static constexpr std::size_t kMostBytesInMemory = 1 << 20;
     struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
+        void operator()(std::FILE* file) const noexcept { std::fclose(file); }
     };
     std::string memory_;  // records: an 8-byte length, then the text
     std::unique_ptr<std::FILE, FileCloser> file_;
@@ -42,16 +46,11 @@ private:
 
 class RunSummary {
 public:
-    // The summary object of a study of one horn (null: none).
-    void setObject(nlohmann::ordered_json object) { object_ = std::move(object); }
-    // One entry of a summary list and its footer line.
+    // One entry of the summary list (JSON) and its footer line (table).
     void addEntry(const nlohmann::ordered_json& entry, std::string_view footerLine);
 
-    bool hasJson() const { return !object_.is_null() || !entries_.empty(); }
-    // A list of entries (isList), each read back dumped with an indent of
-    // 2; or else the object.
-    bool isList() const { return !entries_.empty(); }
-    const nlohmann::ordered_json& object() const { return object_; }
+    bool empty() const { return entries_.empty(); }
+    // Each entry read back dumped with an indent of 2.
     void forEachEntry(const std::function<void(const std::string&)>& use) const {
         entries_.forEach(use);
     }
@@ -60,7 +59,6 @@ public:
     }
 
 private:
-    nlohmann::ordered_json object_;
     SpooledTexts entries_;  // each entry dumped with an indent of 2
     SpooledTexts footer_;
 };

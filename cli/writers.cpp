@@ -194,7 +194,7 @@ public:
     void finish(const std::vector<std::string>& warnings, const RunSummary& summary) override {
         std::string tail = rows_ == 0 ? "],\n" : "\n  ],\n";
         tail += "  \"warnings\": " + indented(nlohmann::ordered_json(warnings), 1);
-        if (summary.isList()) {
+        if (!summary.empty()) {
             // An array of the spooled entries, as dump would lay it out.
             output_.write(tail + ",\n  \"summary\": [");
             tail.clear();
@@ -204,8 +204,6 @@ public:
                 first = false;
             });
             tail += "\n  ]";
-        } else if (summary.hasJson()) {
-            tail += ",\n  \"summary\": " + indented(summary.object(), 1);
         }
         output_.write(tail + "\n}\n");
     }

@@ -53,10 +53,10 @@ TEST(SpooledTexts, EveryTextComesBackWholeAndInOrder) {
 
 TEST(RunSummary, EntriesAndFooterLinesPairUp) {
     RunSummary summary;
-    EXPECT_FALSE(summary.hasJson());
+    EXPECT_TRUE(summary.empty());
     summary.addEntry({{"frequency_ghz", 10}}, "10 GHz");
     summary.addEntry({{"frequency_ghz", 12}}, "12 GHz");
-    EXPECT_TRUE(summary.isList());
+    EXPECT_FALSE(summary.empty());
     std::vector<std::string> entries;
     std::vector<std::string> lines;
     summary.forEachEntry([&](const std::string& text) { entries.push_back(text); });

@@ -38,6 +38,7 @@ std::vector<StudyCell> studyCells(float frequency) {
 TEST(StudyThreads, ConcurrentCallsGiveTheSequentialResults) {
     const std::vector<float> frequencies{8.0f, 9.5f, 11.0f, 12.5f, 8.0f, 9.5f};
     std::vector<std::vector<StudyCell>> sequential;
+    sequential.reserve(frequencies.size());
     for (const float frequency : frequencies) {
         sequential.push_back(studyCells(frequency));
     }
