@@ -173,7 +173,8 @@ private:
 constexpr std::size_t kAnglesPerBlock = 4096;
 
 template <class Use>
-void forEachBlock(const PatternInputs& inputs, float frequency, const Range& theta, Use&& use) {
+void forEachBlock(const PatternInputs& inputs, const PatternFrequency& figures, const Range& theta,
+                  Use&& use) {
     const std::size_t total = theta.count();
     std::vector<double> angles;
     for (std::size_t first = 0; first < total; first += kAnglesPerBlock) {
@@ -181,12 +182,13 @@ void forEachBlock(const PatternInputs& inputs, float frequency, const Range& the
         for (std::size_t i = first; i < std::min(total, first + kAnglesPerBlock); ++i) {
             angles.push_back(theta.at(i));
         }
-        use(patternPoints(inputs, frequency, angles));
+        use(patternPoints(inputs, figures, angles));
     }
 }
 
 void writeCuts(Output& output, const PatternStudy& study, const PatternInputs& inputs,
-               const CommonOptions& common, float frequency, CurveThinner* curve) {
+               const CommonOptions& common, const PatternFrequency& figures, CurveThinner* curve) {
+    const float frequency = figures.frequencyGHz;
     const std::string unit(common.unit.name);
     for (const float phi : study.phiDegrees) {
         std::string title = "FLARON corrugated horn a=" + shortestFloat(study.radii.givenAperture);
@@ -195,7 +197,7 @@ void writeCuts(Output& output, const PatternStudy& study, const PatternInputs& i
         title += " GHz phi=" + shortestFloat(phi) + " deg, phase about the ";
         title += study.aboutPhaseCentre ? "phase centre" : "aperture centre";
         writeCutHeader(output, title, study.theta, phi);
-        forEachBlock(inputs, frequency, study.theta, [&](const std::vector<PatternPoint>& points) {
+        forEachBlock(inputs, figures, study.theta, [&](const std::vector<PatternPoint>& points) {
             writeCutRows(output, points, study.aboutPhaseCentre);
             if (curve != nullptr) {
                 curve->add(points);
@@ -219,12 +221,11 @@ struct PatternRun {
 void patternOfFrequency(const PatternRun& run, const PatternFrequency& figures,
                         PatternSummary& summary, CurveThinner* curve) {
     summarise(summary, figures, run.common);
-    const float frequency = figures.frequencyGHz;
     if (run.common.format == Format::Cut) {
-        writeCuts(run.out.output(), run.study, run.inputs, run.common, frequency, curve);
+        writeCuts(run.out.output(), run.study, run.inputs, run.common, figures, curve);
         return;
     }
-    forEachBlock(run.inputs, frequency, run.study.theta,
+    forEachBlock(run.inputs, figures, run.study.theta,
                  [&](const std::vector<PatternPoint>& points) {
                      for (const PatternPoint& point : points) {
                          run.out.rows().row(

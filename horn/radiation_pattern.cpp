@@ -5,6 +5,8 @@
 #include <limits>
 #include <numbers>
 
+#include "horn/pattern_method.hpp"
+
 namespace flaron {
 namespace {
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
@@ -27,16 +29,24 @@ HornResult<RadiationPattern> radiationPattern(const Horn& horn,
     if (const std::optional<HornError> error = checkFarField(horn)) {
         return *error;
     }
-    const std::shared_ptr<const FarFieldPattern> shared = farFieldOf(horn);
-    const FarFieldPattern& pattern = *shared;
     RadiationPattern result{};
     result.phaseCentreInches = phaseCentreInches(horn);
-    result.axisDirectivityDbi = 10.0 * std::log10(pattern.directivity(0.0));
-    const double centreWavelengths = result.phaseCentreInches / wavelengthOf(horn);
+    result.axisDirectivityDbi = axisDirectivityDbi(horn);
+    result.points =
+        patternPointsOf(horn, result.axisDirectivityDbi, result.phaseCentreInches, thetaDegrees);
+    return result;
+}
+
+std::vector<PatternPoint> patternPointsOf(const Horn& horn, double axisDirectivityDbi,
+                                          float phaseCentreInches,
+                                          std::span<const double> thetaDegrees) {
+    const std::shared_ptr<const FarFieldPattern> shared = farFieldOf(horn);
+    const FarFieldPattern& pattern = *shared;
+    const double centreWavelengths = phaseCentreInches / wavelengthOf(horn);
     const double axisPhase = std::arg(pattern.axisField()) * kDegreesPerRadian;
     const double axisPower = std::norm(pattern.axisField());
-
-    result.points.reserve(thetaDegrees.size());
+    std::vector<PatternPoint> points;
+    points.reserve(thetaDegrees.size());
     for (const double degrees : thetaDegrees) {
         const double theta = degrees / kDegreesPerRadian;
         const std::complex<double> field = pattern.field(theta);
@@ -44,15 +54,15 @@ HornResult<RadiationPattern> radiationPattern(const Horn& horn,
         const double power = std::norm(field);
         if (power > 0.0) {
             point.levelDb = 10.0 * std::log10(power / axisPower);
-            point.directivityDbi = result.axisDirectivityDbi + point.levelDb;
+            point.directivityDbi = axisDirectivityDbi + point.levelDb;
             const double phase = std::arg(field) * kDegreesPerRadian;
             point.phaseDegrees = wrapDegrees(phase);
             point.phaseAboutCentreDegrees = wrapDegrees(
                 phase - axisPhase - 360.0 * centreWavelengths * (1.0 - std::cos(theta)));
         }
-        result.points.push_back(point);
+        points.push_back(point);
     }
-    return result;
+    return points;
 }
 
 }  // namespace flaron

@@ -35,6 +35,13 @@ struct RadiationPattern {
 HornResult<RadiationPattern> radiationPattern(const Horn& horn,
                                               std::span<const double> thetaDegrees);
 
+// The points alone, for a horn whose pattern has figures, given its axis
+// directivity and phase centre (as radiationPattern finds them): the
+// blocks of a long pattern share one fit.
+std::vector<PatternPoint> patternPointsOf(const Horn& horn, double axisDirectivityDbi,
+                                          float phaseCentreInches,
+                                          std::span<const double> thetaDegrees);
+
 // An angle in degrees brought into (-180, 180].
 double wrapDegrees(double angle);
 

@@ -60,6 +60,14 @@ HornResult<FeedFigures> reflectorFeed(const Horn& horn, double edgeAngleDegrees)
     if (const std::optional<HornError> error = checkAperture(horn)) {
         return *error;
     }
+    return reflectorFeed(horn, edgeAngleDegrees, phaseCentreInches(horn));
+}
+
+HornResult<FeedFigures> reflectorFeed(const Horn& horn, double edgeAngleDegrees,
+                                      float phaseCentreInches) {
+    if (const std::optional<HornError> error = checkAperture(horn)) {
+        return *error;
+    }
     if (const std::optional<HornError> error = checkFarField(horn)) {
         return *error;
     }
@@ -68,7 +76,7 @@ HornResult<FeedFigures> reflectorFeed(const Horn& horn, double edgeAngleDegrees)
     }
     const std::shared_ptr<const FarFieldPattern> shared = farFieldOf(horn);
     const FarFieldPattern& pattern = *shared;
-    const double centreWavelengths = phaseCentreInches(horn) / wavelengthOf(horn);
+    const double centreWavelengths = phaseCentreInches / wavelengthOf(horn);
     const double axisPhase = std::arg(pattern.axisField());
     const double power = pattern.radiatedPower();
     // One field evaluation gives both the directivity and the phase.

@@ -111,5 +111,9 @@ FeedFigures feedFigures(Directivity&& directivity, Phase&& phase, double edgeAng
 // horn's own phase centre (CHPCT). The integrals are split at the nulls of
 // the pattern inside the rim.
 HornResult<FeedFigures> reflectorFeed(const Horn& horn, double edgeAngleDegrees);
+// The same about a phase centre already fitted for the row (CHPCT, inches
+// behind the aperture), so that a row fits it once.
+HornResult<FeedFigures> reflectorFeed(const Horn& horn, double edgeAngleDegrees,
+                                      float phaseCentreInches);
 
 }  // namespace flaron

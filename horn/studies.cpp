@@ -33,11 +33,13 @@ std::optional<GaussianBeam> beamOf(const Horn& horn) {
     return beam ? std::optional<GaussianBeam>(beam.value()) : std::nullopt;
 }
 
-std::optional<FeedFigures> feedOf(const Horn& horn, std::optional<float> edgeAngleDegrees) {
+// The feed figures of a row about the phase centre it fitted.
+std::optional<FeedFigures> feedOf(const Horn& horn, std::optional<float> edgeAngleDegrees,
+                                  float phaseCentreInches) {
     if (!edgeAngleDegrees) {
         return std::nullopt;
     }
-    const HornResult<FeedFigures> feed = reflectorFeed(horn, *edgeAngleDegrees);
+    const HornResult<FeedFigures> feed = reflectorFeed(horn, *edgeAngleDegrees, phaseCentreInches);
     return feed ? std::optional<FeedFigures>(feed.value()) : std::nullopt;
 }
 
@@ -98,7 +100,7 @@ DesignRow designRow(const DesignInputs& inputs, float s) {
                             designed->phaseCentre,
                             geometry ? std::optional<ConeGeometry>(geometry.value()) : std::nullopt,
                             beamOf(horn),
-                            feedOf(horn, inputs.edgeAngleDegrees)};
+                            feedOf(horn, inputs.edgeAngleDegrees, designed->phaseCentre)};
     if (inputs.method == Method::Tables) {
         figures.gainDbi = designed->gain;
     } else if (resolved) {
@@ -135,34 +137,40 @@ ResponseRow responseRow(const ResponseInputs& inputs, float frequencyGHz) {
     } else if (resolved) {
         row.gainDbi = axisDirectivityDbi(horn);
     }
-    row.feed = feedOf(horn, inputs.edgeAngleDegrees);
+    row.feed = feedOf(horn, inputs.edgeAngleDegrees, response.phaseCentre);
     return row;
 }
 
 HornResult<PatternFrequency> patternFrequency(const PatternInputs& inputs, float frequencyGHz) {
     const Horn horn{frequencyGHz, inputs.apertureRadiusInches, inputs.slantRadiusInches};
-    const HornResult<RadiationPattern> pattern = radiationPattern(horn, {});
-    if (!pattern) {
-        return pattern.error();
+    if (const std::optional<HornError> error = checkAperture(horn)) {
+        return *error;
     }
+    if (const std::optional<HornError> error = checkFarField(horn)) {
+        return *error;
+    }
+    // One fit of the phase centre serves the summary, the feed and every
+    // angle of the frequency.
     const HornResponse response =
         hornResponse(frequencyGHz, inputs.apertureRadiusInches, inputs.slantRadiusInches,
                      kTenDecibelIndex, kTableLevels);
     PatternFrequency figures{frequencyGHz,
-                             pattern->axisDirectivityDbi,
-                             pattern->phaseCentreInches,
+                             axisDirectivityDbi(horn),
+                             response.phaseCentre,
                              response.phaseDeviation,
-                             feedOf(horn, inputs.edgeAngleDegrees),
+                             feedOf(horn, inputs.edgeAngleDegrees, response.phaseCentre),
                              {}};
     figures.flags.outsideTables = phaseDeviationOf(horn) > kLargestTabulatedS;
     figures.flags.belowCutOff = isBelowCutOff(horn);
     return figures;
 }
 
-std::vector<PatternPoint> patternPoints(const PatternInputs& inputs, float frequencyGHz,
+std::vector<PatternPoint> patternPoints(const PatternInputs& inputs,
+                                        const PatternFrequency& figures,
                                         std::span<const double> thetaDegrees) {
-    const Horn horn{frequencyGHz, inputs.apertureRadiusInches, inputs.slantRadiusInches};
-    return radiationPattern(horn, thetaDegrees).value().points;
+    const Horn horn{figures.frequencyGHz, inputs.apertureRadiusInches, inputs.slantRadiusInches};
+    return patternPointsOf(horn, figures.axisDirectivityDbi, figures.phaseCentreInches,
+                           thetaDegrees);
 }
 
 }  // namespace flaron

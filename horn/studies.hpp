@@ -112,9 +112,10 @@ struct PatternFrequency {
 // The figures of one frequency, or the error of a horn whose far field
 // does not exist or is not resolved.
 HornResult<PatternFrequency> patternFrequency(const PatternInputs& inputs, float frequencyGHz);
-// The pattern of one frequency at angles in degrees (0 to 180), for a
-// frequency whose patternFrequency has figures.
-std::vector<PatternPoint> patternPoints(const PatternInputs& inputs, float frequencyGHz,
+// The pattern of one frequency at angles in degrees (0 to 180), from its
+// figures (the phase centre they fitted, their axis directivity).
+std::vector<PatternPoint> patternPoints(const PatternInputs& inputs,
+                                        const PatternFrequency& figures,
                                         std::span<const double> thetaDegrees);
 
 }  // namespace flaron

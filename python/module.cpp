@@ -185,7 +185,7 @@ PatternRun runPattern(const PatternInputs& inputs, const std::vector<float>& fre
     for (const float frequency : frequencies) {
         const PatternFrequency figures = patternFrequency(inputs, frequency).value();
         rowWarnings(edges, frequency, figures, run.warnings);
-        for (const PatternPoint& point : patternPoints(inputs, frequency, angles)) {
+        for (const PatternPoint& point : patternPoints(inputs, figures, angles)) {
             run.rows.push_back(rowCells(columns, PatternRow{figures, point}, unit));
         }
         run.figures.push_back(figures);

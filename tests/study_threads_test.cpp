@@ -28,7 +28,7 @@ std::vector<StudyCell> studyCells(float frequency) {
     cells.insert(cells.end(), row.begin(), row.end());
     const PatternInputs pattern{2.0f, 9.0f, 50.0f};
     const PatternFrequency figures = patternFrequency(pattern, frequency).value();
-    for (const PatternPoint& point : patternPoints(pattern, frequency, {{0.0, 5.0, 30.0}})) {
+    for (const PatternPoint& point : patternPoints(pattern, figures, {{0.0, 5.0, 30.0}})) {
         cells.emplace_back(point.levelDb);
     }
     cells.emplace_back(figures.axisDirectivityDbi);
