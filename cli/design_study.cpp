@@ -35,12 +35,12 @@ PlotDocument designPlot(const DesignStudy& study, const CommonOptions& common,
                             shortestDecimal(study.frequencyGHz) + " GHz (" +
                             methodName(study.method) + " method)",
                         std::string(unit.name),
-                        recorded.column("s"),
-                        recorded.column(columnName("aperture_radius", unit)),
-                        recorded.column(columnName("slant_radius", unit)),
-                        recorded.column("gain_dbi"),
-                        recorded.column(columnName("phase_centre", unit)),
-                        recorded.column("cone")};
+                        recorded.column(DesignColumnAt::kS),
+                        recorded.column(DesignColumnAt::kApertureRadius),
+                        recorded.column(DesignColumnAt::kSlantRadius),
+                        recorded.column(DesignColumnAt::kGain),
+                        recorded.column(DesignColumnAt::kPhaseCentre),
+                        recorded.column(DesignColumnAt::kCone)};
     return {{designFigure(curves)}, curves.title};
 }
 
@@ -53,10 +53,11 @@ void runDesign(const DesignStudy& study, const CommonOptions& common) {
     const std::vector<RunColumn<DesignRow>> columns =
         designColumns(unit, common.edgeAngleDegrees.has_value());
     const std::size_t count = study.phaseDeviations.count();
-    StudyOutput out(common, designDescription(study, common), columnsOf(columns),
-                    {{"s", columnName("aperture_radius", unit), columnName("slant_radius", unit),
-                      "gain_dbi", columnName("phase_centre", unit), "cone"},
-                     count});
+    StudyOutput out(
+        common, designDescription(study, common), columnsOf(columns),
+        {{DesignColumnAt::kS, DesignColumnAt::kApertureRadius, DesignColumnAt::kSlantRadius,
+          DesignColumnAt::kGain, DesignColumnAt::kPhaseCentre, DesignColumnAt::kCone},
+         count});
     Progress progress(count);
     StudyWarnings warnings("S", "");
     for (std::size_t index = 0; index < count; ++index) {

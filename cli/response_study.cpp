@@ -10,17 +10,6 @@
 namespace flaron::cli {
 namespace {
 
-// The names of the beamwidth columns, one per level in the levels' order.
-std::vector<std::string> beamwidthNames(const std::vector<RunColumn<ResponseRow>>& columns) {
-    std::vector<std::string> names;
-    for (const RunColumn<ResponseRow>& column : columns) {
-        if (column.entry->perLevel) {
-            names.push_back(column.name);
-        }
-    }
-    return names;
-}
-
 RunDescription responseDescription(const ResponseStudy& study, const CommonOptions& common) {
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
     for (const float level : study.levelsDb) {
@@ -44,22 +33,23 @@ RunDescription responseDescription(const ResponseStudy& study, const CommonOptio
 }
 
 PlotDocument responsePlot(const ResponseStudy& study, const CommonOptions& common,
-                          const std::vector<std::string>& beamwidths,
                           const PlotRecorder& recorded) {
+    const std::size_t levels = study.levelsDb.size();
     const std::string unit(common.unit.name);
     ResponseCurves curves{"Horn of aperture radius " + shortestDecimal(study.radii.givenAperture) +
                               " " + unit + ", slant radius " +
                               shortestDecimal(study.radii.givenSlant) + " " + unit +
                               ": frequency response (" + methodName(study.method) + " method)",
                           unit,
-                          recorded.column("frequency_ghz"),
+                          recorded.column(ResponseColumnAt::kFrequency),
                           {},
                           {},
-                          recorded.column("gain_dbi"),
-                          recorded.column(columnName("phase_centre", common.unit))};
+                          recorded.column(ResponseColumnAt::gain(levels)),
+                          recorded.column(ResponseColumnAt::phaseCentre(levels))};
     for (const float level : study.levelsDb) {
         curves.levelNames.push_back(shortestDecimal(level) + " dB");
-        curves.beamwidths.push_back(recorded.column(beamwidths[curves.beamwidths.size()]));
+        curves.beamwidths.push_back(
+            recorded.column(ResponseColumnAt::kFirstBeamwidth + curves.beamwidths.size()));
     }
     return {{responseFigure(curves)}, curves.title};
 }
@@ -73,9 +63,12 @@ void runResponse(const ResponseStudy& study, const CommonOptions& common) {
     const std::vector<RunColumn<ResponseRow>> columns =
         responseColumns(unit, study.levelsDb, common.edgeAngleDegrees.has_value());
     const std::size_t count = study.frequencies.count();
-    const std::vector<std::string> beamwidths = beamwidthNames(columns);
-    std::vector<std::string> plotted{"frequency_ghz", "gain_dbi", columnName("phase_centre", unit)};
-    plotted.insert(plotted.end(), beamwidths.begin(), beamwidths.end());
+    const std::size_t levels = study.levelsDb.size();
+    std::vector<std::size_t> plotted{ResponseColumnAt::kFrequency, ResponseColumnAt::gain(levels),
+                                     ResponseColumnAt::phaseCentre(levels)};
+    for (std::size_t level = 0; level < levels; ++level) {
+        plotted.push_back(ResponseColumnAt::kFirstBeamwidth + level);
+    }
     StudyOutput out(common, responseDescription(study, common), columnsOf(columns),
                     {plotted, count});
     Progress progress(count);
@@ -87,9 +80,8 @@ void runResponse(const ResponseStudy& study, const CommonOptions& common) {
         progress.tick(index + 1);
     }
     out.warn(warnings.atEnd());
-    out.finish(RunSummary{}, [&](const PlotRecorder& recorded) {
-        return responsePlot(study, common, beamwidths, recorded);
-    });
+    out.finish(RunSummary{},
+               [&](const PlotRecorder& recorded) { return responsePlot(study, common, recorded); });
 }
 
 }  // namespace flaron::cli

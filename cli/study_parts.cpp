@@ -113,18 +113,15 @@ nlohmann::ordered_json edgeAngleJson(const CommonOptions& common) {
                                    : nlohmann::ordered_json(nullptr);
 }
 
-void PlotRecorder::keep(std::vector<std::string> names, std::size_t expectedRows) {
-    keptNames_ = std::move(names);
+void PlotRecorder::keep(std::vector<std::size_t> columns, std::size_t expectedRows) {
+    kept_ = std::move(columns);
     bucketRows_ = bucketRowsFor(expectedRows);
 }
 
 void PlotRecorder::begin(const std::vector<Column>& columns) {
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const bool wanted =
-            std::find(keptNames_.begin(), keptNames_.end(), columns[i].name) != keptNames_.end();
-        if (wanted) {
-            names_.push_back(columns[i].name);
-            indices_.push_back(i);
+    for (const std::size_t index : kept_) {
+        if (index < columns.size()) {
+            indices_.push_back(index);
         }
     }
     if (next_ != nullptr) {
@@ -174,13 +171,13 @@ void PlotRecorder::finish(const std::vector<std::string>& warnings, const RunSum
     }
 }
 
-std::vector<double> PlotRecorder::column(const std::string& name) const {
+std::vector<double> PlotRecorder::column(std::size_t index) const {
     std::vector<double> values;
-    const auto found = std::find(names_.begin(), names_.end(), name);
-    if (found == names_.end()) {
+    const auto found = std::find(indices_.begin(), indices_.end(), index);
+    if (found == indices_.end()) {
         return values;
     }
-    const auto column = static_cast<std::size_t>(found - names_.begin());
+    const auto column = static_cast<std::size_t>(found - indices_.begin());
     values.reserve(rows_.size());
     for (const std::vector<double>& row : rows_) {
         values.push_back(row[column]);

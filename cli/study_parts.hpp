@@ -91,32 +91,31 @@ std::vector<Column> columnsOf(const std::vector<RunColumn<Row>>& columns) {
 class PlotRecorder : public RowWriter {
 public:
     explicit PlotRecorder(RowWriter* next) : next_(next) {}
-    // Records only these columns (by name; none when there are none, as for
-    // a study that draws its plot from its own curves), of about
-    // `expectedRows` rows.
-    void keep(std::vector<std::string> names, std::size_t expectedRows);
+    // Records only these columns (by their place in the run's columns;
+    // none when there are none, as for a study that draws its plot from its
+    // own curves), of about `expectedRows` rows.
+    void keep(std::vector<std::size_t> columns, std::size_t expectedRows);
     void begin(const std::vector<Column>& columns) override;
     void row(const std::vector<Cell>& cells) override;
     void finish(const std::vector<std::string>& warnings, const RunSummary& summary) override;
-    // The values of a recorded column, by name.
-    std::vector<double> column(const std::string& name) const;
+    // The values of a recorded column, by its place in the run's columns.
+    std::vector<double> column(std::size_t index) const;
 
 private:
     void record(const std::vector<Cell>& cells);
     void flushBucket();
 
     RowWriter* next_;
-    std::vector<std::string> keptNames_;
+    std::vector<std::size_t> kept_;  // the columns to record
     std::size_t bucketRows_ = 1;
-    std::vector<std::string> names_;    // of the recorded columns
-    std::vector<std::size_t> indices_;  // their places in a row
+    std::vector<std::size_t> indices_;  // the recorded columns' places in a row
     std::vector<std::vector<double>> bucket_;
     std::vector<std::vector<double>> rows_;
 };
 
 // The columns a study's plot draws, and about how many rows the run has.
 struct PlottedColumns {
-    std::vector<std::string> columns;
+    std::vector<std::size_t> columns;  // places in the run's columns
     std::size_t expectedRows = 0;
 };
 

@@ -170,6 +170,17 @@ constexpr std::array<ResponseColumn, 8> kResponseColumns{{
      }},
 }};
 
+static_assert(kDesignColumns[DesignColumnAt::kS].quantity == "s");
+static_assert(kDesignColumns[DesignColumnAt::kApertureRadius].quantity == "aperture_radius");
+static_assert(kDesignColumns[DesignColumnAt::kSlantRadius].quantity == "slant_radius");
+static_assert(kDesignColumns[DesignColumnAt::kCone].quantity == "cone");
+static_assert(kDesignColumns[DesignColumnAt::kGain].quantity == "gain_dbi");
+static_assert(kDesignColumns[DesignColumnAt::kPhaseCentre].quantity == "phase_centre");
+static_assert(kResponseColumns[ResponseColumnAt::kFrequency].quantity == "frequency_ghz");
+static_assert(kResponseColumns[ResponseColumnAt::kFirstBeamwidth].perLevel);
+static_assert(kResponseColumns[ResponseColumnAt::gain(1)].quantity == "gain_dbi");
+static_assert(kResponseColumns[ResponseColumnAt::phaseCentre(1)].quantity == "phase_centre");
+
 StudyCell optionalCell(const std::optional<double>& value) {
     return value ? StudyCell{*value} : none();
 }

@@ -52,6 +52,23 @@ struct RunColumn {
     }
 };
 
+// Where the columns a plot draws stand in a run's columns (the tables'
+// order, checked against their names where the tables are defined).
+struct DesignColumnAt {
+    static constexpr std::size_t kS = 0;
+    static constexpr std::size_t kApertureRadius = 1;
+    static constexpr std::size_t kSlantRadius = 2;
+    static constexpr std::size_t kCone = 3;
+    static constexpr std::size_t kGain = 4;
+    static constexpr std::size_t kPhaseCentre = 5;
+};
+struct ResponseColumnAt {
+    static constexpr std::size_t kFrequency = 0;
+    static constexpr std::size_t kFirstBeamwidth = 1;  // one per level
+    static constexpr std::size_t gain(std::size_t levels) { return kFirstBeamwidth + levels; }
+    static constexpr std::size_t phaseCentre(std::size_t levels) { return gain(levels) + 1; }
+};
+
 // The shortest decimal of a level for a column name: 12.5 gives "12p5".
 std::string levelName(float levelDb);
 
