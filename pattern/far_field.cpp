@@ -54,11 +54,8 @@ bool isFarFieldResolved(double apertureRadiusWavelengths, double phaseDeviation)
 
 const ApertureIntegral::WeightedTaper& ApertureIntegral::taperFor(int order) const {
     const auto slot = static_cast<std::size_t>(order / kOrderStep);
-    if (tapers_.size() <= slot) {
-        tapers_.resize(slot + 1);
-    }
     WeightedTaper& taper = tapers_[slot];
-    if (taper.nodes.empty()) {
+    std::call_once(made_[slot], [&] {
         const GaussLegendreRule rule = gaussLegendreRule(order);
         taper.nodes.resize(rule.nodes.size());
         taper.weights.resize(rule.nodes.size());
@@ -69,7 +66,7 @@ const ApertureIntegral::WeightedTaper& ApertureIntegral::taperFor(int order) con
             taper.weights[i] = 0.5 * rule.weights[i] * x * besselJ0(kFirstZeroOfJ0 * x) *
                                std::polar(1.0, -phaseCoefficient * x * x);
         }
-    }
+    });
     return taper;
 }
 
@@ -107,7 +104,7 @@ double FarFieldPattern::levelDb(double theta) const {
 }
 
 double FarFieldPattern::radiatedPower() const {
-    if (radiatedPower_ < 0.0) {
+    std::call_once(integrated_, [this] {
         // Panels about a sidelobe wide near the axis, where the pattern
         // changes fastest (a lobe spans about pi / (k a) in theta).
         const double ka = 2.0 * std::numbers::pi * apertureRadius_;
@@ -115,7 +112,7 @@ double FarFieldPattern::radiatedPower() const {
         radiatedPower_ = integrateGaussLegendre(
             [this](double theta) { return std::norm(field(theta)) * std::sin(theta); }, 0.0,
             std::numbers::pi, 16, panels);
-    }
+    });
     return radiatedPower_;
 }
 

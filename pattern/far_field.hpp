@@ -10,8 +10,13 @@
 // quadrature order grows with u and S, so that sidelobes of large horns are
 // as exact as the main beam.
 
+#include <array>
 #include <complex>
+#include <cstddef>
+#include <mutex>
 #include <vector>
+
+#include "numeric/gauss_legendre_rule.hpp"
 
 namespace flaron {
 
@@ -41,8 +46,13 @@ private:
     };
     const WeightedTaper& taperFor(int order) const;
 
+    // One slot per rule order (in steps of 8), each filled once, on first
+    // use, by whichever thread asks first: const calls may run on many
+    // threads at once.
+    static constexpr std::size_t kSlots = kMostGaussLegendreOrder / 8 + 1;
     double phaseDeviation_;
-    mutable std::vector<WeightedTaper> tapers_;  // by order / 8
+    mutable std::array<std::once_flag, kSlots> made_;
+    mutable std::array<WeightedTaper, kSlots> tapers_;
 };
 
 // Whether the far field of a horn of aperture radius a (wavelengths) and S
@@ -75,7 +85,8 @@ private:
     double apertureRadius_;
     ApertureIntegral integral_;
     std::complex<double> axisField_;
-    mutable double radiatedPower_ = -1.0;
+    mutable std::once_flag integrated_;  // the sphere integral, once, by any thread
+    mutable double radiatedPower_ = 0.0;
 };
 
 }  // namespace flaron

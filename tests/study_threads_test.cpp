@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -57,6 +58,38 @@ TEST(StudyThreads, ConcurrentCallsGiveTheSequentialResults) {
             EXPECT_EQ(shortestDecimal(concurrent[i][j]), shortestDecimal(sequential[i][j]))
                 << "thread " << i << ", cell " << j;
         }
+    }
+}
+
+// One far field shared by threads that fill its caches (the weighted
+// tapers of each rule order, the sphere integral) at once: each is built
+// once, whole, and every thread reads the same values.
+TEST(StudyThreads, OneFarFieldSharedByThreadsFillsItsCachesOnce) {
+    const FarFieldPattern shared(40.0, 0.7);
+    const FarFieldPattern alone(40.0, 0.7);
+    constexpr int kThreads = 4;
+    std::vector<std::vector<double>> seen(kThreads);
+    std::vector<std::thread> threads;
+    threads.reserve(kThreads);
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            auto& values = seen[static_cast<std::size_t>(t)];
+            for (int step = 0; step <= 180; step += 3) {
+                values.push_back(std::abs(shared.field((step + t) * 0.0174532925)));
+            }
+            values.push_back(shared.radiatedPower());
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (int t = 0; t < kThreads; ++t) {
+        const auto& values = seen[static_cast<std::size_t>(t)];
+        std::size_t i = 0;
+        for (int step = 0; step <= 180; step += 3, ++i) {
+            EXPECT_EQ(values[i], std::abs(alone.field((step + t) * 0.0174532925))) << t;
+        }
+        EXPECT_EQ(values.back(), alone.radiatedPower()) << t;
     }
 }
 
