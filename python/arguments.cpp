@@ -51,6 +51,10 @@ RangeArgument::RangeArgument(const py::handle& given, Argument argument) {
         sweep_ = sweep;
         return;
     }
+    if (py::isinstance<py::float_>(given) || py::isinstance<py::int_>(given)) {
+        values_.push_back(singleOf(given.cast<double>()));  // one value, without NumPy
+        return;
+    }
     const py::array_t<double, py::array::c_style | py::array::forcecast> array =
         py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(given);
     if (!array || array.ndim() > 1 || array.size() == 0) {

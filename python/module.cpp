@@ -48,15 +48,15 @@ void endWarnings(const StudyWarnings& warnings, std::vector<std::string>& said) 
 }
 
 template <class Row>
-StudyResult tableResult(const std::vector<RunColumn<Row>>& columns, const Cells& rows,
+StudyResult tableResult(const std::vector<RunColumn<Row>>& columns, Cells rows,
                         std::vector<std::string> warnings, const MethodNotes& notes) {
     StudyResult result;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        result.columns.push_back(columns[i].name);
-        result.arrays[py::str(columns[i].name)] = columnArray(rows, i);
+    for (const RunColumn<Row>& column : columns) {
+        result.columns.push_back(column.name);
     }
+    result.rows = std::make_shared<const Cells>(std::move(rows));
     result.warnings = std::move(warnings);
-    result.methods = methodsDict(notes);
+    result.notes = notes;
     issueWarnings(result.warnings);
     return result;
 }
@@ -99,7 +99,7 @@ StudyResult design(double frequencyGHz, double beamwidthDegrees, double levelDb,
         }
         endWarnings(edges, warnings);
     }
-    return tableResult(columns, rows, std::move(warnings), designMethods(inputs.method));
+    return tableResult(columns, std::move(rows), std::move(warnings), designMethods(inputs.method));
 }
 
 HornRadii radiiOf(double aperture, double slant, const LengthUnit& unit) {
@@ -167,7 +167,8 @@ StudyResult response(double aperture, double slant, const py::object& frequencyG
         }
         endWarnings(edges, warnings);
     }
-    return tableResult(columns, rows, std::move(warnings), responseMethods(inputs.method));
+    return tableResult(columns, std::move(rows), std::move(warnings),
+                       responseMethods(inputs.method));
 }
 
 // A pattern's rows (frequency-major) and each frequency's figures.
@@ -281,7 +282,7 @@ StudyResult pattern(double aperture, double slant, const py::object& frequencyGH
     }
     addFrequencyFigures(result, run, unit);
     result.warnings = std::move(run.warnings);
-    result.methods = methodsDict(patternMethods());
+    result.notes = patternMethods();
     issueWarnings(result.warnings);
     return result;
 }

@@ -5,19 +5,32 @@
 
 namespace flaron::python {
 
-py::object StudyResult::get(const std::string& name) const {
+py::object StudyResult::get(const std::string& name) {
     if (!arrays.contains(name)) {
-        throw py::key_error("no column '" + name + "'");
+        const auto found = std::find(columns.begin(), columns.end(), name);
+        if (found == columns.end() || !rows) {
+            throw py::key_error("no column '" + name + "'");
+        }
+        arrays[py::str(name)] =
+            columnArray(*rows, static_cast<std::size_t>(found - columns.begin()));
     }
     return arrays[py::str(name)];
 }
 
-py::dict StudyResult::toDict() const {
+bool StudyResult::has(const std::string& name) const {
+    return std::find(columns.begin(), columns.end(), name) != columns.end();
+}
+
+py::dict StudyResult::methods() const {
+    return methodsDict(notes);
+}
+
+py::dict StudyResult::toDict() {
     // Lists of plain numbers; JSON has no NaN or infinity, so those are None
     // and "inf" / "-inf".
     py::dict values;
     for (const std::string& name : columns) {
-        const py::list list = arrays[py::str(name)].attr("tolist")();
+        const py::list list = get(name).attr("tolist")();
         py::list plain;
         for (const py::handle item : list) {
             plain.append(item);
@@ -31,7 +44,7 @@ py::dict StudyResult::toDict() const {
                                                  .attr("replace")("-Infinity", "\"-inf\"")
                                                  .attr("replace")("Infinity", "\"inf\""));
     document["warnings"] = py::cast(warnings);
-    document["methods"] = methods;
+    document["methods"] = methods();
     return document;
 }
 
@@ -116,7 +129,7 @@ void bindStudyResult(py::module_& module) {
         .def_readonly("columns", &StudyResult::columns, "the column names, in the CSV's order")
         .def_readonly("warnings", &StudyResult::warnings,
                       "warnings at the model's edges, as the command line gives them")
-        .def_readonly("methods", &StudyResult::methods, "how each figure was found")
+        .def_property_readonly("methods", &StudyResult::methods, "how each figure was found")
         .def("__getitem__", &StudyResult::get, py::arg("name"))
         .def("__contains__", [](const StudyResult& study,
                                 const std::string& name) { return study.arrays.contains(name); })

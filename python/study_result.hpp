@@ -8,6 +8,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,14 +18,20 @@ namespace flaron::python {
 
 namespace py = pybind11;
 
+// A table study's rows keep their cells until a column is asked for: the
+// call returns as soon as the rows are computed, and each column becomes an
+// array once, on first use.
 struct StudyResult {
     std::vector<std::string> columns;
-    py::dict arrays;
+    py::dict arrays;  // the columns made so far (a pattern's, all at once)
+    std::shared_ptr<const std::vector<std::vector<StudyCell>>> rows;  // table studies
     std::vector<std::string> warnings;
-    py::dict methods;
+    MethodNotes notes;
 
-    py::object get(const std::string& name) const;
-    py::dict toDict() const;
+    py::object get(const std::string& name);
+    bool has(const std::string& name) const;
+    py::dict methods() const;
+    py::dict toDict();
     std::string repr() const;
 };
 
