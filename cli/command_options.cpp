@@ -11,9 +11,20 @@ namespace flaron::cli {
 namespace {
 
 // The option that gives each argument of the studies, in Argument's order.
-constexpr std::array<std::string_view, 11> kOptionOf{
-    "",           "--frequency", "--beamwidth", "--level",      "--levels",        "--s",
-    "--aperture", "--slant",     "--theta",     "--edge-angle", "--method tables",
+constexpr std::array<std::string_view, 13> kOptionOf{
+    "",
+    "--frequency",
+    "--beamwidth",
+    "--level",
+    "--levels",
+    "--s",
+    "--aperture",
+    "--slant",
+    "--theta",
+    "--edge-angle",
+    "--method tables",
+    "--focus-frequency",
+    "--focus-offset",
 };
 
 // Whether two names reach one file: the same path once made canonical, or

@@ -22,6 +22,7 @@ struct DesignCommand {
 };
 struct ResponseCommand {
     std::string aperture, slant, frequency, levels = "3,6,10,20", method = "pattern";
+    std::string focusFrequency, focusOffset;
     TypedCommon common;
 };
 struct PatternCommand {

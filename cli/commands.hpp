@@ -41,6 +41,8 @@ struct ResponseStudy {
     Range frequencies;
     std::vector<float> levelsDb;
     Method method;
+    std::optional<FeedFocus> focus;  // a feed fixed across the band
+    float typedFocus = 0.0f;         // its frequency, or its offset in the unit, as given
 };
 
 struct PatternStudy {

@@ -21,6 +21,14 @@ CLI::App* addResponseCommand(CLI::App& app, ResponseCommand& typed) {
         ->required();
     valueOption(*response, "--levels", typed.levels, "beamwidth levels in dB: L1,L2,...", "LIST");
     valueOption(*response, "--method", typed.method, kMethodHelp, "METHOD");
+    valueOption(*response, "--focus-frequency", typed.focusFrequency,
+                "a feed fixed across the band, its phase centre at this frequency in GHz at "
+                "the focus (with --edge-angle)",
+                "NUMBER");
+    valueOption(*response, "--focus-offset", typed.focusOffset,
+                "a feed fixed across the band, the focus this length behind the aperture "
+                "(with --edge-angle)",
+                "LENGTH");
     addCommon(*response, typed.common);
     return response;
 }
@@ -39,6 +47,21 @@ void runResponseCommand(const ResponseCommand& typed, const CLI::App& command) {
     }
     study.method = method(typed.method);
     checkLevels(study.levelsDb, study.method, levels);
+    if (!typed.focusFrequency.empty() || !typed.focusOffset.empty()) {
+        FeedFocus focus;
+        std::string shown = typed.focusOffset;
+        if (!typed.focusOffset.empty()) {
+            study.typedFocus = parseNumber(typed.focusOffset, "focus-offset");
+            focus.offsetInches = options.unit.toInches(study.typedFocus);
+        }
+        if (!typed.focusFrequency.empty()) {
+            study.typedFocus = parseNumber(typed.focusFrequency, "focus-frequency");
+            focus.frequencyGHz = study.typedFocus;
+            shown = typed.focusFrequency;
+        }
+        checkFocus(focus, options.edgeAngleDegrees.has_value(), shown);
+        study.focus = focus;
+    }
     checkRows(double(study.frequencies.count()));
     checkHornBounded(
         study.radii,

@@ -29,6 +29,13 @@ RunDescription responseDescription(const ResponseStudy& study, const CommonOptio
                                methodsJson(responseMethods(study.method))};
     description.inputs["used"]["frequency_ghz"] =
         rangeJson("frequency_ghz", study.frequencies, description);
+    if (study.focus) {
+        description
+            .inputs["used"][study.focus->frequencyGHz ? "focus_frequency_ghz" : "focus_offset"] =
+            jsonValue(study.typedFocus);
+        description.methods["feed"] =
+            "integrated over the far-field pattern, phase about the fixed focus, split at nulls";
+    }
     return description;
 }
 
@@ -46,6 +53,13 @@ PlotDocument responsePlot(const ResponseStudy& study, const CommonOptions& commo
                           {},
                           recorded.column(ResponseColumnAt::gain(levels)),
                           recorded.column(ResponseColumnAt::phaseCentre(levels))};
+    if (study.focus) {
+        const std::size_t feed = ResponseColumnAt::firstFeed(levels);
+        curves.efficiencies = {recorded.column(feed + FeedColumnAt::kSpillover),
+                               recorded.column(feed + FeedColumnAt::kIllumination),
+                               recorded.column(feed + FeedColumnAt::kPhase),
+                               recorded.column(feed + FeedColumnAt::kAperture)};
+    }
     for (const float level : study.levelsDb) {
         curves.levelNames.push_back(shortestDecimal(level) + " dB");
         curves.beamwidths.push_back(
@@ -57,17 +71,28 @@ PlotDocument responsePlot(const ResponseStudy& study, const CommonOptions& commo
 }  // namespace
 
 void runResponse(const ResponseStudy& study, const CommonOptions& common) {
-    const ResponseInputs inputs{study.radii.apertureInches, study.radii.slantInches, study.levelsDb,
-                                study.method, common.edgeAngleDegrees};
+    const ResponseInputs inputs{study.radii.apertureInches,
+                                study.radii.slantInches,
+                                study.levelsDb,
+                                study.method,
+                                common.edgeAngleDegrees,
+                                study.focus};
     const LengthUnit& unit = common.unit;
-    const std::vector<RunColumn<ResponseRow>> columns =
-        responseColumns(unit, study.levelsDb, common.edgeAngleDegrees.has_value());
+    const std::vector<RunColumn<ResponseRow>> columns = responseColumns(
+        unit, study.levelsDb, common.edgeAngleDegrees.has_value(), study.focus.has_value());
     const std::size_t count = study.frequencies.count();
     const std::size_t levels = study.levelsDb.size();
     std::vector<std::size_t> plotted{ResponseColumnAt::kFrequency, ResponseColumnAt::gain(levels),
                                      ResponseColumnAt::phaseCentre(levels)};
     for (std::size_t level = 0; level < levels; ++level) {
         plotted.push_back(ResponseColumnAt::kFirstBeamwidth + level);
+    }
+    if (study.focus) {
+        const std::size_t feed = ResponseColumnAt::firstFeed(levels);
+        for (const std::size_t efficiency : {FeedColumnAt::kSpillover, FeedColumnAt::kIllumination,
+                                             FeedColumnAt::kPhase, FeedColumnAt::kAperture}) {
+            plotted.push_back(feed + efficiency);
+        }
     }
     StudyOutput out(common, responseDescription(study, common), columnsOf(columns),
                     {plotted, count});

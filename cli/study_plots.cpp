@@ -80,6 +80,21 @@ plot::Figure responseFigure(const ResponseCurves& curves) {
     figure.panels.push_back(singleCurve("Phase centre behind the aperture", frequency,
                                         "phase centre (" + curves.lengthUnit + ")", "phase centre",
                                         curves.frequency, curves.phaseCentre));
+    if (!curves.efficiencies.empty()) {
+        plot::Panel efficiency{"Efficiencies of the feed fixed at its focus",
+                               frequency,
+                               "efficiency",
+                               {},
+                               {},
+                               {},
+                               "efficiency"};
+        constexpr std::array<const char*, 4> kNames{"spillover", "illumination", "phase",
+                                                    "aperture"};
+        for (std::size_t i = 0; i < curves.efficiencies.size(); ++i) {
+            efficiency.series.push_back({kNames[i], curves.frequency, curves.efficiencies[i]});
+        }
+        figure.panels.push_back(std::move(efficiency));
+    }
     return figure;
 }
 

@@ -32,8 +32,12 @@ struct ResponseCurves {
     std::vector<std::string> levelNames;          // "10 dB"
     std::vector<std::vector<double>> beamwidths;  // one column per level
     std::vector<double> gain, phaseCentre;
+    // With a feed fixed across the band: spillover, illumination, phase and
+    // aperture efficiency; empty otherwise.
+    std::vector<std::vector<double>> efficiencies{};
 };
-// Beamwidths (a curve per level), gain and phase centre against frequency.
+// Beamwidths (a curve per level), gain and phase centre against frequency,
+// and the efficiencies of a fixed feed.
 plot::Figure responseFigure(const ResponseCurves& curves);
 
 struct PatternCurves {

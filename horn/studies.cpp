@@ -4,6 +4,7 @@
 #include "design/universal_tables.hpp"
 #include "horn/pattern_method.hpp"
 #include "horn/table_method.hpp"
+#include "numeric/single.hpp"
 
 namespace flaron {
 namespace {
@@ -115,9 +116,15 @@ ResponseRow responseRow(const ResponseInputs& inputs, float frequencyGHz) {
         hornResponse(frequencyGHz, inputs.apertureRadiusInches, inputs.slantRadiusInches,
                      kTenDecibelIndex, kTableLevels);
     const Horn horn{frequencyGHz, inputs.apertureRadiusInches, inputs.slantRadiusInches};
-    ResponseRow row{
-        frequencyGHz, {}, std::nullopt, response.phaseCentre, response.phaseDeviation, beamOf(horn),
-        std::nullopt, {}};
+    ResponseRow row{frequencyGHz,
+                    {},
+                    std::nullopt,
+                    response.phaseCentre,
+                    response.phaseDeviation,
+                    beamOf(horn),
+                    std::nullopt,
+                    std::nullopt,
+                    {}};
     row.flags.outsideTables = response.phaseDeviation > kLargestTabulatedS;
     row.flags.belowCutOff = isBelowCutOff(horn);
     const bool resolved =
@@ -137,8 +144,27 @@ ResponseRow responseRow(const ResponseInputs& inputs, float frequencyGHz) {
     } else if (resolved) {
         row.gainDbi = axisDirectivityDbi(horn);
     }
-    row.feed = feedOf(horn, inputs.edgeAngleDegrees, response.phaseCentre);
+    if (inputs.focus) {
+        // The feed stays where it is: its phase about the fixed focus.
+        const float focus = focusInches(inputs);
+        row.feed = feedOf(horn, inputs.edgeAngleDegrees, focus);
+        row.defocusInches = single(double(response.phaseCentre) - double(focus));
+    } else {
+        row.feed = feedOf(horn, inputs.edgeAngleDegrees, response.phaseCentre);
+    }
     return row;
+}
+
+float focusInches(const ResponseInputs& inputs) {
+    if (!inputs.focus) {
+        return 0.0f;
+    }
+    if (inputs.focus->offsetInches) {
+        return *inputs.focus->offsetInches;
+    }
+    return hornResponse(*inputs.focus->frequencyGHz, inputs.apertureRadiusInches,
+                        inputs.slantRadiusInches, kTenDecibelIndex, kTableLevels)
+        .phaseCentre;
 }
 
 HornResult<PatternFrequency> patternFrequency(const PatternInputs& inputs, float frequencyGHz) {

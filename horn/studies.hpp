@@ -72,13 +72,27 @@ struct DesignRow {
 
 DesignRow designRow(const DesignInputs& inputs, float s);
 
+// A feed held fixed across a band: the reflector's focus lies where the
+// feed's phase centre is at one frequency, or a given distance behind the
+// aperture plane. Without it, every row's feed figures take the phase about
+// that row's own phase centre, as if the feed were refocused at each
+// frequency.
+struct FeedFocus {
+    std::optional<float> frequencyGHz;
+    std::optional<float> offsetInches;  // behind the aperture plane
+};
+
 struct ResponseInputs {
     float apertureRadiusInches;
     float slantRadiusInches;  // may be infinite
     std::vector<float> levelsDb;
     Method method;
     std::optional<float> edgeAngleDegrees;
+    std::optional<FeedFocus> focus;  // with an edge angle only
 };
+
+// The focus of a fixed feed in inches behind the aperture plane.
+float focusInches(const ResponseInputs& inputs);
 
 struct ResponseRow {
     float frequencyGHz;
@@ -87,7 +101,10 @@ struct ResponseRow {
     float phaseCentreInches;
     float phaseDeviation;  // S in cycles
     std::optional<GaussianBeam> beam;
-    std::optional<FeedFigures> feed;
+    std::optional<FeedFigures> feed;  // about the focus, where the feed is fixed
+    // With a fixed feed: the row's phase centre minus the focus, both
+    // behind the aperture (positive: the phase centre lies further back).
+    std::optional<float> defocusInches;
     RowFlags flags;
 };
 

@@ -170,6 +170,22 @@ void checkAngles(std::span<const float> thetaDegrees) {
     }
 }
 
+void checkFocus(const FeedFocus& focus, bool withEdgeAngle, std::string_view shown) {
+    const Argument argument = focus.frequencyGHz ? Argument::FocusFrequency : Argument::FocusOffset;
+    if (focus.frequencyGHz && focus.offsetInches) {
+        throw InputError(Argument::FocusOffset,
+                         "the focus frequency and the focus offset exclude each other; give one");
+    }
+    if (!withEdgeAngle) {
+        throw InputError(argument, "places a fixed feed, so it needs the edge angle of the rim");
+    }
+    if (focus.frequencyGHz) {
+        checkPositive(*focus.frequencyGHz, Argument::FocusFrequency, shown);
+    } else if (!focus.offsetInches || !std::isfinite(*focus.offsetInches)) {
+        throw InputError(Argument::FocusOffset, text(shown) + " is not a finite length");
+    }
+}
+
 void checkHornBounded(const HornRadii& radii, float highestFrequencyGHz, bool everyRowIsAFarField) {
     const Horn horn{highestFrequencyGHz, radii.apertureInches, radii.slantInches};
     std::optional<HornError> error = checkBounded(horn);

@@ -30,6 +30,8 @@ enum class Argument {
     Theta,
     EdgeAngle,
     MethodTables,  // the tables method with a level it does not know
+    FocusFrequency,
+    FocusOffset,
 };
 
 class InputError : public std::invalid_argument {
@@ -80,6 +82,10 @@ void checkRadii(const HornRadii& radii, std::string_view shownAperture,
 void checkFrequencies(std::span<const float> frequenciesGHz, bool eachShown);
 void checkAngles(const Sweep& thetaDegrees);
 void checkAngles(std::span<const float> thetaDegrees);
+// A fixed feed's focus: one of a frequency above 0 or a finite offset,
+// and only with the edge angle whose feed figures it moves.
+void checkFocus(const FeedFocus& focus, bool withEdgeAngle, std::string_view shown);
+
 // A horn whose figures at its highest frequency would be beyond a run's
 // bounded work (more than 1000 wavelengths, or S above 100), and where
 // every row is a far field, beyond what its integration resolves.

@@ -181,6 +181,18 @@ static_assert(kResponseColumns[ResponseColumnAt::kFirstBeamwidth].perLevel);
 static_assert(kResponseColumns[ResponseColumnAt::gain(1)].quantity == "gain_dbi");
 static_assert(kResponseColumns[ResponseColumnAt::phaseCentre(1)].quantity == "phase_centre");
 
+static_assert(kResponseColumns.size() == ResponseColumnAt::firstFeed(1));
+static_assert(kFeedColumns<ResponseRow>[FeedColumnAt::kSpillover].quantity == "spillover_eff");
+static_assert(kFeedColumns<ResponseRow>[FeedColumnAt::kAperture].quantity == "aperture_eff");
+
+// A fixed feed's distance from its phase centre to the focus.
+constexpr std::array<ResponseColumn, 1> kFocusColumns{{
+    {"defocus", true, 4, "defocus", true, false,
+     [](const ResponseRow& row, const LengthUnit& unit, std::size_t) {
+         return row.defocusInches ? lengthCell(unit, *row.defocusInches) : none();
+     }},
+}};
+
 StudyCell optionalCell(const std::optional<double>& value) {
     return value ? StudyCell{*value} : none();
 }
@@ -258,7 +270,7 @@ std::vector<RunColumn<DesignRow>> designColumns(const LengthUnit& unit, bool wit
 
 std::vector<RunColumn<ResponseRow>> responseColumns(const LengthUnit& unit,
                                                     const std::vector<float>& levelsDb,
-                                                    bool withFeed) {
+                                                    bool withFeed, bool withFocus) {
     std::vector<RunColumn<ResponseRow>> columns;
     for (const ResponseColumn& entry : kResponseColumns) {
         if (!entry.perLevel) {
@@ -275,6 +287,9 @@ std::vector<RunColumn<ResponseRow>> responseColumns(const LengthUnit& unit,
     }
     if (withFeed) {
         addColumns(columns, kFeedColumns<ResponseRow>, unit);
+    }
+    if (withFocus) {
+        addColumns(columns, kFocusColumns, unit);
     }
     return columns;
 }

@@ -67,18 +67,29 @@ struct ResponseColumnAt {
     static constexpr std::size_t kFirstBeamwidth = 1;  // one per level
     static constexpr std::size_t gain(std::size_t levels) { return kFirstBeamwidth + levels; }
     static constexpr std::size_t phaseCentre(std::size_t levels) { return gain(levels) + 1; }
+    // The feed columns, with an edge angle: taper, illumination at the
+    // edge, then the spillover, illumination, phase and aperture efficiency.
+    static constexpr std::size_t firstFeed(std::size_t levels) { return phaseCentre(levels) + 5; }
+};
+// Where the efficiencies stand among the feed columns, from the first.
+struct FeedColumnAt {
+    static constexpr std::size_t kSpillover = 2;
+    static constexpr std::size_t kIllumination = 3;
+    static constexpr std::size_t kPhase = 4;
+    static constexpr std::size_t kAperture = 5;
 };
 
 // The shortest decimal of a level for a column name: 12.5 gives "12p5".
 std::string levelName(float levelDb);
 
 // The columns of a run of each study, in their order: the feed figures
-// follow where an edge angle is given; the pattern's are not core (the
+// follow where an edge angle is given, and a fixed feed's defocus after
+// them; the pattern's are not core (the
 // table gives them once each in its footer).
 std::vector<RunColumn<DesignRow>> designColumns(const LengthUnit& unit, bool withFeed);
 std::vector<RunColumn<ResponseRow>> responseColumns(const LengthUnit& unit,
                                                     const std::vector<float>& levelsDb,
-                                                    bool withFeed);
+                                                    bool withFeed, bool withFocus = false);
 std::vector<RunColumn<PatternRow>> patternColumns(const LengthUnit& unit, bool withFeed);
 
 // The name of a quantity's column in a unit: aperture_radius_mm.

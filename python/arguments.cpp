@@ -11,9 +11,20 @@ namespace flaron::python {
 namespace {
 
 // The keyword of each argument, in Argument's order.
-constexpr std::array<const char*, 11> kKeywordOf{
-    "",         "frequency_ghz", "beamwidth_deg", "level_db",       "levels_db",     "s",
-    "aperture", "slant",         "theta_deg",     "edge_angle_deg", "method tables",
+constexpr std::array<const char*, 13> kKeywordOf{
+    "",
+    "frequency_ghz",
+    "beamwidth_deg",
+    "level_db",
+    "levels_db",
+    "s",
+    "aperture",
+    "slant",
+    "theta_deg",
+    "edge_angle_deg",
+    "method tables",
+    "focus_frequency_ghz",
+    "focus_offset",
 };
 
 }  // namespace

@@ -44,6 +44,13 @@ Arguments:
   unit             "mm", "cm", "in" or "m"
   edge_angle_deg   reflector half-angle in degrees, (0, 90]: adds the feed
                    figures
+  focus_frequency_ghz, focus_offset
+                   a feed fixed across the band (with edge_angle_deg; one of
+                   them): the focus at its phase centre at this frequency, or
+                   this length (in `unit`) behind the aperture. The feed
+                   figures take the phase about that fixed point, and a
+                   defocus_<unit> column gives the phase centre's distance
+                   behind the focus
 
 Returns a Study with the columns of `flaron response --format csv`
 (frequency_ghz, beamwidth_<level>db_deg, gain_dbi, phase_centre_<unit>, s,

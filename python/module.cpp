@@ -129,11 +129,33 @@ void checkFrequencyArgument(const RangeArgument& frequencies) {
     }
 }
 
+// A fixed feed's focus from the Python arguments, or none.
+std::optional<FeedFocus> focusOf(std::optional<double> frequencyGHz, std::optional<double> offset,
+                                 const LengthUnit& unit, bool withEdgeAngle) {
+    if (!frequencyGHz && !offset) {
+        return std::nullopt;
+    }
+    FeedFocus focus;
+    std::string shown;
+    if (offset) {
+        const float given = singleOf(*offset);
+        focus.offsetInches = unit.toInches(given);
+        shown = shownOf(given);
+    }
+    if (frequencyGHz) {
+        focus.frequencyGHz = singleOf(*frequencyGHz);
+        shown = shownOf(*focus.frequencyGHz);
+    }
+    checkFocus(focus, withEdgeAngle, shown);
+    return focus;
+}
+
 StudyResult response(double aperture, double slant, const py::object& frequencyGHz,
                      const std::vector<double>& levelsDb, const std::string& method,
-                     const std::string& unitName, std::optional<double> edgeAngleDegrees) {
+                     const std::string& unitName, std::optional<double> edgeAngleDegrees,
+                     std::optional<double> focusFrequencyGHz, std::optional<double> focusOffset) {
     const LengthUnit unit = unitOf(unitName);
-    ResponseInputs inputs{0.0f, 0.0f, {}, methodOf(method), std::nullopt};
+    ResponseInputs inputs{0.0f, 0.0f, {}, methodOf(method), std::nullopt, std::nullopt};
     std::optional<RangeArgument> frequencies;
     try {
         const HornRadii radii = radiiOf(aperture, slant, unit);
@@ -148,13 +170,15 @@ StudyResult response(double aperture, double slant, const py::object& frequencyG
         }
         checkLevels(inputs.levelsDb, inputs.method, shown);
         inputs.edgeAngleDegrees = edgeAngleOf(edgeAngleDegrees);
+        inputs.focus =
+            focusOf(focusFrequencyGHz, focusOffset, unit, inputs.edgeAngleDegrees.has_value());
         checkRows(double(frequencies->count()));
         checkHornBounded(radii, highestOf(*frequencies), false);
     } catch (const InputError& error) {
         raiseInputError(error);
     }
-    const std::vector<RunColumn<ResponseRow>> columns =
-        responseColumns(unit, inputs.levelsDb, inputs.edgeAngleDegrees.has_value());
+    const std::vector<RunColumn<ResponseRow>> columns = responseColumns(
+        unit, inputs.levelsDb, inputs.edgeAngleDegrees.has_value(), inputs.focus.has_value());
     Cells rows;
     std::vector<std::string> warnings;
     {
@@ -305,7 +329,8 @@ PYBIND11_MODULE(flaron, module) {
                py::arg("frequency_ghz"),
                py::arg("levels_db") = std::vector<double>{3.0, 6.0, 10.0, 20.0},
                py::arg("method") = "pattern", py::arg("unit") = "mm",
-               py::arg("edge_angle_deg") = py::none(), kResponseDoc);
+               py::arg("edge_angle_deg") = py::none(), py::arg("focus_frequency_ghz") = py::none(),
+               py::arg("focus_offset") = py::none(), kResponseDoc);
     module.def("pattern", &pattern, py::arg("aperture"), py::arg("slant"), py::arg("frequency_ghz"),
                py::arg("theta_deg") = py::make_tuple(0.0, 180.0, 0.5), py::arg("unit") = "mm",
                py::arg("edge_angle_deg") = py::none(), kPatternDoc);

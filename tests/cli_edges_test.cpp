@@ -164,6 +164,61 @@ TEST(CommandLineEdges, PatternMethodGainIsTheDirectivity) {
     }
 }
 
+// A feed fixed across the band takes every row's phase about one focus:
+// at the focus frequency its figures are the refocused feed's, bit for
+// bit, and its defocus is 0; elsewhere the defocus is the row's phase
+// centre less the focus. The focus needs a rim, and is given one way.
+TEST(CommandLineEdges, AFixedFeedTakesThePhaseAboutItsFocus) {
+    ScratchFolder folder;
+    const auto cell = [](const Csv& csv, const std::string& name, std::size_t row) {
+        return csv.rows.at(row).at(csv.column(name));
+    };
+    const std::vector<std::string> horn{"response",     "-a", "76.2",     "-r", "254",
+                                        "--edge-angle", "60", "--format", "csv"};
+    auto run = [&](std::vector<std::string> more) {
+        std::vector<std::string> arguments = horn;
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        const RunResult result = runCommand(arguments, folder.path());
+        EXPECT_EQ(result.exitStatus, 0) << result.errors;
+        return parseCsv(result.console);
+    };
+    const Csv refocused = run({"-f", "10"});
+    const Csv fixed = run({"-f", "8:12:1", "--focus-frequency", "10"});
+    const Csv offset = run({"-f", "8:12:1", "--focus-offset", "112.1189"});
+    ASSERT_EQ(fixed.rows.size(), 5U);
+    EXPECT_EQ(cell(fixed, "phase_eff", 2), cell(refocused, "phase_eff", 0));
+    EXPECT_EQ(cell(fixed, "aperture_eff", 2), cell(refocused, "aperture_eff", 0));
+    EXPECT_EQ(readFloat(cell(fixed, "defocus_mm", 2)), 0.0f);
+    for (std::size_t row = 0; row < 5; ++row) {
+        const float expected = readFloat(cell(fixed, "phase_centre_mm", row)) -
+                               readFloat(cell(fixed, "phase_centre_mm", 2));
+        EXPECT_NEAR(readFloat(cell(fixed, "defocus_mm", row)), expected, 1e-3) << row;
+        EXPECT_NEAR(readDouble(cell(offset, "phase_eff", row)),
+                    readDouble(cell(fixed, "phase_eff", row)), 1e-6)
+            << "a focus 112.1189 mm behind the aperture is the 10 GHz phase centre";
+    }
+    EXPECT_NE(cell(fixed, "phase_eff", 0), cell(run({"-f", "8"}), "phase_eff", 0))
+        << "away from the focus the fixed feed differs from a refocused one";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string mention;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"response", "-a", "76", "-r", "254", "-f", "9", "--focus-frequency", "10"},
+              "--focus-frequency: places a fixed feed, so it needs the edge angle"},
+             {{"response", "-a", "76", "-r", "254", "-f", "9", "--edge-angle", "60",
+               "--focus-frequency", "10", "--focus-offset", "5"},
+              "--focus-offset: the focus frequency and the focus offset exclude each other"},
+             {{"response", "-a", "76", "-r", "254", "-f", "9", "--edge-angle", "60",
+               "--focus-frequency", "0"},
+              "--focus-frequency: 0 is not above 0"},
+         }) {
+        const RunResult refused = runCommand(c.arguments, folder.path());
+        EXPECT_EQ(refused.exitStatus, 2);
+        EXPECT_NE(refused.errors.find(c.mention), std::string::npos) << refused.errors;
+    }
+}
+
 TEST(CommandLineEdges, JsonRowKeysComeInTheCsvOrder) {
     ScratchFolder folder;
     const std::vector<std::string> response{"response", "-a",           "3",  "-r",      "10", "-f",

@@ -23,7 +23,7 @@ std::vector<StudyCell> studyCells(float frequency) {
         const auto row = rowCells(designed, designRow(design, s), unit);
         cells.insert(cells.end(), row.begin(), row.end());
     }
-    const ResponseInputs response{2.0f, 9.0f, {3.0f, 10.0f}, Method::Pattern, 50.0f};
+    const ResponseInputs response{2.0f, 9.0f, {3.0f, 10.0f}, Method::Pattern, 50.0f, std::nullopt};
     const auto responded = responseColumns(unit, response.levelsDb, true);
     const auto row = rowCells(responded, responseRow(response, frequency), unit);
     cells.insert(cells.end(), row.begin(), row.end());

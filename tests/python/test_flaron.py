@@ -100,6 +100,18 @@ def test_response_rows_equal_the_command_lines_in_each_method():
         assert_same_columns(study, columns, (case, method, aperture, slant))
 
 
+def test_a_fixed_feed_equals_the_command_lines():
+    columns = cli_csv("response", "-a", "76.2", "-r", "254", "-f", "8:12:0.5", "--edge-angle",
+                      "60", "--focus-frequency", "10")
+    study = flaron.response(76.2, 254, (8, 12, 0.5), edge_angle_deg=60, focus_frequency_ghz=10)
+    assert_same_columns(study, columns, "focus frequency")
+    assert study["defocus_mm"][4] == 0.0
+    columns = cli_csv("response", "-a", "3", "-r", "10", "-u", "in", "-f", "8:12:1",
+                      "--edge-angle", "45", "--focus-offset", "2.5")
+    study = flaron.response(3, 10, (8, 12, 1), unit="in", edge_angle_deg=45, focus_offset=2.5)
+    assert_same_columns(study, columns, "focus offset")
+
+
 def test_pattern_grids_equal_the_command_lines_rows():
     columns = cli_csv("pattern", "-a", "40", "-r", "200", "-f", "9,11", "--theta", "0:90:7.5",
                       "--edge-angle", "60")
@@ -134,6 +146,11 @@ def test_refusals_are_the_command_lines_naming_the_python_argument():
         (lambda: flaron.pattern(3, 10, 9, theta_deg=[0, 190]),
          "theta_deg: an angle is outside [0, 180]"),
         (lambda: flaron.pattern(75, math.inf, [10, 1200]), "far-field integration"),
+        (lambda: flaron.response(76, 254, 9, focus_frequency_ghz=10),
+         "focus_frequency_ghz: places a fixed feed, so it needs the edge angle"),
+        (lambda: flaron.response(76, 254, 9, edge_angle_deg=60, focus_frequency_ghz=10,
+                                 focus_offset=5),
+         "focus_offset: the focus frequency and the focus offset exclude each other"),
     ]
     for call, message in cases:
         with pytest.raises(ValueError) as refused:
