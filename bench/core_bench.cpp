@@ -93,6 +93,20 @@ void BM_ResponseStudyRow(benchmark::State& state) {
 }
 BENCHMARK(BM_ResponseStudyRow);
 
+// A feed fixed across a band: 1,001 response rows of a 60 mm, 240 mm horn
+// from 10 to 12 GHz by the pattern method, with the feed figures of a
+// 53.13 degree rim about the focus of its 11 GHz phase centre.
+void BM_FixedFeedResponse1001(benchmark::State& state) {
+    const ResponseInputs inputs{60.0f / 25.4f,   240.0f / 25.4f, {3.0f, 6.0f, 10.0f, 20.0f},
+                                Method::Pattern, 53.13f,         FeedFocus{11.0f, std::nullopt}};
+    for (auto _ : state) {
+        for (int row = 0; row <= 1000; ++row) {
+            benchmark::DoNotOptimize(responseRow(inputs, single(10.0 + 0.002 * row)));
+        }
+    }
+}
+BENCHMARK(BM_FixedFeedResponse1001)->Unit(benchmark::kMillisecond);
+
 // The far field of a 10-wavelength horn at S = 0.4 at 361 angles, 0 to 180
 // degrees by 0.5, on a fresh pattern each time (its tapers are built anew).
 void BM_FarFieldPattern361(benchmark::State& state) {
