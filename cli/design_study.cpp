@@ -58,15 +58,10 @@ void runDesign(const DesignStudy& study, const CommonOptions& common) {
         {{DesignColumnAt::kS, DesignColumnAt::kApertureRadius, DesignColumnAt::kSlantRadius,
           DesignColumnAt::kGain, DesignColumnAt::kPhaseCentre, DesignColumnAt::kCone},
          count});
-    Progress progress(count);
-    StudyWarnings warnings("S", "");
-    for (std::size_t index = 0; index < count; ++index) {
-        const DesignRow row = designRow(inputs, study.phaseDeviations.at(index));
-        out.warn(warnings.add(row.s, row.flags));
-        out.rows().row(rowCells(columns, row, unit));
-        progress.tick(index + 1);
-    }
-    out.warn(warnings.atEnd());
+    writeStudyRows(
+        out, columns, unit, count, StudyWarnings("S", ""),
+        [&](std::size_t index) { return designRow(inputs, study.phaseDeviations.at(index)); },
+        [](const DesignRow& row) { return row.s; });
     out.finish(RunSummary{},
                [&](const PlotRecorder& recorded) { return designPlot(study, common, recorded); });
 }

@@ -71,12 +71,9 @@ PlotDocument responsePlot(const ResponseStudy& study, const CommonOptions& commo
 }  // namespace
 
 void runResponse(const ResponseStudy& study, const CommonOptions& common) {
-    const ResponseInputs inputs{study.radii.apertureInches,
-                                study.radii.slantInches,
-                                study.levelsDb,
-                                study.method,
-                                common.edgeAngleDegrees,
-                                study.focus};
+    const ResponseInputs inputs =
+        withFocusFixed({study.radii.apertureInches, study.radii.slantInches, study.levelsDb,
+                        study.method, common.edgeAngleDegrees, study.focus});
     const LengthUnit& unit = common.unit;
     const std::vector<RunColumn<ResponseRow>> columns = responseColumns(
         unit, study.levelsDb, common.edgeAngleDegrees.has_value(), study.focus.has_value());
@@ -96,15 +93,10 @@ void runResponse(const ResponseStudy& study, const CommonOptions& common) {
     }
     StudyOutput out(common, responseDescription(study, common), columnsOf(columns),
                     {plotted, count});
-    Progress progress(count);
-    StudyWarnings warnings("F", "GHz");
-    for (std::size_t index = 0; index < count; ++index) {
-        const ResponseRow row = responseRow(inputs, study.frequencies.at(index));
-        out.warn(warnings.add(row.frequencyGHz, row.flags));
-        out.rows().row(rowCells(columns, row, unit));
-        progress.tick(index + 1);
-    }
-    out.warn(warnings.atEnd());
+    writeStudyRows(
+        out, columns, unit, count, StudyWarnings("F", "GHz"),
+        [&](std::size_t index) { return responseRow(inputs, study.frequencies.at(index)); },
+        [](const ResponseRow& row) { return row.frequencyGHz; });
     out.finish(RunSummary{},
                [&](const PlotRecorder& recorded) { return responsePlot(study, common, recorded); });
 }

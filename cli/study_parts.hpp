@@ -162,6 +162,24 @@ private:
     Warnings warnings_;
 };
 
+// The rows of a table study to its output: row i = 0 .. count - 1
+// (makeRow(i)) as the columns' cells, its warnings as they arise (named by
+// sweepValue(row)), the progress on a terminal, and the warnings of the
+// whole run at the end.
+template <class Row, class MakeRow, class SweepValue>
+void writeStudyRows(StudyOutput& out, const std::vector<RunColumn<Row>>& columns,
+                    const LengthUnit& unit, std::size_t count, StudyWarnings warnings,
+                    MakeRow&& makeRow, SweepValue&& sweepValue) {
+    Progress progress(count);
+    for (std::size_t index = 0; index < count; ++index) {
+        const Row row = makeRow(index);
+        out.warn(warnings.add(sweepValue(row), row.flags));
+        out.rows().row(rowCells(columns, row, unit));
+        progress.tick(index + 1);
+    }
+    out.warn(warnings.atEnd());
+}
+
 // How each figure of a study was found, as the JSON's "methods".
 nlohmann::ordered_json methodsJson(const MethodNotes& notes);
 

@@ -155,6 +155,13 @@ ResponseRow responseRow(const ResponseInputs& inputs, float frequencyGHz) {
     return row;
 }
 
+ResponseInputs withFocusFixed(ResponseInputs inputs) {
+    if (inputs.focus && inputs.focus->frequencyGHz) {
+        inputs.focus = FeedFocus{std::nullopt, focusInches(inputs)};
+    }
+    return inputs;
+}
+
 float focusInches(const ResponseInputs& inputs) {
     if (!inputs.focus) {
         return 0.0f;

@@ -93,6 +93,9 @@ struct ResponseInputs {
 
 // The focus of a fixed feed in inches behind the aperture plane.
 float focusInches(const ResponseInputs& inputs);
+// The inputs with a focus frequency replaced by the offset of its phase
+// centre: fitted once for a whole band rather than again in every row.
+ResponseInputs withFocusFixed(ResponseInputs inputs);
 
 struct ResponseRow {
     float frequencyGHz;

@@ -111,11 +111,7 @@ void checkDesignSweep(const DesignInputs& inputs, const Sweep& s, std::string_vi
         throw InputError(Argument::S, "an S below 0 gives a negative slant radius");
     }
     checkRows(double(s.count()));
-    const float last = s.at(s.count() - 1);
-    if (!(std::fmax(s.start, last) <= kLargestPhaseDeviation)) {
-        throw InputError(Argument::S, "an S above 100 cycles is beyond what a run computes");
-    }
-    const std::array<float, 3> probes{s.start, s.at(s.count() / 2), last};
+    const std::array<float, 3> probes{s.start, s.at(s.count() / 2), s.at(s.count() - 1)};
     checkDesignS(inputs, probes, shownBeamwidth);
 }
 

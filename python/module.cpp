@@ -30,21 +30,31 @@ std::optional<float> edgeAngleOf(const std::optional<double>& given) {
     return edge;
 }
 
-// The warnings of a run's rows: those due at once as they arose, then those
-// of the whole run.
-template <class Row>
-std::vector<std::string> rowWarnings(StudyWarnings& warnings, float value, const Row& row,
-                                     std::vector<std::string>& said) {
-    for (const StudyWarning& warning : warnings.add(value, row.flags)) {
-        said.push_back(warning.text);
+// The texts of warnings, kept in the order they arose.
+void keepTexts(const std::vector<StudyWarning>& said, std::vector<std::string>& texts) {
+    for (const StudyWarning& warning : said) {
+        texts.push_back(warning.text);
     }
-    return said;
 }
 
-void endWarnings(const StudyWarnings& warnings, std::vector<std::string>& said) {
-    for (const StudyWarning& warning : warnings.atEnd()) {
-        said.push_back(warning.text);
+// The rows of a table study, computed with the GIL released: the cells of
+// row i = 0 .. count - 1 (makeRow(i)), its warnings as they arose and those
+// of the whole run; sweepValue(row) names the row in a warning.
+template <class Row, class MakeRow, class SweepValue>
+std::pair<Cells, std::vector<std::string>> tableRows(const std::vector<RunColumn<Row>>& columns,
+                                                     const LengthUnit& unit, std::size_t count,
+                                                     StudyWarnings edges, MakeRow&& makeRow,
+                                                     SweepValue&& sweepValue) {
+    const py::gil_scoped_release released;
+    Cells rows;
+    std::vector<std::string> warnings;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Row row = makeRow(i);
+        keepTexts(edges.add(sweepValue(row), row.flags), warnings);
+        rows.push_back(rowCells(columns, row, unit));
     }
+    keepTexts(edges.atEnd(), warnings);
+    return {std::move(rows), std::move(warnings)};
 }
 
 template <class Row>
@@ -87,18 +97,10 @@ StudyResult design(double frequencyGHz, double beamwidthDegrees, double levelDb,
     }
     const std::vector<RunColumn<DesignRow>> columns =
         designColumns(unit, inputs.edgeAngleDegrees.has_value());
-    Cells rows;
-    std::vector<std::string> warnings;
-    {
-        const py::gil_scoped_release released;
-        StudyWarnings edges("S", "");
-        for (std::size_t i = 0; i < sweep->count(); ++i) {
-            const DesignRow row = designRow(inputs, sweep->at(i));
-            rowWarnings(edges, row.s, row, warnings);
-            rows.push_back(rowCells(columns, row, unit));
-        }
-        endWarnings(edges, warnings);
-    }
+    auto [rows, warnings] = tableRows(
+        columns, unit, sweep->count(), StudyWarnings("S", ""),
+        [&](std::size_t i) { return designRow(inputs, sweep->at(i)); },
+        [](const DesignRow& row) { return row.s; });
     return tableResult(columns, std::move(rows), std::move(warnings), designMethods(inputs.method));
 }
 
@@ -172,6 +174,7 @@ StudyResult response(double aperture, double slant, const py::object& frequencyG
         inputs.edgeAngleDegrees = edgeAngleOf(edgeAngleDegrees);
         inputs.focus =
             focusOf(focusFrequencyGHz, focusOffset, unit, inputs.edgeAngleDegrees.has_value());
+        inputs = withFocusFixed(inputs);
         checkRows(double(frequencies->count()));
         checkHornBounded(radii, highestOf(*frequencies), false);
     } catch (const InputError& error) {
@@ -179,18 +182,10 @@ StudyResult response(double aperture, double slant, const py::object& frequencyG
     }
     const std::vector<RunColumn<ResponseRow>> columns = responseColumns(
         unit, inputs.levelsDb, inputs.edgeAngleDegrees.has_value(), inputs.focus.has_value());
-    Cells rows;
-    std::vector<std::string> warnings;
-    {
-        const py::gil_scoped_release released;
-        StudyWarnings edges("F", "GHz");
-        for (std::size_t i = 0; i < frequencies->count(); ++i) {
-            const ResponseRow row = responseRow(inputs, frequencies->at(i));
-            rowWarnings(edges, row.frequencyGHz, row, warnings);
-            rows.push_back(rowCells(columns, row, unit));
-        }
-        endWarnings(edges, warnings);
-    }
+    auto [rows, warnings] = tableRows(
+        columns, unit, frequencies->count(), StudyWarnings("F", "GHz"),
+        [&](std::size_t i) { return responseRow(inputs, frequencies->at(i)); },
+        [](const ResponseRow& row) { return row.frequencyGHz; });
     return tableResult(columns, std::move(rows), std::move(warnings),
                        responseMethods(inputs.method));
 }
@@ -209,13 +204,13 @@ PatternRun runPattern(const PatternInputs& inputs, const std::vector<float>& fre
     StudyWarnings edges("F", "GHz");
     for (const float frequency : frequencies) {
         const PatternFrequency figures = patternFrequency(inputs, frequency).value();
-        rowWarnings(edges, frequency, figures, run.warnings);
+        keepTexts(edges.add(frequency, figures.flags), run.warnings);
         for (const PatternPoint& point : patternPoints(inputs, figures, angles)) {
             run.rows.push_back(rowCells(columns, PatternRow{figures, point}, unit));
         }
         run.figures.push_back(figures);
     }
-    endWarnings(edges, run.warnings);
+    keepTexts(edges.atEnd(), run.warnings);
     return run;
 }
 
