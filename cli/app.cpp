@@ -81,13 +81,13 @@ void checkArguments(const CLI::App& command, int argc, char** argv) {
         if (++seen[option->get_name()] > 1) {
             throw UsageError(option->get_name() + " is given twice");
         }
-        if (!inlineValue && option->get_type_size() != 0 &&
+        if (!inlineValue && option->get_expected_max() != 0 &&
             (i + 1 >= argc || looksLikeOption(argv[i + 1]))) {
             throw UsageError(option->get_name() + " needs a value");
         }
         const bool emptyValue = inlineValue ? (longName && equals + 1 == word.size())
                                             : (i + 1 < argc && argv[i + 1][0] == '\0');
-        if (option->get_type_size() != 0 && emptyValue) {
+        if (option->get_expected_max() != 0 && emptyValue) {
             throw UsageError(option->get_name() + " needs a value, not an empty one");
         }
     }
@@ -103,6 +103,7 @@ public:
         design_ = addDesignCommand(app_, designTyped_);
         response_ = addResponseCommand(app_, responseTyped_);
         pattern_ = addPatternCommand(app_, patternTyped_);
+        feed_ = addFeedCommand(app_, feedTyped_);
         plot_ = addPlotCommand(app_, plotTyped_);
     }
 
@@ -128,7 +129,7 @@ public:
 
 private:
     std::string commandName() const {
-        for (const CLI::App* command : {design_, response_, pattern_, plot_}) {
+        for (const CLI::App* command : {design_, response_, pattern_, feed_, plot_}) {
             if (command->parsed()) {
                 return command->get_name();
             }
@@ -167,7 +168,8 @@ private:
             }
             return std::nullopt;
         }
-        if (first != "design" && first != "response" && first != "pattern" && first != "plot") {
+        if (first != "design" && first != "response" && first != "pattern" && first != "feed" &&
+            first != "plot") {
             return "unknown command '" + first + "'";
         }
         try {
@@ -182,8 +184,8 @@ private:
     // whichever part of CLI11 kept them.
     std::string extras() const {
         std::multiset<std::string> left;
-        for (const CLI::App* command :
-             std::initializer_list<const CLI::App*>{&app_, design_, response_, pattern_, plot_}) {
+        for (const CLI::App* command : std::initializer_list<const CLI::App*>{
+                 &app_, design_, response_, pattern_, feed_, plot_}) {
             for (const std::string& extra : command->remaining()) {
                 left.insert(extra);
             }
@@ -207,6 +209,8 @@ private:
                 runDesignCommand(designTyped_, *design_);
             } else if (response_->parsed()) {
                 runResponseCommand(responseTyped_, *response_);
+            } else if (feed_->parsed()) {
+                runFeedCommand(feedTyped_, *feed_);
             } else {
                 runPatternCommand(patternTyped_, *pattern_);
             }
@@ -237,10 +241,12 @@ private:
     DesignCommand designTyped_;
     ResponseCommand responseTyped_;
     PatternCommand patternTyped_;
+    FeedCommand feedTyped_;
     PlotCommand plotTyped_;
     CLI::App* design_ = nullptr;
     CLI::App* response_ = nullptr;
     CLI::App* pattern_ = nullptr;
+    CLI::App* feed_ = nullptr;
     CLI::App* plot_ = nullptr;
 };
 

@@ -11,7 +11,7 @@ namespace flaron::cli {
 namespace {
 
 // The option that gives each argument of the studies, in Argument's order.
-constexpr std::array<std::string_view, 13> kOptionOf{
+constexpr std::array<std::string_view, 16> kOptionOf{
     "",
     "--frequency",
     "--beamwidth",
@@ -25,6 +25,9 @@ constexpr std::array<std::string_view, 13> kOptionOf{
     "--method tables",
     "--focus-frequency",
     "--focus-offset",
+    "--f-over-d",
+    "--edge-illumination",
+    "--edge-taper",
 };
 
 // Whether two names reach one file: the same path once made canonical, or
@@ -70,7 +73,7 @@ CLI::Option* valueOption(CLI::App& command, const std::string& names, std::strin
     return option;
 }
 
-void addCommon(CLI::App& command, TypedCommon& typed) {
+void addCommon(CLI::App& command, TypedCommon& typed, const std::string& edgeAngleHelp) {
     valueOption(command, "-u,--unit", typed.unit,
                 "length unit: mm, cm, in or m (any case; inch, millimetre, ... too)", "UNIT");
     valueOption(command, "--format", typed.format, "table, csv, json (or cut for pattern)",
@@ -78,8 +81,10 @@ void addCommon(CLI::App& command, TypedCommon& typed) {
     valueOption(command, "-o,--output", typed.output,
                 "write to FILE (through a temporary file and a rename)", "FILE");
     valueOption(command, "--edge-angle", typed.edgeAngle,
-                "reflector half-angle in degrees (0, 90]: adds the feed figures; from a "
-                "paraboloid's f/D, 2 atan(1 / (4 f/D))",
+                edgeAngleHelp.empty()
+                    ? "reflector half-angle in degrees (0, 90]: adds the feed figures; from a "
+                      "paraboloid's f/D, 2 atan(1 / (4 f/D))"
+                    : edgeAngleHelp,
                 "NUMBER");
     valueOption(command, "--plot", typed.plot, "also draw the study in FILE: .svg, .png or .pdf",
                 "FILE");

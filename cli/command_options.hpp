@@ -30,6 +30,11 @@ struct PatternCommand {
                                             phaseReference = "aperture";
     TypedCommon common;
 };
+struct FeedCommand {
+    std::string frequency, fOverD, edgeIllumination, edgeTaper, s = "0:1:0.1";
+    bool best = false;
+    TypedCommon common;
+};
 struct PlotCommand {
     std::string report, output;
 };
@@ -39,17 +44,20 @@ struct PlotCommand {
 CLI::App* addDesignCommand(CLI::App& app, DesignCommand& typed);
 CLI::App* addResponseCommand(CLI::App& app, ResponseCommand& typed);
 CLI::App* addPatternCommand(CLI::App& app, PatternCommand& typed);
+CLI::App* addFeedCommand(CLI::App& app, FeedCommand& typed);
 CLI::App* addPlotCommand(CLI::App& app, PlotCommand& typed);
 void runDesignCommand(const DesignCommand& typed, const CLI::App& command);
 void runResponseCommand(const ResponseCommand& typed, const CLI::App& command);
 void runPatternCommand(const PatternCommand& typed, const CLI::App& command);
+void runFeedCommand(const FeedCommand& typed, const CLI::App& command);
 
 // An option that takes a value, with the kind of value in --help and its
 // default (if any) shown once, from the variable itself.
 CLI::Option* valueOption(CLI::App& command, const std::string& names, std::string& value,
                          const std::string& help, const std::string& type);
-// The options every study takes, and what they give once checked.
-void addCommon(CLI::App& command, TypedCommon& typed);
+// The options every study takes, and what they give once checked; the
+// edge angle's help is the feed figures' unless given.
+void addCommon(CLI::App& command, TypedCommon& typed, const std::string& edgeAngleHelp = {});
 CommonOptions common(const TypedCommon& typed, const CLI::App& command, bool patternCommand);
 
 // A refused input as one message: its option, then what is wrong.

@@ -1,6 +1,6 @@
 #pragma once
 
-// The three studies of the command line over the horn model, each as typed
+// The studies of the command line over the horn model, each as typed
 // options already checked, writing rows through a format's writer.
 
 #include <optional>
@@ -54,11 +54,18 @@ struct PatternStudy {
     bool aboutPhaseCentre;  // the .cut phase reference
 };
 
+struct FeedStudy {
+    FeedInputs inputs;
+    Range phaseDeviations;
+    std::optional<float> fOverD;  // when the rim was given by f/D
+};
+
 // Each runs the study to its output; warnings go to standard error as they
 // first arise, once per kind, and into the JSON.
 void runDesign(const DesignStudy& study, const CommonOptions& common);
 void runResponse(const ResponseStudy& study, const CommonOptions& common);
 void runPattern(const PatternStudy& study, const CommonOptions& common);
+void runFeed(const FeedStudy& study, const CommonOptions& common);
 
 // Plots every table of a dialogue's report file into an SVG document at
 // `plotPath` (by default the report's name with .svg for its extension).

@@ -46,12 +46,6 @@ void writeCutRows(Output& output, const std::vector<PatternPoint>& points, bool 
     }
 }
 
-std::string fixed(double value, int decimals) {
-    std::array<char, 64> text{};
-    std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
-    return text.data();
-}
-
 std::string shortestFloat(float value) {
     return shortestDecimal(Cell{value});
 }
@@ -77,11 +71,13 @@ RunDescription patternDescription(const PatternStudy& study, const CommonOptions
 }
 
 std::string feedFooter(float edgeAngle, const FeedFigures& feed) {
-    return "; at " + shortestFloat(edgeAngle) + " deg: edge taper " + fixed(feed.edgeTaperDb, 2) +
-           " dB, edge illumination " + fixed(feed.edgeIlluminationDb, 2) +
-           " dB, efficiencies: spillover " + fixed(feed.spilloverEfficiency, 4) +
-           ", illumination " + fixed(feed.illuminationEfficiency, 4) + ", phase " +
-           fixed(feed.phaseEfficiency, 4) + ", aperture " + fixed(feed.apertureEfficiency, 4);
+    return "; at " + shortestFloat(edgeAngle) + " deg: edge taper " +
+           fixedDecimals(feed.edgeTaperDb, 2) + " dB, edge illumination " +
+           fixedDecimals(feed.edgeIlluminationDb, 2) + " dB, efficiencies: spillover " +
+           fixedDecimals(feed.spilloverEfficiency, 4) + ", illumination " +
+           fixedDecimals(feed.illuminationEfficiency, 4) + ", phase " +
+           fixedDecimals(feed.phaseEfficiency, 4) + ", aperture " +
+           fixedDecimals(feed.apertureEfficiency, 4);
 }
 
 // What one frequency adds to the summary, the footer and the plot.
@@ -100,8 +96,8 @@ void summarise(PatternSummary& summary, const PatternFrequency& figures,
         {columnName("phase_centre", unit), jsonValue(unit.fromInches(figures.phaseCentreInches))},
         {"s", jsonValue(figures.phaseDeviation)}};
     std::string footerLine = shortestFloat(figures.frequencyGHz) + " GHz: directivity " +
-                             fixed(figures.axisDirectivityDbi, 2) + " dBi, phase centre " +
-                             fixed(unit.fromInches(figures.phaseCentreInches), 4) + " " +
+                             fixedDecimals(figures.axisDirectivityDbi, 2) + " dBi, phase centre " +
+                             fixedDecimals(unit.fromInches(figures.phaseCentreInches), 4) + " " +
                              std::string(unit.name);
     if (figures.feed) {
         entry["feed"] = feedJson(*figures.feed);

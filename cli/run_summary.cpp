@@ -75,4 +75,8 @@ void RunSummary::addEntry(const nlohmann::ordered_json& entry, std::string_view 
     footer_.append(footerLine);
 }
 
+void RunSummary::setObject(const nlohmann::ordered_json& object) {
+    object_ = object.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 }  // namespace flaron::cli

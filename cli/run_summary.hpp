@@ -44,12 +44,20 @@ private:
     std::size_t count_ = 0;
 };
 
+// A run's summary is either a list of entries, one per frequency of a
+// pattern, or one object for the whole run (a feed study's best row).
 class RunSummary {
 public:
     // One entry of the summary list (JSON) and its footer line (table).
     void addEntry(const nlohmann::ordered_json& entry, std::string_view footerLine);
+    // The summary as one object in place of a list.
+    void setObject(const nlohmann::ordered_json& object);
+    // A footer line of the table alone.
+    void addFooterLine(std::string_view line) { footer_.append(line); }
 
-    bool empty() const { return entries_.empty(); }
+    bool empty() const { return entries_.empty() && object_.empty(); }
+    // The object dumped with an indent of 2, or empty for a list.
+    const std::string& object() const { return object_; }
     // Each entry read back dumped with an indent of 2.
     void forEachEntry(const std::function<void(const std::string&)>& use) const {
         entries_.forEach(use);
@@ -61,6 +69,7 @@ public:
 private:
     SpooledTexts entries_;  // each entry dumped with an indent of 2
     SpooledTexts footer_;
+    std::string object_;
 };
 
 }  // namespace flaron::cli

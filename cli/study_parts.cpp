@@ -103,6 +103,12 @@ double levelHeld(float levelDb, Method method) {
     return levelDb;
 }
 
+std::string fixedDecimals(double value, int decimals) {
+    std::array<char, 64> text{};
+    std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
+    return text.data();
+}
+
 nlohmann::ordered_json baseUnits(const LengthUnit& unit) {
     return {{"length", unit.name}, {"frequency", "GHz"}, {"angle", "deg"},          {"gain", "dBi"},
             {"level", "dB"},       {"s", "cycles"},      {"efficiency", "fraction"}};

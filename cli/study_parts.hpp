@@ -67,6 +67,9 @@ private:
     Clock::time_point lastShown_{};
 };
 
+// A value with this many decimals, as a footer line gives it.
+std::string fixedDecimals(double value, int decimals);
+
 // The reflector feed figures as a JSON object.
 nlohmann::ordered_json feedJson(const FeedFigures& feed);
 nlohmann::ordered_json baseUnits(const LengthUnit& unit);

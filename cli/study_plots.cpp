@@ -98,6 +98,36 @@ plot::Figure responseFigure(const ResponseCurves& curves) {
     return figure;
 }
 
+plot::Figure feedFigure(const FeedCurves& curves) {
+    const std::string s = "S (cycles)";
+    plot::Figure figure{curves.title, {}};
+    plot::Panel efficiency{"Efficiencies at the rim", s, "efficiency", {}, {}, {}, {}};
+    constexpr std::array<const char*, 4> kNames{"spillover", "illumination", "phase", "aperture"};
+    for (std::size_t i = 0; i < curves.efficiencies.size() && i < kNames.size(); ++i) {
+        efficiency.series.push_back({kNames[i], curves.s, curves.efficiencies[i]});
+    }
+    plot::Panel radii{"Aperture and slant radius (slant infinite at S = 0)",
+                      s,
+                      "radius (" + curves.lengthUnit + ")",
+                      {},
+                      {},
+                      {},
+                      {}};
+    radii.series.push_back({"aperture radius", curves.s, curves.apertureRadius});
+    radii.series.push_back({"slant radius", curves.s, curves.slantRadius});
+    plot::Panel edge{
+        "Edge taper of the feed, edge illumination of the dish", s, "level (dB)", {}, {}, {}, {}};
+    edge.series.push_back({"edge taper", curves.s, curves.edgeTaper});
+    edge.series.push_back({"edge illumination", curves.s, curves.edgeIllumination});
+    for (plot::Panel* panel : {&efficiency, &radii, &edge}) {
+        if (curves.bestS) {
+            panel->markers.push_back({*curves.bestS, "best S = " + number(*curves.bestS)});
+        }
+        figure.panels.push_back(std::move(*panel));
+    }
+    return figure;
+}
+
 plot::Figure patternFigure(const PatternCurves& curves) {
     plot::Figure figure{curves.title, {}, false};  // the phase spans the main beam only
     std::string levelTitle = "Far-field level";

@@ -40,6 +40,18 @@ struct ResponseCurves {
 // and the efficiencies of a fixed feed.
 plot::Figure responseFigure(const ResponseCurves& curves);
 
+struct FeedCurves {
+    std::string title;
+    std::string lengthUnit;
+    std::vector<double> s, apertureRadius, slantRadius, edgeTaper, edgeIllumination;
+    // Spillover, illumination, phase and aperture efficiency.
+    std::vector<std::vector<double>> efficiencies;
+    std::optional<double> bestS;  // the row of the largest aperture efficiency
+};
+// The efficiencies, the radii, and the edge taper and illumination, each
+// against S, with the best S marked in every panel.
+plot::Figure feedFigure(const FeedCurves& curves);
+
 struct PatternCurves {
     std::string title;
     struct Cut {

@@ -194,7 +194,10 @@ public:
     void finish(const std::vector<std::string>& warnings, const RunSummary& summary) override {
         std::string tail = rows_ == 0 ? "],\n" : "\n  ],\n";
         tail += "  \"warnings\": " + indented(nlohmann::ordered_json(warnings), 1);
-        if (!summary.empty()) {
+        if (!summary.object().empty()) {
+            output_.write(tail + ",\n  \"summary\": " + shifted(summary.object(), 1));
+            tail.clear();
+        } else if (!summary.empty()) {
             // An array of the spooled entries, as dump would lay it out.
             output_.write(tail + ",\n  \"summary\": [");
             tail.clear();

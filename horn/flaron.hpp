@@ -1,10 +1,11 @@
 #pragma once
 
 // All that a front end of FLARON includes: the studies of the horn model
-// (design, frequency response, far-field pattern), their rows and columns,
-// the sweeps and units they take, the warnings at the model's edges, and
-// the classic dialogue's own table method.
+// (design, frequency response, far-field pattern, feed for a dish), their
+// rows and columns, the sweeps and units they take, the warnings at the
+// model's edges, and the classic dialogue's own table method.
 
+#include "horn/feed_study.hpp"
 #include "horn/horn.hpp"
 #include "horn/length_unit.hpp"
 #include "horn/pattern_method.hpp"

@@ -81,29 +81,36 @@ const char* methodName(Method method) {
 }
 
 DesignRow designRow(const DesignInputs& inputs, float s) {
-    DesignRow row{s, std::nullopt, {}};
-    row.flags.outsideTables = s > kLargestTabulatedS;
     const std::optional<DesignedHorn> designed = designedHorn(inputs, s);
     if (!designed) {
+        DesignRow row{s, std::nullopt, {}};
+        row.flags.outsideTables = s > kLargestTabulatedS;
         row.flags.noHorn = true;
         return row;
     }
-    const Horn horn{inputs.frequencyGHz, designed->apertureRadius, designed->slantRadius};
+    return rowOfDesignedHorn(*designed, s, inputs.frequencyGHz, inputs.method,
+                             inputs.edgeAngleDegrees);
+}
+
+DesignRow rowOfDesignedHorn(const DesignedHorn& designed, float s, float frequencyGHz,
+                            Method method, std::optional<float> edgeAngleDegrees) {
+    DesignRow row{s, std::nullopt, {}};
+    row.flags.outsideTables = s > kLargestTabulatedS;
+    const Horn horn{frequencyGHz, designed.apertureRadius, designed.slantRadius};
     const HornResult<ConeGeometry> geometry = coneGeometry(horn);
     row.flags.notACone = !geometry;
     row.flags.belowCutOff = isBelowCutOff(horn);
-    const bool resolved =
-        farFieldFor(horn, inputs.method, inputs.edgeAngleDegrees.has_value(), row.flags);
-    DesignedFigures figures{designed->apertureRadius,
-                            designed->slantRadius,
+    const bool resolved = farFieldFor(horn, method, edgeAngleDegrees.has_value(), row.flags);
+    DesignedFigures figures{designed.apertureRadius,
+                            designed.slantRadius,
                             bool(geometry),
                             std::nullopt,
-                            designed->phaseCentre,
+                            designed.phaseCentre,
                             geometry ? std::optional<ConeGeometry>(geometry.value()) : std::nullopt,
                             beamOf(horn),
-                            feedOf(horn, inputs.edgeAngleDegrees, designed->phaseCentre)};
-    if (inputs.method == Method::Tables) {
-        figures.gainDbi = designed->gain;
+                            feedOf(horn, edgeAngleDegrees, designed.phaseCentre)};
+    if (method == Method::Tables) {
+        figures.gainDbi = designed.gain;
     } else if (resolved) {
         figures.gainDbi = axisDirectivityDbi(horn);
     }

@@ -17,6 +17,7 @@
 #include "horn/horn.hpp"
 #include "horn/radiation_pattern.hpp"
 #include "horn/reflector_feed.hpp"
+#include "horn/table_method.hpp"
 
 namespace flaron {
 
@@ -39,6 +40,7 @@ struct RowFlags {
     bool pastNinety = false;          // a level crossing more than 90 degrees off the axis
     bool farFieldUnresolved = false;  // far-field figures asked for, but too large a far field
     bool noBeamwidth = false;         // a level the main lobe does not reach
+    bool noFeedHorn = false;          // a feed: no horn has the taper at the rim
 };
 
 // S beyond the universal tables, which are extrapolated there.
@@ -71,6 +73,10 @@ struct DesignRow {
 };
 
 DesignRow designRow(const DesignInputs& inputs, float s);
+// The row of a horn designed at phase deviation s by any means, its gain by
+// `method`, with the feed figures of a rim at the edge angle (if any).
+DesignRow rowOfDesignedHorn(const DesignedHorn& designed, float s, float frequencyGHz,
+                            Method method, std::optional<float> edgeAngleDegrees);
 
 // A feed held fixed across a band: the reflector's focus lies where the
 // feed's phase centre is at one frequency, or a given distance behind the

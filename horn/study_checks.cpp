@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "horn/horn.hpp"
 #include "horn/pattern_method.hpp"
 #include "horn/study_cell.hpp"
+#include "numeric/single.hpp"
 
 namespace flaron {
 namespace {
@@ -17,6 +19,13 @@ std::string text(std::string_view shown) {
 
 std::string decimal(float value) {
     return shortestDecimal(StudyCell{value});
+}
+
+// A figure the model derived, to two decimals.
+std::string hundredths(double value) {
+    std::array<char, 64> shown{};
+    std::snprintf(shown.data(), shown.size(), "%.2f", value);
+    return shown.data();
 }
 
 }  // namespace
@@ -193,6 +202,95 @@ void checkHornBounded(const HornRadii& radii, float highestFrequencyGHz, bool ev
                                                   std::string(describe(*error)) +
                                                   ", beyond what a run computes");
     }
+}
+
+float checkFOverD(float fOverD, std::string_view shown) {
+    checkPositive(fOverD, Argument::FOverD, shown);
+    const float edge = edgeAngleOfFOverD(fOverD);
+    if (!(edge > 0.0f && edge <= 90.0f)) {
+        throw InputError(Argument::FOverD,
+                         text(shown) + " puts the rim " + hundredths(edge) +
+                             " deg off the axis, outside (0, 90]: f/D is at least 0.25");
+    }
+    return edge;
+}
+
+void checkFeedTarget(const FeedInputs& inputs, std::string_view shown) {
+    if (inputs.target == FeedTarget::EdgeTaper) {
+        checkLevel(inputs.targetDb, Argument::EdgeTaper, shown);
+        return;
+    }
+    if (inputs.target != FeedTarget::EdgeIllumination) {
+        return;
+    }
+    const double spaceLoss = spaceLossDb(inputs.edgeAngleDegrees);
+    const float taper = single(feedTaperDb(inputs));
+    const std::string figures = text(shown) + " dB at the rim less the space loss of " +
+                                hundredths(spaceLoss) + " dB leaves the feed a taper of " +
+                                hundredths(taper) + " dB";
+    if (!(taper > 0.0f)) {
+        throw InputError(Argument::EdgeIllumination, figures + ": it must be above the space loss");
+    }
+    if (!(taper <= 40.0f)) {
+        throw InputError(Argument::EdgeIllumination, figures + ", above 40 dB");
+    }
+}
+
+namespace {
+// The aperture radius a feed row asks for at S, roughly: the bracket's
+// widest for the best, else the target's.
+std::optional<double> feedRadiusProbe(const FeedInputs& inputs, float s) {
+    if (inputs.target == FeedTarget::Best) {
+        const std::optional<RadiusBracket> bracket = bestRadiusBracket(s, inputs.edgeAngleDegrees);
+        return bracket ? std::optional<double>(bracket->largest) : std::nullopt;
+    }
+    return apertureRadiusForTaper(s, inputs.edgeAngleDegrees, feedTaperDb(inputs));
+}
+
+// S within [0, 100] at each of `values`, and the horn within a run's bounded
+// work at each of `probes`.
+void checkFeedS(const FeedInputs& inputs, std::span<const float> values,
+                std::span<const float> probes, Argument geometry, std::string_view shownGeometry) {
+    for (const float value : values) {
+        if (!(value >= 0.0f && value <= kLargestPhaseDeviation)) {
+            throw InputError(Argument::S, "an S outside [0, 100] cycles: " + decimal(value));
+        }
+    }
+    for (const float probe : probes) {
+        const std::optional<double> radius = feedRadiusProbe(inputs, probe);
+        if (radius && !(*radius <= kLargestApertureWavelengths)) {
+            throw InputError(geometry, text(shownGeometry) +
+                                           " needs an aperture radius of more than 1000 "
+                                           "wavelengths at S = " +
+                                           decimal(probe) + ", beyond what a run computes");
+        }
+    }
+}
+
+void checkFeedRows(std::size_t rows) {
+    if (rows > kMostFeedRows) {
+        throw InputError(Argument::S, std::to_string(rows) + " values of S, more than the " +
+                                          std::to_string(kMostFeedRows) + " a feed study takes");
+    }
+}
+}  // namespace
+
+void checkFeedSweep(const FeedInputs& inputs, const Sweep& s, Argument geometry,
+                    std::string_view shownGeometry) {
+    checkFeedRows(s.count());
+    const std::array<float, 3> probes{s.start, s.at(s.count() / 2), s.at(s.count() - 1)};
+    checkFeedS(inputs, probes, probes, geometry, shownGeometry);
+}
+
+void checkFeedValues(const FeedInputs& inputs, std::span<const float> s, Argument geometry,
+                     std::string_view shownGeometry) {
+    checkFeedRows(s.size());
+    if (s.empty()) {
+        return;
+    }
+    const auto [least, most] = std::minmax_element(s.begin(), s.end());
+    const std::array<float, 3> probes{*least, s[s.size() / 2], *most};
+    checkFeedS(inputs, s, probes, geometry, shownGeometry);
 }
 
 }  // namespace flaron

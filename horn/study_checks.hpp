@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "horn/feed_study.hpp"
 #include "horn/studies.hpp"
 #include "horn/sweep.hpp"
 
@@ -32,6 +33,9 @@ enum class Argument {
     MethodTables,  // the tables method with a level it does not know
     FocusFrequency,
     FocusOffset,
+    FOverD,
+    EdgeIllumination,
+    EdgeTaper,
 };
 
 class InputError : public std::invalid_argument {
@@ -85,6 +89,24 @@ void checkAngles(std::span<const float> thetaDegrees);
 // A fixed feed's focus: one of a frequency above 0 or a finite offset,
 // and only with the edge angle whose feed figures it moves.
 void checkFocus(const FeedFocus& focus, bool withEdgeAngle, std::string_view shown);
+
+// Most S values of a feed study, which marks its best row once all are done.
+constexpr std::size_t kMostFeedRows = 100'000;
+
+// A dish's f/D: above 0, and a rim half-angle 2 atan(1 / (4 f/D)) within
+// (0, 90] (f/D at least 0.25). Returns the half-angle in degrees.
+float checkFOverD(float fOverD, std::string_view shown);
+// A feed's target: an edge taper within (0, 40] dB, or an edge illumination
+// that leaves the feed a taper within (0, 40] once the space loss is taken.
+void checkFeedTarget(const FeedInputs& inputs, std::string_view shown);
+// A feed study's S values: S within [0, 100], at most kMostFeedRows of
+// them, and (probed at the first, middle and last, or the least, middle and
+// largest of a list) a horn within a run's bounded work; `geometry` (the
+// edge angle or f/D) is named if not.
+void checkFeedSweep(const FeedInputs& inputs, const Sweep& s, Argument geometry,
+                    std::string_view shownGeometry);
+void checkFeedValues(const FeedInputs& inputs, std::span<const float> s, Argument geometry,
+                     std::string_view shownGeometry);
 
 // A horn whose figures at its highest frequency would be beyond a run's
 // bounded work (more than 1000 wavelengths, or S above 100), and where

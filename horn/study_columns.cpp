@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <system_error>
+#include <utility>
 
 namespace flaron {
 namespace {
@@ -225,6 +226,51 @@ constexpr std::array<PatternColumn, 6> kPatternColumns{{
      }},
 }};
 
+// A feed study's row is a designed horn's row: the design's columns read it
+// as one.
+template <std::size_t Index>
+StudyCell designCellOfFeed(const FeedRow& row, const LengthUnit& unit, std::size_t level) {
+    return kDesignColumns[Index].value(row, unit, level);
+}
+template <std::size_t Index>
+constexpr StudyColumn<FeedRow> designColumnOfFeed() {
+    const DesignColumn& entry = kDesignColumns[Index];
+    return {entry.quantity, entry.length,   entry.decimals,         entry.heading,
+            entry.core,     entry.perLevel, designCellOfFeed<Index>};
+}
+template <std::size_t... Index>
+constexpr std::array<StudyColumn<FeedRow>, sizeof...(Index)> designColumnsOfFeed(
+    std::index_sequence<Index...> /*places*/) {
+    return {designColumnOfFeed<Index>()...};
+}
+
+using FeedColumn = StudyColumn<FeedRow>;
+constexpr std::size_t kDesignCoreColumns = DesignColumnAt::kPhaseCentre + 1;
+constexpr auto kFeedDesignCore =
+    designColumnsOfFeed(std::make_index_sequence<kDesignCoreColumns>{});
+// The geometry and Gaussian beam: the design's columns after its core.
+template <std::size_t... Index>
+constexpr auto designColumnsAfterCore(std::index_sequence<Index...> /*places*/) {
+    return designColumnsOfFeed(std::index_sequence<kDesignCoreColumns + Index...>{});
+}
+constexpr auto kFeedDesignRest =
+    designColumnsAfterCore(std::make_index_sequence<kDesignColumns.size() - kDesignCoreColumns>{});
+
+constexpr std::array<FeedColumn, 1> kSpaceLossColumns{{
+    {"space_loss_db", false, 2, "space loss", false, false,
+     [](const FeedRow& row, const LengthUnit&, std::size_t) { return StudyCell{row.spaceLossDb}; }},
+}};
+constexpr std::array<FeedColumn, 1> kBestColumns{{
+    {"best", false, 0, "", true, false,
+     [](const FeedRow& row, const LengthUnit&, std::size_t) { return StudyCell{row.best}; }},
+}};
+
+static_assert(FeedStudyColumnAt::kEdgeTaper == kDesignCoreColumns);
+static_assert(FeedStudyColumnAt::kSpaceLoss == kDesignCoreColumns + FeedColumnAt::kSpillover);
+static_assert(FeedStudyColumnAt::kFirstEfficiency == FeedStudyColumnAt::kSpaceLoss + 1);
+static_assert(FeedStudyColumnAt::kBest ==
+              kDesignColumns.size() + kFeedColumns<FeedRow>.size() + kSpaceLossColumns.size());
+
 template <class Row>
 RunColumn<Row> runColumn(const StudyColumn<Row>& entry, const LengthUnit& unit) {
     return {entry.length ? columnName(entry.quantity, unit) : std::string(entry.quantity),
@@ -240,6 +286,14 @@ void addColumns(std::vector<RunColumn<Row>>& columns, const std::array<StudyColu
                 const LengthUnit& unit) {
     for (const StudyColumn<Row>& entry : table) {
         columns.push_back(runColumn(entry, unit));
+    }
+}
+
+template <class Row, std::size_t N>
+void addColumns(std::vector<RunColumn<Row>>& columns, const std::array<StudyColumn<Row>, N>& table,
+                const LengthUnit& unit, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+        columns.push_back(runColumn(table[i], unit));
     }
 }
 
@@ -305,6 +359,20 @@ std::vector<RunColumn<PatternRow>> patternColumns(const LengthUnit& unit, bool w
             columns[i].core = false;
         }
     }
+    return columns;
+}
+
+std::vector<RunColumn<FeedRow>> feedColumns(const LengthUnit& unit) {
+    std::vector<RunColumn<FeedRow>> columns;
+    addColumns(columns, kFeedDesignCore, unit);
+    // The taper and illumination at the rim, the space loss between them and
+    // the efficiencies, then the rest.
+    addColumns(columns, kFeedColumns<FeedRow>, unit, 0, FeedColumnAt::kSpillover);
+    addColumns(columns, kSpaceLossColumns, unit);
+    addColumns(columns, kFeedColumns<FeedRow>, unit, FeedColumnAt::kSpillover,
+               kFeedColumns<FeedRow>.size());
+    addColumns(columns, kFeedDesignRest, unit);
+    addColumns(columns, kBestColumns, unit);
     return columns;
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "horn/feed_study.hpp"
 #include "horn/length_unit.hpp"
 #include "horn/studies.hpp"
 #include "horn/study_cell.hpp"
@@ -79,6 +80,19 @@ struct FeedColumnAt {
     static constexpr std::size_t kAperture = 5;
 };
 
+// Where the columns a feed study's plot draws stand in its run's columns.
+struct FeedStudyColumnAt {
+    static constexpr std::size_t kS = 0;
+    static constexpr std::size_t kApertureRadius = 1;
+    static constexpr std::size_t kSlantRadius = 2;
+    static constexpr std::size_t kCone = 3;
+    static constexpr std::size_t kEdgeTaper = 6;
+    static constexpr std::size_t kEdgeIllumination = 7;
+    static constexpr std::size_t kSpaceLoss = 8;
+    static constexpr std::size_t kFirstEfficiency = 9;  // spillover, illumination, phase, aperture
+    static constexpr std::size_t kBest = 19;
+};
+
 // The shortest decimal of a level for a column name: 12.5 gives "12p5".
 std::string levelName(float levelDb);
 
@@ -91,6 +105,9 @@ std::vector<RunColumn<ResponseRow>> responseColumns(const LengthUnit& unit,
                                                     const std::vector<float>& levelsDb,
                                                     bool withFeed, bool withFocus = false);
 std::vector<RunColumn<PatternRow>> patternColumns(const LengthUnit& unit, bool withFeed);
+// A feed study's: the design's core columns, the feed figures with the
+// space loss among them, the geometry and Gaussian beam, and `best`.
+std::vector<RunColumn<FeedRow>> feedColumns(const LengthUnit& unit);
 
 // The name of a quantity's column in a unit: aperture_radius_mm.
 std::string columnName(std::string_view quantity, const LengthUnit& unit);

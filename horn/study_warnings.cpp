@@ -14,8 +14,10 @@ struct EdgeText {
     std::optional<HornError> cause;
     const char* meaning;
 };
-constexpr std::array<EdgeText, 6> kEdgeTexts{{
+constexpr std::array<EdgeText, 7> kEdgeTexts{{
     {"no horn", std::nullopt, " no horn has that beamwidth at that level: those rows are empty"},
+    {"no feed horn", std::nullopt,
+     " no horn has that taper at the rim inside its main lobe: those rows are empty"},
     {"not a cone", std::nullopt,
      " the slant radius is not larger than the aperture radius (R <= a): no cone has them, so "
      "the semi-flare angle and apex distance are empty; the figures of the aperture stand"},
@@ -58,8 +60,9 @@ StudyWarnings::StudyWarnings(std::string variable, std::string unit)
     : variable_(std::move(variable)), unit_(std::move(unit)) {}
 
 std::vector<StudyWarning> StudyWarnings::add(float value, const RowFlags& flags) {
-    const std::array<bool, 6> met{flags.noHorn,      flags.notACone,   flags.noBeamwidth,
-                                  flags.belowCutOff, flags.pastNinety, flags.farFieldUnresolved};
+    const std::array<bool, 7> met{
+        flags.noHorn,      flags.noFeedHorn, flags.notACone,          flags.noBeamwidth,
+        flags.belowCutOff, flags.pastNinety, flags.farFieldUnresolved};
     for (std::size_t edge = 0; edge < met.size(); ++edge) {
         if (met[edge]) {
             rows_[edge].add(value);

@@ -34,7 +34,15 @@ private:
 
 // The edges a row can meet, in the order their warnings are given at the
 // end of a run.
-enum class ModelEdge { NoHorn, NoCone, NoBeamwidth, BelowCutOff, PastNinety, FarFieldUnresolved };
+enum class ModelEdge {
+    NoHorn,
+    NoFeedHorn,
+    NoCone,
+    NoBeamwidth,
+    BelowCutOff,
+    PastNinety,
+    FarFieldUnresolved
+};
 
 class StudyWarnings {
 public:
@@ -51,7 +59,7 @@ private:
     std::string variable_;
     std::string unit_;
     bool outsideTablesSaid_ = false;
-    std::array<FlaggedRows, 6> rows_;  // by ModelEdge
+    std::array<FlaggedRows, 7> rows_;  // by ModelEdge
 };
 
 }  // namespace flaron

@@ -51,7 +51,7 @@ std::optional<double> apertureCrossing(double phaseDeviation, double levelDb) {
 std::optional<double> apertureRadiusForBeamwidth(double phaseDeviation, double beamwidthDegrees,
                                                  double levelDb) {
     if (!(levelDb > 0.0 && levelDb <= kDeepestBeamwidthLevelDb) ||
-        !(beamwidthDegrees > 0.0 && beamwidthDegrees < 180.0)) {
+        !(beamwidthDegrees > 0.0 && beamwidthDegrees <= 180.0)) {
         return std::nullopt;
     }
     // At the half-angle the obliquity factor takes its share of the level;

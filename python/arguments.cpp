@@ -11,7 +11,7 @@ namespace flaron::python {
 namespace {
 
 // The keyword of each argument, in Argument's order.
-constexpr std::array<const char*, 13> kKeywordOf{
+constexpr std::array<const char*, 16> kKeywordOf{
     "",
     "frequency_ghz",
     "beamwidth_deg",
@@ -25,6 +25,9 @@ constexpr std::array<const char*, 13> kKeywordOf{
     "method tables",
     "focus_frequency_ghz",
     "focus_offset",
+    "f_over_d",
+    "edge_illumination_db",
+    "edge_taper_db",
 };
 
 }  // namespace

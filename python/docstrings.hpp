@@ -77,4 +77,33 @@ degrees; phase_pc_deg about the phase centre), the feed figures (one per
 frequency), and per frequency axis_directivity_dbi, phase_centre_<unit>
 and s.)";
 
+constexpr const char* kFeedDoc = R"(The horn that feeds a prime-focus paraboloid.
+
+For each phase deviation S, the conical corrugated horn that gives the dish
+a chosen edge illumination, the feed a chosen edge taper, or the dish the
+largest aperture efficiency, at frequency_ghz. As `flaron feed`. Offset and
+dual reflectors are outside the study.
+
+Arguments (exactly one of f_over_d and edge_angle_deg, and exactly one of
+edge_illumination_db, edge_taper_db and best=True):
+  frequency_ghz        frequency in GHz (above 0)
+  f_over_d             the paraboloid's f/D, at least 0.25: its rim
+                       half-angle is 2 atan(1 / (4 f/D))
+  edge_angle_deg       the rim half-angle seen from the focus, (0, 90]
+  edge_illumination_db the dish's illumination at the rim in dB below its
+                       centre: the feed's taper plus the space loss
+                       -20 log10((1 + cos theta_e) / 2)
+  edge_taper_db        the feed's own taper at the rim, (0, 40] dB
+  best                 the aperture radius of the largest aperture efficiency
+  s                    S in cycles: (start, stop, step), a 1-D list or one
+                       value, each in [0, 100]
+  unit                 "mm", "cm", "in" or "m"
+
+Returns a Study with the columns of `flaron feed --format csv` (s,
+aperture_radius_<unit>, ..., edge_taper_db, edge_illumination_db,
+space_loss_db, spillover_eff, illumination_eff, phase_eff, aperture_eff, ...,
+best) and .summary: best_s, best_aperture_eff (None where no row is a cone
+with feed figures), edge_angle_deg and space_loss_db. Raises ValueError for
+an input the command line refuses, and for no geometry or target, or two.)";
+
 }  // namespace flaron::python

@@ -1,5 +1,5 @@
-// FLARON in Python: the design, response and pattern studies of the horn
-// model as NumPy arrays, with the command line's numbers, names and checks.
+// FLARON in Python: the design, response, pattern and feed studies of the
+// horn model as NumPy arrays, with the command line's numbers, names and checks.
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -306,6 +306,90 @@ StudyResult pattern(double aperture, double slant, const py::object& frequencyGH
     return result;
 }
 
+// The feed inputs from exactly one geometry and exactly one target.
+FeedInputs feedInputsOf(double frequencyGHz, std::optional<double> fOverD,
+                        std::optional<double> edgeAngleDegrees,
+                        std::optional<double> edgeIlluminationDb, std::optional<double> edgeTaperDb,
+                        bool best) {
+    if (fOverD.has_value() == edgeAngleDegrees.has_value()) {
+        throw py::value_error("give exactly one of f_over_d and edge_angle_deg");
+    }
+    if (int(edgeIlluminationDb.has_value()) + int(edgeTaperDb.has_value()) + int(best) != 1) {
+        throw py::value_error(
+            "give exactly one of edge_illumination_db, edge_taper_db and best=True");
+    }
+    FeedInputs inputs{singleOf(frequencyGHz), 0.0f, FeedTarget::Best, 0.0f};
+    checkPositive(inputs.frequencyGHz, Argument::Frequency, shownOf(inputs.frequencyGHz));
+    if (fOverD) {
+        const float given = singleOf(*fOverD);
+        inputs.edgeAngleDegrees = checkFOverD(given, shownOf(given));
+    } else {
+        inputs.edgeAngleDegrees = *edgeAngleOf(edgeAngleDegrees);
+    }
+    if (!best) {
+        inputs.target = edgeIlluminationDb ? FeedTarget::EdgeIllumination : FeedTarget::EdgeTaper;
+        inputs.targetDb = singleOf(edgeIlluminationDb ? *edgeIlluminationDb : *edgeTaperDb);
+        checkFeedTarget(inputs, shownOf(inputs.targetDb));
+    }
+    return inputs;
+}
+
+py::dict feedSummaryOf(const std::vector<FeedRow>& rows, std::optional<std::size_t> best,
+                       const FeedInputs& inputs) {
+    py::dict summary;
+    summary["best_s"] = best ? py::cast(decimalValue(rows[*best].s)) : py::none();
+    summary["best_aperture_eff"] =
+        best ? py::cast(rows[*best].horn->feed->apertureEfficiency) : py::none();
+    summary["edge_angle_deg"] = decimalValue(inputs.edgeAngleDegrees);
+    summary["space_loss_db"] = spaceLossDb(inputs.edgeAngleDegrees);
+    return summary;
+}
+
+StudyResult feed(double frequencyGHz, std::optional<double> fOverD,
+                 std::optional<double> edgeAngleDegrees, std::optional<double> edgeIlluminationDb,
+                 std::optional<double> edgeTaperDb, bool best, const py::object& s,
+                 const std::string& unitName) {
+    const LengthUnit unit = unitOf(unitName);
+    FeedInputs inputs{};
+    std::optional<RangeArgument> sweep;
+    try {
+        inputs = feedInputsOf(frequencyGHz, fOverD, edgeAngleDegrees, edgeIlluminationDb,
+                              edgeTaperDb, best);
+        sweep.emplace(s, Argument::S);
+        const Argument geometry = fOverD ? Argument::FOverD : Argument::EdgeAngle;
+        const std::string shown = shownOf(singleOf(fOverD ? *fOverD : *edgeAngleDegrees));
+        if (sweep->sweep()) {
+            checkFeedSweep(inputs, *sweep->sweep(), geometry, shown);
+        } else {
+            checkFeedValues(inputs, sweep->values(), geometry, shown);
+        }
+    } catch (const InputError& error) {
+        raiseInputError(error);
+    }
+    const std::vector<RunColumn<FeedRow>> columns = feedColumns(unit);
+    std::vector<FeedRow> rows;
+    std::vector<std::string> warnings;
+    std::optional<std::size_t> bestRow;
+    Cells cells;
+    {
+        const py::gil_scoped_release released;
+        StudyWarnings edges("S", "");
+        for (std::size_t i = 0; i < sweep->count(); ++i) {
+            rows.push_back(feedRow(inputs, sweep->at(i)));
+            keepTexts(edges.add(rows.back().s, rows.back().flags), warnings);
+        }
+        keepTexts(edges.atEnd(), warnings);
+        bestRow = markBestFeed(rows);
+        for (const FeedRow& row : rows) {
+            cells.push_back(rowCells(columns, row, unit));
+        }
+    }
+    StudyResult result =
+        tableResult(columns, std::move(cells), std::move(warnings), feedMethods(inputs.target));
+    result.summary = feedSummaryOf(rows, bestRow, inputs);
+    return result;
+}
+
 }  // namespace
 }  // namespace flaron::python
 
@@ -326,6 +410,10 @@ PYBIND11_MODULE(flaron, module) {
                py::arg("method") = "pattern", py::arg("unit") = "mm",
                py::arg("edge_angle_deg") = py::none(), py::arg("focus_frequency_ghz") = py::none(),
                py::arg("focus_offset") = py::none(), kResponseDoc);
+    module.def("feed", &feed, py::arg("frequency_ghz"), py::arg("f_over_d") = py::none(),
+               py::arg("edge_angle_deg") = py::none(), py::arg("edge_illumination_db") = py::none(),
+               py::arg("edge_taper_db") = py::none(), py::arg("best") = false,
+               py::arg("s") = py::make_tuple(0.0, 1.0, 0.1), py::arg("unit") = "mm", kFeedDoc);
     module.def("pattern", &pattern, py::arg("aperture"), py::arg("slant"), py::arg("frequency_ghz"),
                py::arg("theta_deg") = py::make_tuple(0.0, 180.0, 0.5), py::arg("unit") = "mm",
                py::arg("edge_angle_deg") = py::none(), kPatternDoc);

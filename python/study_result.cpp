@@ -45,6 +45,9 @@ py::dict StudyResult::toDict() {
                                                  .attr("replace")("Infinity", "\"inf\""));
     document["warnings"] = py::cast(warnings);
     document["methods"] = methods();
+    if (!summary.empty()) {
+        document["summary"] = summary;
+    }
     return document;
 }
 
@@ -130,9 +133,12 @@ void bindStudyResult(py::module_& module) {
         .def_readonly("warnings", &StudyResult::warnings,
                       "warnings at the model's edges, as the command line gives them")
         .def_property_readonly("methods", &StudyResult::methods, "how each figure was found")
+        .def_readonly("summary", &StudyResult::summary,
+                      "a feed study's best row, rim and space loss, as the JSON's summary; "
+                      "empty for the other studies")
         .def("__getitem__", &StudyResult::get, py::arg("name"))
-        .def("__contains__", [](const StudyResult& study,
-                                const std::string& name) { return study.arrays.contains(name); })
+        .def("__contains__",
+             [](const StudyResult& study, const std::string& name) { return study.has(name); })
         .def("__len__", [](const StudyResult& study) { return study.columns.size(); })
         .def("to_dict", &StudyResult::toDict,
              "the columns as lists (None where there is no value), the warnings and the "

@@ -27,6 +27,7 @@ struct StudyResult {
     std::shared_ptr<const std::vector<std::vector<StudyCell>>> rows;  // table studies
     std::vector<std::string> warnings;
     MethodNotes notes;
+    py::dict summary;  // a feed study's best row; empty for the others
 
     py::object get(const std::string& name);
     bool has(const std::string& name) const;

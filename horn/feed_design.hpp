@@ -1,0 +1,48 @@
+#pragma once
+
+// The horn that feeds a prime-focus paraboloid: the rim half-angle of a
+// dish of given f/D, the space loss to its rim, and the aperture radius at
+// a phase deviation S that gives the feed a chosen taper at the rim, or the
+// largest aperture efficiency.
+
+#include <optional>
+
+namespace flaron {
+
+// The half-angle in degrees that a paraboloid's rim subtends at its focus:
+// theta_e = 2 atan(1 / (4 f/D)); 90 degrees at f/D = 0.25.
+float edgeAngleOfFOverD(float fOverD);
+
+// The space loss at the rim in dB: the rim lies further from the focus than
+// the vertex by 1 / cos^2(theta_e / 2), so its illumination falls by
+// -20 log10((1 + cos theta_e) / 2) more than the feed's own taper (2.86 dB
+// at f/D 0.4, 1.94 dB at 0.5, 6.02 dB at 0.25).
+double spaceLossDb(double edgeAngleDegrees);
+
+// The aperture radius in wavelengths of the horn at phase deviation s whose
+// far field is taperDb (0 to 40) below the axis at the rim, inside its main
+// lobe. Empty where no horn has it: the obliquity factor alone already
+// falls further there, or the main lobe stops short of the level.
+std::optional<double> apertureRadiusForTaper(float s, double edgeAngleDegrees, double taperDb);
+
+// Where the largest aperture efficiency is sought: between the radii (in
+// wavelengths) of 3 dB and 30 dB of feed taper at the rim.
+struct RadiusBracket {
+    double smallest;
+    double largest;
+};
+std::optional<RadiusBracket> bestRadiusBracket(float s, double edgeAngleDegrees);
+
+// The aperture efficiency at the rim of the horn of radius
+// radiusWavelengths (stored in single precision, as a designed horn's is)
+// at phase deviation s, its phase about its own phase centre; empty where
+// its far field is not resolved.
+std::optional<double> apertureEfficiencyAt(float s, float frequencyGHz, double edgeAngleDegrees,
+                                           double radiusWavelengths);
+
+// The radius in wavelengths, inside the bracket, of the largest aperture
+// efficiency: found by golden section to 1e-4 of the radius. Empty where
+// there is no bracket, or no radius in it has a resolved far field.
+std::optional<double> bestApertureRadius(float s, float frequencyGHz, double edgeAngleDegrees);
+
+}  // namespace flaron
