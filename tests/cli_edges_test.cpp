@@ -310,6 +310,7 @@ TEST(CommandLineEdges, DefaultTableFitsATerminal) {
          132,
          "response with feed"},
         {{"pattern", "-a", "80", "-r", "250", "-f", "9", "--edge-angle", "35"}, 100, "pattern"},
+        {{"feed", "-f", "20", "--f-over-d", "0.4", "--best", "--s", "0:0.2:0.1"}, 132, "feed"},
     };
     ScratchFolder folder;
     for (const Case& c : cases) {
