@@ -1,8 +1,11 @@
 // The command line at work, whole program: a 10,001-row frequency response
 // by the tables method to CSV beside the dialogue's session of the same
 // 10,001 rows, the same response by the pattern method (four levels solved
-// per row), and the pattern of a 10-wavelength horn at 361 angles and 100
-// frequencies. Every figure is the shortest of five runs.
+// per row), the pattern of a 10-wavelength horn at 361 angles and 100
+// frequencies, and the feed for an f/D 0.4 dish at 20 GHz: the best
+// aperture efficiency at 11 values of S (target 200 ms) and a 12 dB edge
+// illumination at 101 (target 100 ms). Every figure is the shortest of five
+// runs.
 //
 // Usage: flaron_cli_bench [path-to-flaron]
 
@@ -62,6 +65,15 @@ int main(int argc, char** argv) {
                                      {"pattern", "-a", "11.80285", "-r", "147.5", "-u", "in", "-f",
                                       "10:10.99:0.01", "--format", "csv", "-o", "pattern.csv"},
                                      folder);
+    const double feedBest = shortest(program,
+                                     {"feed", "-f", "20", "--f-over-d", "0.4", "--best", "--s",
+                                      "0:1:0.1", "--format", "csv", "-o", "feed.csv"},
+                                     folder);
+    const double feedIllumination =
+        shortest(program,
+                 {"feed", "-f", "20", "--f-over-d", "0.4", "--edge-illumination", "12", "--s",
+                  "0:1:0.01", "--format", "csv", "-o", "feed.csv"},
+                 folder);
     std::filesystem::remove_all(folder);
 
     std::printf("whole program, shortest of %d runs (%s)\n", kRepeats, program.c_str());
@@ -70,5 +82,9 @@ int main(int argc, char** argv) {
                 tables * 1e3, tables / dialogue);
     std::printf("  response (pattern), 10,001 CSV rows   %8.1f ms\n", solved * 1e3);
     std::printf("  pattern, 100 frequencies x 361 angles %8.1f ms\n", patterns * 1e3);
+    std::printf("  feed --best, 11 values of S           %8.1f ms  (target 200 ms)\n",
+                feedBest * 1e3);
+    std::printf("  feed --edge-illumination, 101 S       %8.1f ms  (target 100 ms)\n",
+                feedIllumination * 1e3);
     return 0;
 }

@@ -112,6 +112,21 @@ def test_a_fixed_feed_equals_the_command_lines():
     assert_same_columns(study, columns, "focus offset")
 
 
+def test_feed_rows_and_summary_equal_the_command_lines():
+    for geometry, target, keywords in [
+        (["--f-over-d", "0.4"], ["--best"], dict(f_over_d=0.4, best=True)),
+        (["--edge-angle", "55"], ["--edge-illumination", "12"],
+         dict(edge_angle_deg=55, edge_illumination_db=12)),
+        (["--f-over-d", "0.5"], ["--edge-taper", "9.5"], dict(f_over_d=0.5, edge_taper_db=9.5)),
+    ]:
+        arguments = ["feed", "-f", "20", *geometry, *target, "--s", "0:0.6:0.2", "-u", "in"]
+        study = flaron.feed(20, s=(0, 0.6, 0.2), unit="in", **keywords)
+        assert_same_columns(study, cli_csv(*arguments), arguments)
+        assert study.summary == cli_json(*arguments)["summary"], arguments
+        assert study["best"].dtype == bool and study["best"].sum() == 1, arguments
+        assert study.to_dict()["summary"] == study.summary
+
+
 def test_pattern_grids_equal_the_command_lines_rows():
     columns = cli_csv("pattern", "-a", "40", "-r", "200", "-f", "9,11", "--theta", "0:90:7.5",
                       "--edge-angle", "60")
@@ -151,6 +166,20 @@ def test_refusals_are_the_command_lines_naming_the_python_argument():
         (lambda: flaron.response(76, 254, 9, edge_angle_deg=60, focus_frequency_ghz=10,
                                  focus_offset=5),
          "focus_offset: the focus frequency and the focus offset exclude each other"),
+        (lambda: flaron.feed(20, best=True), "give exactly one of f_over_d and edge_angle_deg"),
+        (lambda: flaron.feed(20, f_over_d=0.4, edge_angle_deg=60, best=True),
+         "give exactly one of f_over_d and edge_angle_deg"),
+        (lambda: flaron.feed(20, f_over_d=0.4), "give exactly one of edge_illumination_db"),
+        (lambda: flaron.feed(20, f_over_d=0.4, edge_taper_db=10, edge_illumination_db=12),
+         "give exactly one of edge_illumination_db"),
+        (lambda: flaron.feed(20, f_over_d=0, best=True), "f_over_d: 0 is not above 0"),
+        (lambda: flaron.feed(20, edge_angle_deg=95, best=True), "edge_angle_deg: 95 is outside"),
+        (lambda: flaron.feed(20, f_over_d=0.4, edge_illumination_db=2),
+         "edge_illumination_db: 2 dB at the rim less the space loss of 2.86 dB"),
+        (lambda: flaron.feed(20, f_over_d=0.4, edge_taper_db=41),
+         "edge_taper_db: 41 dB is outside (0, 40]"),
+        (lambda: flaron.feed(20, f_over_d=0.4, best=True, s=[0.1, -0.1]),
+         "s: an S outside [0, 100] cycles: -0.1"),
     ]
     for call, message in cases:
         with pytest.raises(ValueError) as refused:
