@@ -104,6 +104,7 @@ public:
         response_ = addResponseCommand(app_, responseTyped_);
         pattern_ = addPatternCommand(app_, patternTyped_);
         feed_ = addFeedCommand(app_, feedTyped_);
+        profile_ = addProfileCommand(app_, profileTyped_);
         plot_ = addPlotCommand(app_, plotTyped_);
     }
 
@@ -129,7 +130,7 @@ public:
 
 private:
     std::string commandName() const {
-        for (const CLI::App* command : {design_, response_, pattern_, feed_, plot_}) {
+        for (const CLI::App* command : {design_, response_, pattern_, feed_, profile_, plot_}) {
             if (command->parsed()) {
                 return command->get_name();
             }
@@ -169,7 +170,7 @@ private:
             return std::nullopt;
         }
         if (first != "design" && first != "response" && first != "pattern" && first != "feed" &&
-            first != "plot") {
+            first != "profile" && first != "plot") {
             return "unknown command '" + first + "'";
         }
         try {
@@ -211,6 +212,8 @@ private:
                 runResponseCommand(responseTyped_, *response_);
             } else if (feed_->parsed()) {
                 runFeedCommand(feedTyped_, *feed_);
+            } else if (profile_->parsed()) {
+                runProfileCommand(profileTyped_, *profile_);
             } else {
                 runPatternCommand(patternTyped_, *pattern_);
             }
@@ -242,11 +245,13 @@ private:
     ResponseCommand responseTyped_;
     PatternCommand patternTyped_;
     FeedCommand feedTyped_;
+    ProfileCommand profileTyped_;
     PlotCommand plotTyped_;
     CLI::App* design_ = nullptr;
     CLI::App* response_ = nullptr;
     CLI::App* pattern_ = nullptr;
     CLI::App* feed_ = nullptr;
+    CLI::App* profile_ = nullptr;
     CLI::App* plot_ = nullptr;
 };
 

@@ -11,7 +11,7 @@ namespace flaron::cli {
 namespace {
 
 // The option that gives each argument of the studies, in Argument's order.
-constexpr std::array<std::string_view, 16> kOptionOf{
+constexpr std::array<std::string_view, 32> kOptionOf{
     "",
     "--frequency",
     "--beamwidth",
@@ -28,6 +28,22 @@ constexpr std::array<std::string_view, 16> kOptionOf{
     "--f-over-d",
     "--edge-illumination",
     "--edge-taper",
+    "--band",
+    "--fo-factor",
+    "--input-radius",
+    "--pitch-divisor",
+    "--slot-ratio",
+    "--converter",
+    "--converter-slots",
+    "--first-depth",
+    "--min-slot-ratio",
+    "--shape",
+    "--shape-a",
+    "--rho",
+    "--gamma",
+    "--length",
+    "--slots",
+    "--wall",
 };
 
 // Whether two names reach one file: the same path once made canonical, or
@@ -137,6 +153,9 @@ CommonOptions common(const TypedCommon& typed, const CLI::App& command, bool pat
     if (options.format == Format::Cut && !patternCommand) {
         throw UsageError("--format: cut is for the pattern command only");
     }
+    if (options.format == Format::Outline && command.get_name() != "profile") {
+        throw UsageError("--format: outline is for the profile command only");
+    }
     if (options.format == Format::Cut && !options.columns.empty()) {
         throw UsageError("--columns: a .cut file has its own fixed layout");
     }
@@ -149,6 +168,16 @@ CommonOptions common(const TypedCommon& typed, const CLI::App& command, bool pat
         options.edgeAngleDegrees = edge;
     }
     return options;
+}
+
+void checkDistinctFiles(const std::vector<std::pair<std::string, std::string>>& files) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        for (std::size_t j = i + 1; j < files.size(); ++j) {
+            if (sameFile(files[i].second, files[j].second)) {
+                throw UsageError(files[j].first + ": the same file as " + files[i].first);
+            }
+        }
+    }
 }
 
 HornRadii radii(const std::string& aperture, const std::string& slant, const LengthUnit& unit) {

@@ -6,6 +6,8 @@
 
 #include <CLI/CLI.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/commands.hpp"
 
@@ -35,6 +37,12 @@ struct FeedCommand {
     bool best = false;
     TypedCommon common;
 };
+struct ProfileCommand {
+    std::string band, aperture, slant, length, shape, foFactor, inputRadius, pitchDivisor,
+        slotRatio, converter, converterSlots, firstDepth, minSlotRatio, shapeA, rho, gamma, slots,
+        wall, dxf, step;
+    TypedCommon common;
+};
 struct PlotCommand {
     std::string report, output;
 };
@@ -45,11 +53,13 @@ CLI::App* addDesignCommand(CLI::App& app, DesignCommand& typed);
 CLI::App* addResponseCommand(CLI::App& app, ResponseCommand& typed);
 CLI::App* addPatternCommand(CLI::App& app, PatternCommand& typed);
 CLI::App* addFeedCommand(CLI::App& app, FeedCommand& typed);
+CLI::App* addProfileCommand(CLI::App& app, ProfileCommand& typed);
 CLI::App* addPlotCommand(CLI::App& app, PlotCommand& typed);
 void runDesignCommand(const DesignCommand& typed, const CLI::App& command);
 void runResponseCommand(const ResponseCommand& typed, const CLI::App& command);
 void runPatternCommand(const PatternCommand& typed, const CLI::App& command);
 void runFeedCommand(const FeedCommand& typed, const CLI::App& command);
+void runProfileCommand(const ProfileCommand& typed, const CLI::App& command);
 
 // An option that takes a value, with the kind of value in --help and its
 // default (if any) shown once, from the variable itself.
@@ -59,6 +69,9 @@ CLI::Option* valueOption(CLI::App& command, const std::string& names, std::strin
 // edge angle's help is the feed figures' unless given.
 void addCommon(CLI::App& command, TypedCommon& typed, const std::string& edgeAngleHelp = {});
 CommonOptions common(const TypedCommon& typed, const CLI::App& command, bool patternCommand);
+
+// Refuses two of the named files (option, path) that reach one file.
+void checkDistinctFiles(const std::vector<std::pair<std::string, std::string>>& files);
 
 // A refused input as one message: its option, then what is wrong.
 std::string messageOf(const InputError& error);

@@ -60,12 +60,19 @@ struct FeedStudy {
     std::optional<float> fOverD;  // when the rim was given by f/D
 };
 
+struct ProfileStudy {
+    ProfileInputs inputs;
+    std::string dxfPath;   // the half-section as a DXF drawing; empty: none
+    std::string stepPath;  // the body as a STEP solid; empty: none
+};
+
 // Each runs the study to its output; warnings go to standard error as they
 // first arise, once per kind, and into the JSON.
 void runDesign(const DesignStudy& study, const CommonOptions& common);
 void runResponse(const ResponseStudy& study, const CommonOptions& common);
 void runPattern(const PatternStudy& study, const CommonOptions& common);
 void runFeed(const FeedStudy& study, const CommonOptions& common);
+void runProfile(const ProfileStudy& study, const CommonOptions& common);
 
 // Plots every table of a dialogue's report file into an SVG document at
 // `plotPath` (by default the report's name with .svg for its extension).

@@ -286,9 +286,11 @@ StudyOutput::StudyOutput(const CommonOptions& common, const RunDescription& desc
     writer_->begin(columns);
 }
 
-void StudyOutput::finish(const RunSummary& summary, const PlotMaker& makePlot) {
+void StudyOutput::finish(const RunSummary& summary, const PlotMaker& makePlot,
+                         const std::vector<Output*>& otherFiles) {
     writer_->finish(warnings_.list(), summary);
     std::vector<Output*> outputs{&output_};
+    outputs.insert(outputs.end(), otherFiles.begin(), otherFiles.end());
     if (plotOutput_ && makePlot) {
         plotOutput_->write(plotBytes(plotOutput_->path(), makePlot(recorder_)));
         outputs.push_back(plotOutput_.get());

@@ -152,8 +152,10 @@ public:
     // Warnings of the study's rows, each kind once.
     void warn(const std::vector<StudyWarning>& warnings) { warnings_.raise(warnings); }
     // Finishes the writer, draws the plot (when one is asked for) and puts
-    // every output file in place, all or none.
-    void finish(const RunSummary& summary, const PlotMaker& makePlot = {});
+    // every output file in place, all or none, with the study's other
+    // files (drawings, already written).
+    void finish(const RunSummary& summary, const PlotMaker& makePlot = {},
+                const std::vector<Output*>& otherFiles = {});
 
 private:
     Output output_;

@@ -128,6 +128,42 @@ plot::Figure feedFigure(const FeedCurves& curves) {
     return figure;
 }
 
+plot::Figure profileFigure(const ProfileCurves& curves) {
+    plot::Figure figure{curves.title, {}, false};
+    const std::string length = " (" + curves.lengthUnit + ")";
+    plot::Panel section{
+        "Half-section of the body", "z along the axis" + length, "radius" + length, {}, {}, {}, {}};
+    std::vector<double> z = curves.outlineZ;
+    std::vector<double> r = curves.outlineR;
+    if (!z.empty()) {  // closed
+        z.push_back(z.front());
+        r.push_back(r.front());
+    }
+    section.series.push_back({"body", z, r});
+    section.series.push_back(
+        {"throat radius " + number(curves.throatRadius) + " " + curves.lengthUnit,
+         {0.0, 0.0},
+         {0.0, curves.throatRadius}});
+    section.series.push_back(
+        {"aperture radius " + number(curves.apertureRadius) + " " + curves.lengthUnit,
+         {curves.apertureFace, curves.apertureFace},
+         {0.0, curves.apertureRadius}});
+    section.series.push_back({"length " + number(curves.length) + " " + curves.lengthUnit,
+                              {0.0, curves.length},
+                              {0.0, 0.0}});
+    plot::Panel depths{"Slot depth", "slot j", "depth" + length, {}, {}, {}, {}};
+    depths.series.push_back({"depth", curves.slotIndex, curves.depth});
+    if (!curves.slotIndex.empty()) {
+        const std::vector<double> ends{curves.slotIndex.front(), curves.slotIndex.back()};
+        depths.series.push_back({"\u03bbc / 4", ends, {curves.quarterWave, curves.quarterWave}});
+        depths.series.push_back(
+            {"\u03bbc / 2", ends, {2.0 * curves.quarterWave, 2.0 * curves.quarterWave}});
+    }
+    figure.panels.push_back(std::move(section));
+    figure.panels.push_back(std::move(depths));
+    return figure;
+}
+
 plot::Figure patternFigure(const PatternCurves& curves) {
     plot::Figure figure{curves.title, {}, false};  // the phase spans the main beam only
     std::string levelTitle = "Far-field level";

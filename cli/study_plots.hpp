@@ -52,6 +52,22 @@ struct FeedCurves {
 // against S, with the best S marked in every panel.
 plot::Figure feedFigure(const FeedCurves& curves);
 
+struct ProfileCurves {
+    std::string title;
+    std::string lengthUnit;
+    std::vector<double> outlineZ{}, outlineR{};  // the closed half-section
+    double throatRadius = 0.0;
+    double apertureRadius = 0.0;
+    double length = 0.0;        // of the profile, z = 0 to L
+    double apertureFace = 0.0;  // z of the aperture face
+    std::vector<double> slotIndex{}, depth{};
+    double quarterWave = 0.0;  // lambda_c / 4
+};
+// The half-section with the throat radius, aperture radius and length
+// dimensioned, and the slot depths against their index with lambda_c / 4
+// and lambda_c / 2 marked.
+plot::Figure profileFigure(const ProfileCurves& curves);
+
 struct PatternCurves {
     std::string title;
     struct Cut {

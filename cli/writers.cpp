@@ -22,6 +22,9 @@ nlohmann::ordered_json jsonValue(const Cell& cell) {
     if (std::holds_alternative<bool>(cell)) {
         return std::get<bool>(cell);
     }
+    if (const auto* word = std::get_if<StudyWord>(&cell)) {
+        return std::string(*word);
+    }
     // A float prints as its shortest decimal; none and infinities are null.
     const double value = decimalValue(cell);
     return std::isfinite(value) ? nlohmann::ordered_json(value) : nlohmann::ordered_json(nullptr);
@@ -143,6 +146,9 @@ private:
         }
         if (const auto* flag = std::get_if<bool>(&cell)) {
             return *flag ? "true" : "false";
+        }
+        if (const auto* word = std::get_if<StudyWord>(&cell)) {
+            return std::string(*word);
         }
         const double value =
             std::holds_alternative<float>(cell) ? std::get<float>(cell) : std::get<double>(cell);
@@ -305,13 +311,17 @@ Format parseFormat(const std::string& typed) {
     if (text == "cut") {
         return Format::Cut;
     }
-    throw UsageError("--format: '" + typed + "' is none of table, csv, json, cut");
+    if (text == "outline") {
+        return Format::Outline;
+    }
+    throw UsageError("--format: '" + typed + "' is none of table, csv, json, cut, outline");
 }
 
 std::unique_ptr<RowWriter> makeRowWriter(Format format, Output& output,
                                          const RunDescription& description) {
     switch (format) {
         case Format::Csv:
+        case Format::Outline:  // the profile's half-section, as CSV
             return std::make_unique<CsvWriter>(output);
         case Format::Json:
             return std::make_unique<JsonWriter>(output, description);

@@ -52,7 +52,9 @@ public:
     virtual void finish(const std::vector<std::string>& warnings, const RunSummary& summary) = 0;
 };
 
-enum class Format { Table, Csv, Json, Cut };
+// Cut: a pattern's reflector-code file; Outline: a profile's half-section
+// as CSV.
+enum class Format { Table, Csv, Json, Cut, Outline };
 Format parseFormat(const std::string& typed);
 
 // The writer of a format (table, csv or json) onto an output.

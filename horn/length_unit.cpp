@@ -74,4 +74,14 @@ std::optional<LengthUnit> lengthUnitNamed(std::string_view word) {
     return std::nullopt;
 }
 
+double millimetresPerUnit(const LengthUnit& unit) {
+    if (unit.name == "cm") {
+        return 10.0;
+    }
+    if (unit.name == "in") {
+        return 25.4;
+    }
+    return unit.name == "m" ? 1000.0 : 1.0;
+}
+
 }  // namespace flaron

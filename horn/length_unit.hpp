@@ -24,6 +24,10 @@ struct LengthUnit {
 // other word.
 std::optional<LengthUnit> lengthUnitNamed(std::string_view word);
 
+// Millimetres in one of the unit (1, 10, 25.4 or 1000), exact in double:
+// the corrugation profile works in millimetres.
+double millimetresPerUnit(const LengthUnit& unit);
+
 // The text in lower case (ASCII letters only): words are read in any case.
 std::string lowerCase(std::string_view text);
 

@@ -31,6 +31,9 @@ std::string shortestDecimal(const StudyCell& cell) {
     if (const auto* flag = std::get_if<bool>(&cell)) {
         return *flag ? "true" : "false";
     }
+    if (const auto* word = std::get_if<StudyWord>(&cell)) {
+        return std::string(*word);
+    }
     return "";
 }
 

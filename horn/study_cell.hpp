@@ -3,22 +3,27 @@
 // One value of a study row as every front end shows it: none (a beamwidth
 // that does not exist, the geometry of a horn that is no cone), a float as
 // the classic model computed it in single precision, a double from the
-// far-field engine, or a flag. Infinities are values.
+// far-field engine, a flag, or a word (a slot's kind). Infinities are
+// values.
 
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace flaron {
 
-using StudyCell = std::variant<std::monostate, float, double, bool>;
+// A word of a fixed vocabulary (static text), shown as it is.
+using StudyWord = std::string_view;
+using StudyCell = std::variant<std::monostate, float, double, bool, StudyWord>;
 
 // The shortest decimal that reads back as the same value ("inf", "-inf" for
-// infinities); a flag as true or false, none as the empty text.
+// infinities); a flag as true or false, a word as it is, none as the empty
+// text.
 std::string shortestDecimal(const StudyCell& cell);
 
 // The value as a double: a float as the double nearest its shortest decimal
 // (what a reader of the CSV gets back), a double as it is, a flag as 0 or 1,
-// none as NaN.
+// none and a word as NaN.
 double decimalValue(const StudyCell& cell);
 
 }  // namespace flaron

@@ -36,6 +36,22 @@ enum class Argument {
     FOverD,
     EdgeIllumination,
     EdgeTaper,
+    Band,
+    FoFactor,
+    InputRadius,
+    PitchDivisor,
+    SlotRatio,
+    Converter,
+    ConverterSlots,
+    FirstDepth,
+    MinSlotRatio,
+    Shape,
+    ShapeA,
+    Rho,
+    Gamma,
+    Length,
+    Slots,
+    Wall,
 };
 
 class InputError : public std::invalid_argument {

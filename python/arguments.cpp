@@ -11,7 +11,7 @@ namespace flaron::python {
 namespace {
 
 // The keyword of each argument, in Argument's order.
-constexpr std::array<const char*, 16> kKeywordOf{
+constexpr std::array<const char*, 32> kKeywordOf{
     "",
     "frequency_ghz",
     "beamwidth_deg",
@@ -28,6 +28,22 @@ constexpr std::array<const char*, 16> kKeywordOf{
     "f_over_d",
     "edge_illumination_db",
     "edge_taper_db",
+    "band_ghz",
+    "fo_factor",
+    "input_radius",
+    "pitch_divisor",
+    "slot_ratio",
+    "converter",
+    "converter_slots",
+    "first_depth",
+    "min_slot_ratio",
+    "shape",
+    "shape_a",
+    "rho",
+    "gamma",
+    "length",
+    "slots",
+    "wall",
 };
 
 }  // namespace

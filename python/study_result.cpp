@@ -75,6 +75,14 @@ bool allFlags(const std::vector<std::vector<StudyCell>>& rows, std::size_t colum
 
 py::array columnArray(const std::vector<std::vector<StudyCell>>& rows, std::size_t column) {
     const auto count = static_cast<py::ssize_t>(rows.size());
+    if (!rows.empty() && std::holds_alternative<StudyWord>(rows.front()[column])) {
+        // A column of words (a slot's kind) as an array of str.
+        py::list words;
+        for (const std::vector<StudyCell>& row : rows) {
+            words.append(py::str(shortestDecimal(row[column])));
+        }
+        return py::module_::import("numpy").attr("array")(words);
+    }
     if (allFlags(rows, column)) {
         py::array_t<bool> flags(count);
         bool* out = flags.mutable_data();

@@ -1,0 +1,86 @@
+// The body as a STEP solid of revolution, written with OpenCASCADE.
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <Interface_Static.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <STEPControl_Writer.hxx>
+#include <Standard_Failure.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_Pnt.hxx>
+#include <numbers>
+#include <stdexcept>
+
+#include "cad/half_section.hpp"
+#include "cad/scratch_file.hpp"
+
+namespace flaron::cad {
+namespace {
+
+// The unit's name as STEP and OpenCASCADE's unit settings take it.
+const char* stepUnit(std::string_view unit) {
+    if (unit == "in") {
+        return "INCH";
+    }
+    if (unit == "cm") {
+        return "CM";
+    }
+    return unit == "m" ? "M" : "MM";
+}
+
+// The half-section in the model's x-z plane (x the radius, z the axis),
+// revolved a full turn about the z axis.
+TopoDS_Shape revolvedBody(const HalfSection& section) {
+    BRepBuilderAPI_MakePolygon polygon;
+    for (const SectionPoint& point : section.points) {
+        polygon.Add(gp_Pnt(point.r, 0.0, point.z));
+    }
+    polygon.Close();
+    if (!polygon.IsDone()) {
+        throw std::runtime_error("the half-section is no closed polygon");
+    }
+    const BRepBuilderAPI_MakeFace face(polygon.Wire(), Standard_True);
+    if (!face.IsDone()) {
+        throw std::runtime_error("the half-section bounds no face");
+    }
+    BRepPrimAPI_MakeRevol revolved(face.Face(), gp_Ax1(gp_Pnt(0.0, 0.0, 0.0), gp::DZ()),
+                                   2.0 * std::numbers::pi);
+    revolved.Build();
+    if (!revolved.IsDone() || !BRepCheck_Analyzer(revolved.Shape()).IsValid()) {
+        throw std::runtime_error("the body of revolution is not a valid solid");
+    }
+    return revolved.Shape();
+}
+
+}  // namespace
+
+std::string stepDocument(const HalfSection& section) {
+    try {
+        // OpenCASCADE reports its transfers on standard output, where the
+        // study's own rows go: its messages are dropped.
+        Message::DefaultMessenger()->ChangePrinters().Clear();
+        const TopoDS_Shape body = revolvedBody(section);
+        // The coordinates are in the unit; STEP records them in it too.
+        Interface_Static::SetCVal("xstep.cascade.unit", stepUnit(section.unit));
+        Interface_Static::SetCVal("write.step.unit", stepUnit(section.unit));
+        Interface_Static::SetCVal("write.step.product.name", "corrugated horn");
+        STEPControl_Writer writer;
+        if (writer.Transfer(body, STEPControl_AsIs) != IFSelect_RetDone) {
+            throw std::runtime_error("cannot make the STEP model of the body");
+        }
+        const ScratchFile file(".step");
+        if (writer.Write(file.path().c_str()) != IFSelect_RetDone) {
+            throw std::runtime_error("cannot write the STEP file");
+        }
+        return file.contents();
+    } catch (const Standard_Failure& failure) {
+        throw std::runtime_error(std::string("OpenCASCADE: ") + failure.GetMessageString());
+    }
+}
+
+}  // namespace flaron::cad

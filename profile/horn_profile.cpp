@@ -1,0 +1,147 @@
+#include "profile/horn_profile.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace flaron::profile {
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double kNarrowFoFactor = 1.02;
+constexpr double kWideFoFactor = 1.10;
+// The throat radius k_c a_i = 3: about 15 dB return loss at fmin.
+constexpr double kThroatKa = 3.0;
+constexpr double kWallWavelengths = 0.1;
+constexpr double kLeastWallMm = 1.0;
+// The phase-centre estimate alpha_pc = 1 - exp(-4.8 S^2) of the length.
+constexpr double kPhaseCentreExponent = 4.8;
+
+double lengthOf(const ProfileInputs& inputs, double inputRadiusMm) {
+    if (inputs.lengthMm) {
+        return *inputs.lengthMm;
+    }
+    // The cone through the aperture rim: sin(alpha) = a_o / R, and the
+    // flared part from a_i to a_o is (a_o - a_i) / tan(alpha) long.
+    const double sine = inputs.apertureRadiusMm / *inputs.slantRadiusMm;
+    const double tangent = sine / std::sqrt(1.0 - sine * sine);
+    return (inputs.apertureRadiusMm - inputRadiusMm) / tangent;
+}
+
+ProfileSlot slotOf(const ProfileInputs& inputs, const ProfileFrame& frame, double pitchMm, int j) {
+    const double z = (j - 1) * pitchMm;
+    const double radius =
+        j == frame.slots ? inputs.apertureRadiusMm
+                         : profileRadius(inputs.shape, inputs.shapeParameters, frame.inputRadiusMm,
+                                         inputs.apertureRadiusMm, frame.lengthMm, z);
+    const bool converter = j <= inputs.converterSlots;
+    const double depth =
+        converter ? converterDepthMm(inputs.converter, j, inputs.converterSlots, inputs.firstDepth,
+                                     frame.wavelengthCMm, radius)
+                  : hornSlotDepthMm(j, inputs.converterSlots, frame.slots, frame.wavelengthCMm,
+                                    frame.wavelengthOMm, radius, inputs.apertureRadiusMm);
+    const double ratio = converter ? converterSlotRatio(inputs.converter, j, inputs.converterSlots,
+                                                        inputs.minSlotRatio, inputs.slotRatio)
+                                   : inputs.slotRatio;
+    return {j, converter, z, radius, depth, ratio * pitchMm, (1.0 - ratio) * pitchMm};
+}
+
+}  // namespace
+
+double defaultFoFactor(double fMinGHz, double fMaxGHz) {
+    return isNarrowBand(fMinGHz, fMaxGHz) ? kNarrowFoFactor : kWideFoFactor;
+}
+
+double defaultInputRadiusMm(double wavelengthCMm) {
+    return kThroatKa * wavelengthCMm / kTwoPi;
+}
+
+double defaultWallMm(double wavelengthCMm) {
+    return std::max(kWallWavelengths * wavelengthCMm, kLeastWallMm);
+}
+
+ProfileFrame profileFrame(const ProfileInputs& inputs) {
+    ProfileFrame frame{};
+    frame.fcGHz = centreFrequencyGHz(inputs.fMinGHz, inputs.fMaxGHz);
+    frame.foGHz =
+        inputs.foFactor.value_or(defaultFoFactor(inputs.fMinGHz, inputs.fMaxGHz)) * frame.fcGHz;
+    frame.wavelengthCMm = kLightMmGHz / frame.fcGHz;
+    frame.wavelengthOMm = kLightMmGHz / frame.foGHz;
+    frame.inputRadiusMm = inputs.inputRadiusMm.value_or(defaultInputRadiusMm(frame.wavelengthCMm));
+    frame.lengthMm = lengthOf(inputs, frame.inputRadiusMm);
+    frame.nominalPitchMm = frame.wavelengthCMm / inputs.pitchDivisor;
+    frame.slots =
+        inputs.slots.value_or(int(std::lround(frame.lengthMm / frame.nominalPitchMm)) + 1);
+    return frame;
+}
+
+HornProfile designProfile(const ProfileInputs& inputs) {
+    HornProfile profile{};
+    profile.inputs = inputs;
+    const ProfileFrame frame = profileFrame(inputs);
+    profile.frame = frame;
+    profile.pitchMm = frame.lengthMm / (frame.slots - 1);
+    const double ao = inputs.apertureRadiusMm;
+    profile.flareAngleDeg =
+        std::atan((ao - frame.inputRadiusMm) / frame.lengthMm) * 180.0 / std::numbers::pi;
+    const double kc = kTwoPi / frame.wavelengthCMm;
+    profile.throatKappa = curvatureFactor(kc * frame.inputRadiusMm);
+    profile.apertureKappa = curvatureFactor(kc * ao);
+    for (int j = 1; j <= frame.slots; ++j) {
+        profile.slots.push_back(slotOf(inputs, frame, profile.pitchMm, j));
+    }
+    profile.apertureSlotDepthMm = profile.slots.back().depthMm;
+    // S of the cone, a^2 / (2 lambda R); of any other shape the estimate
+    // a_o^2 / (2 lambda L), with its phase-centre estimate at fo.
+    const double spread = inputs.slantRadiusMm ? *inputs.slantRadiusMm : frame.lengthMm;
+    profile.sAtFc = ao * ao / (2.0 * frame.wavelengthCMm * spread);
+    profile.sAtFo = ao * ao / (2.0 * frame.wavelengthOMm * spread);
+    if (inputs.shape != Shape::Linear) {
+        profile.phaseCentreMm =
+            (1.0 - std::exp(-kPhaseCentreExponent * profile.sAtFo * profile.sAtFo)) *
+            frame.lengthMm;
+    }
+    profile.wallMm = inputs.wallMm.value_or(defaultWallMm(frame.wavelengthCMm));
+    profile.guideLengthMm = frame.wavelengthCMm / 2.0;
+    double deepest = 0.0;
+    for (const ProfileSlot& slot : profile.slots) {
+        deepest = std::max(deepest, slot.radiusMm + slot.depthMm);
+    }
+    profile.outerRadiusMm = deepest + profile.wallMm;
+    return profile;
+}
+
+std::vector<OutlinePoint> profileOutline(const HornProfile& profile) {
+    std::vector<OutlinePoint> outline;
+    const double back = -profile.guideLengthMm;
+    outline.push_back({back, profile.frame.inputRadiusMm});
+    double toothRadius = profile.frame.inputRadiusMm;  // the guide's wall, then each tooth's
+    for (const ProfileSlot& slot : profile.slots) {
+        const double bottom = slot.radiusMm + slot.depthMm;
+        const double slotEnd = slot.zMm + slot.slotWidthMm;
+        outline.push_back({slot.zMm, toothRadius});
+        outline.push_back({slot.zMm, bottom});
+        outline.push_back({slotEnd, bottom});
+        outline.push_back({slotEnd, slot.radiusMm});
+        toothRadius = slot.radiusMm;
+    }
+    const double apertureFace = profile.slots.back().zMm + profile.pitchMm;
+    outline.push_back({apertureFace, toothRadius});
+    outline.push_back({apertureFace, profile.outerRadiusMm});
+    outline.push_back({back, profile.outerRadiusMm});
+    return outline;
+}
+
+double revolvedVolumeMm3(std::span<const OutlinePoint> outline) {
+    // The integral of r over the polygon by Green's theorem: a sum over its
+    // edges of the trapezoid each sweeps against the axis.
+    double moment = 0.0;
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const OutlinePoint& from = outline[i];
+        const OutlinePoint& to = outline[(i + 1) % outline.size()];
+        moment += (from.zMm - to.zMm) * (from.rMm * from.rMm + from.rMm * to.rMm + to.rMm * to.rMm);
+    }
+    return kTwoPi * std::abs(moment) / 6.0;
+}
+
+}  // namespace flaron::profile
