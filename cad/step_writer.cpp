@@ -8,6 +8,7 @@
 #include <Interface_Static.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
+#include <STEPControl_Controller.hxx>
 #include <STEPControl_Writer.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS_Shape.hxx>
@@ -65,7 +66,10 @@ std::string stepDocument(const HalfSection& section) {
         // study's own rows go: its messages are dropped.
         Message::DefaultMessenger()->ChangePrinters().Clear();
         const TopoDS_Shape body = revolvedBody(section);
-        // The coordinates are in the unit; STEP records them in it too.
+        // The controller registers the unit settings, which a writer reads
+        // when it is made: the coordinates are taken in the unit, and STEP
+        // records them in it too.
+        STEPControl_Controller::Init();
         Interface_Static::SetCVal("xstep.cascade.unit", stepUnit(section.unit));
         Interface_Static::SetCVal("write.step.unit", stepUnit(section.unit));
         Interface_Static::SetCVal("write.step.product.name", "corrugated horn");

@@ -1,0 +1,156 @@
+// The profile command end to end: the published primer's worked example,
+// the outline and the drawings it writes, and what it refuses.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "cli_runs.hpp"
+
+namespace flaron::testing {
+namespace {
+
+// The primer's Ku-band feed: 10.7 to 14.5 GHz, fo = 1.02 fc, a_i =
+// 3 lambda_c / 2 pi, a_o = 1.95 lambda_c = 46.933 mm, p = lambda_c / 8,
+// delta = 0.8, a hyperbolic profile of 60 p with 61 slots, a variable-depth
+// converter of 5 slots from sigma = 0.42.
+const std::vector<std::string> kWorkedExample{"profile",    "--band",   "10.7:14.5", "-a",
+                                              "46.933",     "--length", "180.51",    "--shape",
+                                              "hyperbolic", "--slots",  "61"};
+
+std::vector<std::string> with(std::vector<std::string> arguments,
+                              const std::vector<std::string>& more) {
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+TEST(CommandLineProfile, ThePrimersWorkedExample) {
+    ScratchFolder folder;
+    const RunResult csvRun = runCommand(with(kWorkedExample, {"--format", "csv"}), folder.path());
+    ASSERT_EQ(csvRun.exitStatus, 0) << csvRun.errors;
+    const Csv slots = parseCsv(csvRun.console);
+    ASSERT_EQ(slots.rows.size(), 61U);
+    const std::vector<double> converter{10.109, 9.465, 8.819, 8.168, 7.509};
+    for (std::size_t j = 0; j < 6; ++j) {
+        const auto& row = slots.rows[j];
+        EXPECT_EQ(row[slots.column("kind")], j < 5 ? "converter" : "horn") << j;
+        EXPECT_NEAR(readDouble(row[slots.column("slot_width_mm")]), 2.4068, 2e-3);
+        EXPECT_NEAR(readDouble(row[slots.column("tooth_width_mm")]), 0.6017, 2e-3);
+        if (j < 5) {
+            EXPECT_NEAR(readDouble(row[slots.column("depth_mm")]), converter[j], 2e-3) << j;
+        }
+    }
+    EXPECT_NEAR(readDouble(slots.rows.back()[slots.column("depth_mm")]), 6.060, 2e-3);
+    EXPECT_NEAR(readDouble(slots.rows.back()[slots.column("radius_mm")]), 46.933, 2e-3);
+
+    const RunResult jsonRun = runCommand(with(kWorkedExample, {"--format", "json"}), folder.path());
+    ASSERT_EQ(jsonRun.exitStatus, 0) << jsonRun.errors;
+    const nlohmann::json summary = nlohmann::json::parse(jsonRun.console)["summary"];
+    struct Figure {
+        const char* name;
+        double expected;
+        double tolerance;
+    };
+    for (const Figure& figure : std::vector<Figure>{
+             {"fc_ghz", 12.456, 1e-3},
+             {"fo_ghz", 12.705, 1e-3},
+             {"wavelength_c_mm", 24.068, 2e-3},
+             {"input_radius_mm", 11.492, 2e-3},
+             {"pitch_mm", 3.0085, 2e-3},
+             {"nominal_pitch_mm", 3.0085, 2e-3},
+             {"aperture_slot_depth_mm", 6.060, 2e-3},
+             {"kappa_throat", 1.14579, 1e-5},
+             {"kappa_aperture", 1.02798, 1e-5},
+             {"slots", 61.0, 0.0},
+             {"converter_slots", 5.0, 0.0},
+         }) {
+        EXPECT_NEAR(summary[figure.name].get<double>(), figure.expected, figure.tolerance)
+            << figure.name;
+    }
+    EXPECT_NE(jsonRun.errors.find("describes the linear profile only"), std::string::npos);
+}
+
+TEST(CommandLineProfile, OutlineDrawingsAndPlotAreWrittenTogether) {
+    ScratchFolder folder;
+    const RunResult run = runCommand(
+        {"profile", "--band", "11:13", "-a", "40", "-r", "160", "--format", "outline", "-o",
+         "outline.csv", "--dxf", "horn.dxf", "--step", "horn.step", "--plot", "horn.svg"},
+        folder.path());
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_EQ(run.errors, "") << "a cone is the model's own profile: no warning";
+    const Csv outline = parseCsv(readFile(folder.path() / "outline.csv"));
+    EXPECT_EQ(outline.header, (std::vector<std::string>{"z_mm", "r_mm"}));
+    EXPECT_NE(outline.rows.front(), outline.rows.back()) << "the first vertex is not repeated";
+    for (const char* file : {"horn.dxf", "horn.step", "horn.svg"}) {
+        EXPECT_GT(std::filesystem::file_size(folder.path() / file), 1000U) << file;
+    }
+}
+
+TEST(CommandLineProfile, RefusesWhatTheRulesCannotDrawAndWritesNothing) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string mention;
+        const char* why;
+    };
+    const std::vector<std::string> cone{"profile", "-a", "40", "-r", "160"};
+    const std::vector<Case> cases{
+        {with(cone, {"--band", "13:11"}), "--band", "fmin above fmax"},
+        {with(cone, {"--band", "12:12"}), "--band", "fmin equal to fmax"},
+        {with(cone, {"--band", "6:13"}), "--band", "a ratio above 2.05"},
+        {with(cone, {"--band", "6:12"}),
+         "--converter: the variable-depth converter serves fmax/fmin up to 1.8, not 2: the "
+         "variable-width converter serves up to 2.05",
+         "a band beyond the default converter names the one that serves"},
+        {with(cone, {"--band", "11:13", "--input-radius", "5"}), "--input-radius: 5 mm is below",
+         "an input radius below the TE11 cut-off at fmin"},
+        {with(cone, {"--band", "11:13", "--input-radius", "40"}), "--input-radius",
+         "an input radius not below the aperture"},
+        {{"profile", "--band", "11:13", "-a", "40", "-r", "30"}, "--slant", "slant below aperture"},
+        {{"profile", "--band", "11:13", "-a", "40", "-r", "inf"},
+         "--slant: inf is a horn without flare",
+         "S = 0 with a linear profile"},
+        {with(cone, {"--band", "11:13", "--slots", "6"}), "--slots", "fewer than N_MC + 2 slots"},
+        {{"profile", "--band", "11:13", "-a", "40", "--length", "10", "--shape", "sinusoid"},
+         "fewer than the converter's",
+         "a horn too short for its converter"},
+        {with(cone, {"--band", "11:13", "--pitch-divisor", "4"}), "--pitch-divisor", "D below 5"},
+        {with(cone, {"--band", "11:13", "--slot-ratio", "0.95"}), "--slot-ratio", "delta 0.95"},
+        {with(cone, {"--band", "11:13", "--converter-slots", "13"}), "--converter-slots",
+         "13 converter slots"},
+        {with(cone, {"--band", "11:13", "--first-depth", "0.3"}), "--first-depth", "sigma 0.3"},
+        {with(cone, {"--band", "11:13", "--fo-factor", "1.1"}), "--fo-factor",
+         "a wideband fo factor for a narrow band"},
+        {with(cone, {"--band", "11:13", "--wall", "0"}), "--wall", "a wall of 0"},
+        {with(cone, {"--band", "11:13", "--wall", "-1"}), "--wall", "a negative wall"},
+        {{"profile", "--band", "11:13", "-a", "40"}, "--slant", "no geometry"},
+        {with(cone, {"--band", "11:13", "--length", "100", "--shape", "linear"}), "--slant",
+         "both geometries"},
+        {{"profile", "--band", "11:13", "-a", "40", "--length", "100"}, "--shape", "no shape"},
+        {{"profile", "--band", "11:13", "-a", "40", "--length", "100", "--shape", "horn"},
+         "--shape",
+         "an unknown shape"},
+        {with(cone, {"--band", "11:13", "--format", "cut"}), "--format", "a cut file"},
+        {with(cone, {"--band", "11:13", "--dxf", "same.txt", "-o", "same.txt"}), "the same file",
+         "two outputs in one file"},
+        {{"design", "-f", "9", "-b", "30", "--format", "outline"}, "--format", "outline elsewhere"},
+    };
+    ScratchFolder folder;
+    for (const Case& c : cases) {
+        const std::vector<std::string> arguments =
+            with(c.arguments, {"-o", "out.txt", "--dxf", "out.dxf", "--step", "out.step"});
+        const RunResult run = runCommand(c.arguments, folder.path());
+        EXPECT_EQ(run.exitStatus, 2) << c.why;
+        EXPECT_NE(run.errors.find(c.mention), std::string::npos) << c.why << ": " << run.errors;
+        if (c.mention != "the same file" && c.arguments[0] == "profile") {
+            const RunResult withFiles = runCommand(arguments, folder.path());
+            EXPECT_EQ(withFiles.exitStatus, 2) << c.why;
+            EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << c.why << ": no file written";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace flaron::testing
