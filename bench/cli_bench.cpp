@@ -4,8 +4,9 @@
 // per row), the pattern of a 10-wavelength horn at 361 angles and 100
 // frequencies, and the feed for an f/D 0.4 dish at 20 GHz: the best
 // aperture efficiency at 11 values of S (target 200 ms) and a 12 dB edge
-// illumination at 101 (target 100 ms). Every figure is the shortest of five
-// runs.
+// illumination at 101 (target 100 ms); and the profile of a 200-slot horn
+// with its STEP solid and DXF drawing (target 2 s). Every figure is the
+// shortest of five runs.
 //
 // Usage: flaron_cli_bench [path-to-flaron]
 
@@ -74,6 +75,12 @@ int main(int argc, char** argv) {
                  {"feed", "-f", "20", "--f-over-d", "0.4", "--edge-illumination", "12", "--s",
                   "0:1:0.01", "--format", "csv", "-o", "feed.csv"},
                  folder);
+    const double profileStep =
+        shortest(program,
+                 {"profile", "--band", "11:13", "-a", "40", "--length", "620", "--shape",
+                  "hyperbolic", "--slots", "200", "--step", "horn.step", "--dxf", "horn.dxf", "-o",
+                  "slots.csv", "--format", "csv"},
+                 folder);
     std::filesystem::remove_all(folder);
 
     std::printf("whole program, shortest of %d runs (%s)\n", kRepeats, program.c_str());
@@ -86,5 +93,7 @@ int main(int argc, char** argv) {
                 feedBest * 1e3);
     std::printf("  feed --edge-illumination, 101 S       %8.1f ms  (target 100 ms)\n",
                 feedIllumination * 1e3);
+    std::printf("  profile, 200 slots, STEP and DXF      %8.1f ms  (target 2000 ms)\n",
+                profileStep * 1e3);
     return 0;
 }

@@ -106,4 +106,40 @@ best) and .summary: best_s, best_aperture_eff (None where no row is a cone
 with feed figures), edge_angle_deg and space_loss_db. Raises ValueError for
 an input the command line refuses, and for no geometry or target, or two.)";
 
+constexpr const char* kProfileDoc = R"(The corrugations of the horn one can build.
+
+The slots of a conical corrugated horn by the published design rules: the
+band gives fc, fo and the throat; the profile is the cone of `slant` (a
+linear profile, the horn FLARON's pattern model describes) or a shape of
+axial `length`. As `flaron profile`.
+
+Arguments (lengths in `unit`; exactly one of slant and length, a length
+with a shape):
+  band_ghz         (fmin, fmax), fmax/fmin at most 2.05; narrowband up to 1.4
+  aperture         aperture radius
+  slant            slant radius of the cone (finite, above the aperture)
+  length, shape    axial length of a "linear", "sinusoid", "tangential",
+                   "xpower", "asym-sine2", "exponential", "hyperbolic" or
+                   "polynomial" profile
+  fo_factor        fo / fc: [1, 1.05] narrowband (1.02), [1.05, 1.15] wide (1.10)
+  input_radius     throat radius (3 lambda_c / 2 pi; at least TE11 cut-off)
+  pitch_divisor    D of the pitch lambda_c / D, 5 to 10
+  slot_ratio       slot width over pitch, 0.7 to 0.9
+  converter        "variable-depth" (fmax up to 1.8 fmin) or
+                   "variable-width" (up to 2.05)
+  converter_slots  5 to 12
+  first_depth      sigma, the first slot's depth in lambda_c, 0.4 to 0.5
+  min_slot_ratio   first slot ratio of a variable-width converter
+  shape_a, rho, gamma  the shape's A (0 to 1), power and L2/L1
+  slots            N (round(L / p) + 1); at least converter_slots + 2
+  wall             metal outside the deepest slot (lambda_c / 10, >= 1 mm)
+  unit             "mm", "cm", "in" or "m"
+
+Returns a Study with the columns of `flaron profile --format csv` (j, kind,
+z_<unit>, radius_<unit>, depth_<unit>, slot_width_<unit>,
+tooth_width_<unit>; kind is an array of str), .summary (fc_ghz, fo_ghz,
+pitch, slots, kappa_throat, s_at_fo, ...) and .outline, the closed
+half-section as an N x 2 array of (z, r). Raises ValueError as the command
+line refuses.)";
+
 }  // namespace flaron::python

@@ -1,5 +1,5 @@
-// FLARON in Python: the design, response, pattern and feed studies of the
-// horn model as NumPy arrays, with the command line's numbers, names and checks.
+// FLARON in Python: the design, response, pattern, feed and profile studies
+// of the horn model as NumPy arrays, with the command line's numbers, names and checks.
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -390,6 +390,116 @@ StudyResult feed(double frequencyGHz, std::optional<double> fOverD,
     return result;
 }
 
+// The profile's inputs from the Python arguments, in millimetres.
+struct ProfileArguments {
+    std::pair<double, double> bandGHz;
+    double aperture;
+    std::optional<double> slant, length;
+    std::optional<std::string> shape;
+    std::optional<double> foFactor, inputRadius;
+    double pitchDivisor, slotRatio;
+    std::string converter;
+    int converterSlots;
+    double firstDepth, minSlotRatio, shapeA, rho, gamma;
+    std::optional<int> slots;
+    std::optional<double> wall;
+};
+
+double readAs(double value) {
+    return decimalValue(StudyCell{singleOf(value)});
+}
+
+ProfileInputs profileInputsOf(const ProfileArguments& given, const LengthUnit& unit) {
+    const double millimetres = millimetresPerUnit(unit);
+    const auto length = [&](std::optional<double> value) {
+        return value ? std::optional<double>(std::isinf(*value) ? *value
+                                                                : readAs(*value) * millimetres)
+                     : std::nullopt;
+    };
+    if (given.slant.has_value() == given.length.has_value()) {
+        throw py::value_error("give exactly one of slant (the cone) and length with shape");
+    }
+    if (given.length && !given.shape) {
+        throw py::value_error("shape: a length needs a shape");
+    }
+    ProfileInputs inputs;
+    inputs.fMinGHz = readAs(given.bandGHz.first);
+    inputs.fMaxGHz = readAs(given.bandGHz.second);
+    inputs.apertureRadiusMm = readAs(given.aperture) * millimetres;
+    inputs.slantRadiusMm = length(given.slant);
+    inputs.lengthMm = length(given.length);
+    if (given.shape) {
+        const std::optional<Shape> shape = profile::shapeNamed(lowerCase(*given.shape));
+        if (!shape) {
+            throw py::value_error("shape: '" + *given.shape + "' is no profile shape");
+        }
+        if (given.slant && *shape != Shape::Linear) {
+            throw py::value_error("shape: a shape other than linear takes length, not slant");
+        }
+        inputs.shape = *shape;
+    }
+    const std::string converter = lowerCase(given.converter);
+    if (converter != "variable-depth" && converter != "variable-width") {
+        throw py::value_error("converter: '" + given.converter +
+                              "' is neither variable-depth nor variable-width");
+    }
+    inputs.converter =
+        converter == "variable-depth" ? ConverterKind::VariableDepth : ConverterKind::VariableWidth;
+    inputs.foFactor =
+        given.foFactor ? std::optional<double>(readAs(*given.foFactor)) : std::nullopt;
+    inputs.inputRadiusMm = length(given.inputRadius);
+    inputs.wallMm = length(given.wall);
+    inputs.pitchDivisor = readAs(given.pitchDivisor);
+    inputs.slotRatio = readAs(given.slotRatio);
+    inputs.converterSlots = given.converterSlots;
+    inputs.firstDepth = readAs(given.firstDepth);
+    inputs.minSlotRatio = readAs(given.minSlotRatio);
+    inputs.shapeParameters = {readAs(given.shapeA), readAs(given.rho), readAs(given.gamma)};
+    inputs.slots = given.slots;
+    return inputs;
+}
+
+StudyResult profileStudy(const ProfileArguments& given, const std::string& unitName) {
+    const LengthUnit unit = unitOf(unitName);
+    const ProfileInputs inputs = profileInputsOf(given, unit);
+    try {
+        checkProfile(inputs);
+    } catch (const InputError& error) {
+        raiseInputError(error);
+    }
+    const HornProfile profile = designProfile(inputs);
+    const std::vector<RunColumn<ProfileSlot>> columns = profileColumns(unit);
+    Cells rows;
+    for (const ProfileSlot& slot : profile.slots) {
+        rows.push_back(rowCells(columns, slot, unit));
+    }
+    std::vector<std::string> warnings;
+    if (inputs.shape != Shape::Linear) {
+        warnings.emplace_back(kShapeNote);
+    }
+    StudyResult result =
+        tableResult(columns, std::move(rows), std::move(warnings), profileMethods());
+    for (const ProfileFigure& figure : profileSummary(profile, unit)) {
+        if (std::holds_alternative<StudyWord>(figure.value)) {
+            result.summary[py::str(figure.name)] = shortestDecimal(figure.value);
+        } else {
+            result.summary[py::str(figure.name)] = decimalValue(figure.value);
+        }
+    }
+    if (inputs.shape != Shape::Linear) {
+        result.summary["note"] = std::string(kShapeNote);
+    }
+    const std::vector<OutlinePoint> outline = profileOutline(profile);
+    py::array_t<double> points({static_cast<py::ssize_t>(outline.size()), py::ssize_t{2}});
+    const double millimetres = millimetresPerUnit(unit);
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        points.mutable_data()[2 * i] = outline[i].zMm / millimetres;
+        points.mutable_data()[2 * i + 1] = outline[i].rMm / millimetres;
+    }
+    result.outline = points;
+    return result;
+}
+
 }  // namespace
 }  // namespace flaron::python
 
@@ -414,6 +524,27 @@ PYBIND11_MODULE(flaron, module) {
                py::arg("edge_angle_deg") = py::none(), py::arg("edge_illumination_db") = py::none(),
                py::arg("edge_taper_db") = py::none(), py::arg("best") = false,
                py::arg("s") = py::make_tuple(0.0, 1.0, 0.1), py::arg("unit") = "mm", kFeedDoc);
+    module.def(
+        "profile",
+        [](std::pair<double, double> bandGHz, double aperture, std::optional<double> slant,
+           std::optional<double> length, std::optional<std::string> shape,
+           std::optional<double> foFactor, std::optional<double> inputRadius, double pitchDivisor,
+           double slotRatio, const std::string& converter, int converterSlots, double firstDepth,
+           double minSlotRatio, double shapeA, double rho, double gamma, std::optional<int> slots,
+           std::optional<double> wall, const std::string& unit) {
+            return profileStudy({bandGHz, aperture, slant, length, shape, foFactor, inputRadius,
+                                 pitchDivisor, slotRatio, converter, converterSlots, firstDepth,
+                                 minSlotRatio, shapeA, rho, gamma, slots, wall},
+                                unit);
+        },
+        py::arg("band_ghz"), py::arg("aperture"), py::arg("slant") = py::none(),
+        py::arg("length") = py::none(), py::arg("shape") = py::none(),
+        py::arg("fo_factor") = py::none(), py::arg("input_radius") = py::none(),
+        py::arg("pitch_divisor") = 8.0, py::arg("slot_ratio") = 0.8,
+        py::arg("converter") = "variable-depth", py::arg("converter_slots") = 5,
+        py::arg("first_depth") = 0.42, py::arg("min_slot_ratio") = 0.125, py::arg("shape_a") = 1.0,
+        py::arg("rho") = 2.0, py::arg("gamma") = 1.0, py::arg("slots") = py::none(),
+        py::arg("wall") = py::none(), py::arg("unit") = "mm", kProfileDoc);
     module.def("pattern", &pattern, py::arg("aperture"), py::arg("slant"), py::arg("frequency_ghz"),
                py::arg("theta_deg") = py::make_tuple(0.0, 180.0, 0.5), py::arg("unit") = "mm",
                py::arg("edge_angle_deg") = py::none(), kPatternDoc);

@@ -142,8 +142,11 @@ void bindStudyResult(py::module_& module) {
                       "warnings at the model's edges, as the command line gives them")
         .def_property_readonly("methods", &StudyResult::methods, "how each figure was found")
         .def_readonly("summary", &StudyResult::summary,
-                      "a feed study's best row, rim and space loss, as the JSON's summary; "
-                      "empty for the other studies")
+                      "the JSON's summary: a feed study's best row, rim and space loss, a "
+                      "profile's figures; empty for the other studies")
+        .def_readonly("outline", &StudyResult::outline,
+                      "a profile's closed half-section as an N x 2 array of (z, r) in the unit "
+                      "(the first vertex not repeated); None for the other studies")
         .def("__getitem__", &StudyResult::get, py::arg("name"))
         .def("__contains__",
              [](const StudyResult& study, const std::string& name) { return study.has(name); })

@@ -27,7 +27,8 @@ struct StudyResult {
     std::shared_ptr<const std::vector<std::vector<StudyCell>>> rows;  // table studies
     std::vector<std::string> warnings;
     MethodNotes notes;
-    py::dict summary;  // a feed study's best row; empty for the others
+    py::dict summary;  // a feed study's best row, a profile's figures; empty for the others
+    py::object outline = py::none();  // a profile's half-section, N x 2 (z, r)
 
     py::object get(const std::string& name);
     bool has(const std::string& name) const;

@@ -127,6 +127,23 @@ def test_feed_rows_and_summary_equal_the_command_lines():
         assert study.to_dict()["summary"] == study.summary
 
 
+def test_profile_rows_summary_and_outline_equal_the_command_lines():
+    arguments = ["profile", "--band", "10.7:14.5", "-a", "4.6933", "--length", "18.051",
+                 "--shape", "hyperbolic", "--slots", "61", "-u", "cm"]
+    study = flaron.profile((10.7, 14.5), 4.6933, length=18.051, shape="hyperbolic", slots=61,
+                           unit="cm")
+    columns = cli_csv(*arguments)
+    assert list(study["kind"]) == columns.pop("kind")
+    for name, texts in columns.items():
+        assert list(study[name]) == [float(t) for t in texts], name
+    assert study.summary == cli_json(*arguments)["summary"]
+    run = subprocess.run([BINARY, *arguments, "--format", "outline"], capture_output=True,
+                         text=True, check=True)
+    rows = list(csv.reader(io.StringIO(run.stdout)))
+    assert rows[0] == ["z_cm", "r_cm"]
+    assert study.outline.tolist() == [[float(z), float(r)] for z, r in rows[1:]]
+
+
 def test_pattern_grids_equal_the_command_lines_rows():
     columns = cli_csv("pattern", "-a", "40", "-r", "200", "-f", "9,11", "--theta", "0:90:7.5",
                       "--edge-angle", "60")
@@ -180,6 +197,12 @@ def test_refusals_are_the_command_lines_naming_the_python_argument():
          "edge_taper_db: 41 dB is outside (0, 40]"),
         (lambda: flaron.feed(20, f_over_d=0.4, best=True, s=[0.1, -0.1]),
          "s: an S outside [0, 100] cycles: -0.1"),
+        (lambda: flaron.profile((6, 12), 40, slant=160),
+         "converter: the variable-depth converter serves fmax/fmin up to 1.8"),
+        (lambda: flaron.profile((11, 13), 40), "give exactly one of slant"),
+        (lambda: flaron.profile((11, 13), 40, slant=math.inf), "slant: inf is a horn without"),
+        (lambda: flaron.profile((11, 13), 40, slant=160, slots=6), "slots: 6 is outside"),
+        (lambda: flaron.profile((11, 13), 40, length=100, shape="horn"), "shape: 'horn'"),
     ]
     for call, message in cases:
         with pytest.raises(ValueError) as refused:
