@@ -1,4 +1,7 @@
-// The body as a STEP solid of revolution, written with OpenCASCADE.
+// The body as a STEP solid of revolution, written with OpenCASCADE: the
+// one function of the STEP module (libflaron_step.so), which the program
+// loads only when a run asks for a STEP file, so that OpenCASCADE's dozen
+// libraries cost nothing to every other run.
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -19,6 +22,7 @@
 
 #include "cad/half_section.hpp"
 #include "cad/scratch_file.hpp"
+#include "cad/step_module.hpp"
 
 namespace flaron::cad {
 namespace {
@@ -58,9 +62,8 @@ TopoDS_Shape revolvedBody(const HalfSection& section) {
     return revolved.Shape();
 }
 
-}  // namespace
-
-std::string stepDocument(const HalfSection& section) {
+// The STEP file's bytes of the body.
+std::string writeStep(const HalfSection& section) {
     try {
         // OpenCASCADE reports its transfers on standard output, where the
         // study's own rows go: its messages are dropped.
@@ -87,4 +90,23 @@ std::string stepDocument(const HalfSection& section) {
     }
 }
 
+}  // namespace
 }  // namespace flaron::cad
+
+extern "C" int flaronStepDocument(const double* z, const double* r, std::size_t count,
+                                  const char* unit, flaron::cad::StepDelivery deliver,
+                                  void* context) {
+    try {
+        flaron::cad::HalfSection section{{}, unit};
+        for (std::size_t i = 0; i < count; ++i) {
+            section.points.push_back({z[i], r[i]});
+        }
+        const std::string bytes = flaron::cad::writeStep(section);
+        deliver(context, bytes.data(), bytes.size());
+        return 0;
+    } catch (const std::exception& error) {
+        const std::string message = error.what();
+        deliver(context, message.data(), message.size());
+        return 1;
+    }
+}

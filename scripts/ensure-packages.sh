@@ -6,7 +6,9 @@
 #                              configures the tests), CLI11, nlohmann-json,
 #                              librsvg and cairo (PNG and PDF plots), and
 #                              pybind11, Python's headers and NumPy (the
-#                              Python module, for Debian's /usr/bin/python3)
+#                              Python module, for Debian's /usr/bin/python3),
+#                              dxflib and OpenCASCADE (a profile's DXF and
+#                              STEP)
 #   ensure-packages.sh test    build, plus what the tests run (headless
 #                              Chromium and zlib for the browser test,
 #                              pytest and Matplotlib for the Python tests)
@@ -14,7 +16,8 @@
 set -euo pipefail
 
 build=(g++ cmake make pkg-config libgtest-dev libcli11-dev nlohmann-json3-dev librsvg2-dev libcairo2-dev
-       python3-dev pybind11-dev python3-numpy)
+       python3-dev pybind11-dev python3-numpy libdxflib-dev libocct-foundation-dev
+       libocct-modeling-algorithms-dev libocct-data-exchange-dev)
 test=("${build[@]}" chromium zlib1g-dev python3-pytest python3-matplotlib)
 ci=("${test[@]}" libbenchmark-dev clang clang-tidy libclang-rt-14-dev)
 

@@ -1,6 +1,7 @@
 # Installs the build into a scratch prefix and checks what a user gets: the
-# program, which runs, a manual page that formats without a warning, and
-# (where the build has it) the Python module, which imports.
+# program, which runs and loads its STEP module, a manual page that formats
+# without a warning, and (where the build has it) the Python module, which
+# imports.
 # Variables: BUILD_DIR, SCRATCH, PYTHON (empty: no Python module).
 file(REMOVE_RECURSE "${SCRATCH}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${SCRATCH}"
@@ -20,6 +21,14 @@ execute_process(COMMAND "${SCRATCH}/bin/flaron" INPUT_FILE "${SCRATCH}/answers.t
                 RESULT_VARIABLE status OUTPUT_VARIABLE console)
 if(NOT status EQUAL 0 OR NOT console MATCHES "Stop - Program terminated.")
     message(FATAL_ERROR "the installed program did not run: ${status}\n${console}")
+endif()
+
+# The STEP writer, a module the installed program loads from its own lib folder.
+execute_process(COMMAND "${SCRATCH}/bin/flaron" profile --band 11:13 -a 40 -r 160
+                        --step "${SCRATCH}/horn.step" -o "${SCRATCH}/slots.txt"
+                RESULT_VARIABLE status ERROR_VARIABLE error)
+if(NOT status EQUAL 0 OR NOT EXISTS "${SCRATCH}/horn.step")
+    message(FATAL_ERROR "the installed program writes no STEP file: ${status}\n${error}")
 endif()
 
 if(PYTHON)
