@@ -161,6 +161,7 @@ template <class Row, std::size_t N>
 std::vector<RunColumn<Row>> columnsOf(const std::array<StudyColumn<Row>, N>& table,
                                       const LengthUnit& unit) {
     std::vector<RunColumn<Row>> columns;
+    columns.reserve(N);
     for (const StudyColumn<Row>& entry : table) {
         columns.push_back(
             {entry.length ? columnName(entry.quantity, unit) : std::string(entry.quantity),

@@ -20,6 +20,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Shape.hxx>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -54,7 +55,7 @@ cad::HalfSection hornSection(std::string_view unit) {
 }
 
 std::filesystem::path written(const std::string& bytes, const std::string& name) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+    std::filesystem::path path = std::filesystem::temp_directory_path() / name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
@@ -134,8 +135,12 @@ TEST(CadDrawings, StepIsOneValidSolidOfThePappusVolumeAndTheOutlinesExtent) {
 
     Bnd_Box box;
     BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
-    double xLow = 0.0, yLow = 0.0, zBoxLow = 0.0, xHigh = 0.0, yHigh = 0.0, zBoxHigh = 0.0;
-    box.Get(xLow, yLow, zBoxLow, xHigh, yHigh, zBoxHigh);
+    std::array<double, 6> bounds{};  // x, y, z low, then x, y, z high
+    box.Get(bounds[0], bounds[1], bounds[2], bounds[3], bounds[4], bounds[5]);
+    const double yLow = bounds[1];
+    const double zBoxLow = bounds[2];
+    const double xHigh = bounds[3];
+    const double zBoxHigh = bounds[5];
     EXPECT_NEAR(xHigh / largestRadius, 1.0, 1e-6);
     EXPECT_NEAR(-yLow / largestRadius, 1.0, 1e-6);
     EXPECT_NEAR((zBoxHigh - zBoxLow) / (zHigh - zLow), 1.0, 1e-6);
