@@ -9,7 +9,6 @@
 namespace flaron {
 namespace {
 
-constexpr double kFirstZeroOfJ0 = 2.4048255576957728;  // the aperture field vanishes at the rim
 constexpr int kOrderStep = 8;
 constexpr int kLeastOrder = 24;
 constexpr double kOrderPerRadian = 0.3;  // points per radian of phase swept over [0, 1]
@@ -63,7 +62,7 @@ const ApertureIntegral::WeightedTaper& ApertureIntegral::taperFor(int order) con
         for (std::size_t i = 0; i < rule.nodes.size(); ++i) {
             const double x = 0.5 + 0.5 * rule.nodes[i];
             taper.nodes[i] = x;
-            taper.weights[i] = 0.5 * rule.weights[i] * x * besselJ0(kFirstZeroOfJ0 * x) *
+            taper.weights[i] = 0.5 * rule.weights[i] * x * besselJ0(kBalancedApertureU * x) *
                                std::polar(1.0, -phaseCoefficient * x * x);
         }
     });

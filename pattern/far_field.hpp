@@ -20,6 +20,10 @@
 
 namespace flaron {
 
+// The balanced mode's aperture field J0(u x) vanishes at the rim: u is the
+// first zero of J0.
+constexpr double kBalancedApertureU = 2.4048255576957728;
+
 // The aperture radiation integral P(u) at one phase deviation S (cycles).
 class ApertureIntegral {
 public:

@@ -1,0 +1,92 @@
+#include "pattern/hybrid_figures.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "numeric/first_crossing.hpp"
+#include "pattern/beamwidth_at_level.hpp"
+
+namespace flaron {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kDegree = kPi / 180.0;
+// A lobe spans about pi / (k a) in theta: samples a sixth of a radian of
+// k a sin(theta) apart, never coarser than a quarter degree, see every
+// cross-polar lobe; golden section then finds its peak to 0.01 degree.
+constexpr double kScanStepInKa = 1.0 / 6.0;
+constexpr double kCoarsestScan = 0.25 * kDegree;
+constexpr double kPeakTolerance = 0.01 * kDegree;
+constexpr double kInverseGolden = 0.6180339887498949;
+
+double crossPolarMagnitude(const HybridFarField& pattern, double theta) {
+    return std::abs(HybridFarField::crossPolar(pattern.field(theta), kPi / 4.0));
+}
+
+}  // namespace
+
+CrossPolarPeak crossPolarPeak(const HybridFarField& pattern) {
+    const double ka = 2.0 * kPi * pattern.apertureRadiusWavelengths();
+    const double step = std::min(kScanStepInKa / ka, kCoarsestScan);
+    const int samples = static_cast<int>(std::ceil(kPi / 2.0 / step));
+    double bestTheta = 0.0;
+    double best = 0.0;
+    for (int i = 1; i <= samples; ++i) {
+        const double theta = std::min(i * step, kPi / 2.0);
+        const double value = crossPolarMagnitude(pattern, theta);
+        if (value > best) {
+            best = value;
+            bestTheta = theta;
+        }
+    }
+    if (!(best > 0.0)) {
+        return {-std::numeric_limits<double>::infinity(), 0.0};
+    }
+    // Golden section on the lobe around the best sample.
+    double low = std::max(bestTheta - step, 0.0);
+    double high = std::min(bestTheta + step, kPi / 2.0);
+    double left = high - kInverseGolden * (high - low);
+    double right = low + kInverseGolden * (high - low);
+    double atLeft = crossPolarMagnitude(pattern, left);
+    double atRight = crossPolarMagnitude(pattern, right);
+    while (high - low > kPeakTolerance / 10.0) {
+        if (atLeft >= atRight) {
+            high = right;
+            right = left;
+            atRight = atLeft;
+            left = high - kInverseGolden * (high - low);
+            atLeft = crossPolarMagnitude(pattern, left);
+        } else {
+            low = left;
+            left = right;
+            atLeft = atRight;
+            right = low + kInverseGolden * (high - low);
+            atRight = crossPolarMagnitude(pattern, right);
+        }
+    }
+    const double peakTheta = atLeft >= atRight ? left : right;
+    const double peak = std::max({atLeft, atRight, best});
+    const double thetaAtPeak = peak == best ? bestTheta : peakTheta;
+    return {20.0 * std::log10(peak / std::abs(pattern.axisField().a)), thetaAtPeak / kDegree};
+}
+
+std::optional<double> planeBeamwidth(const HybridFarField& pattern, PatternPlane plane,
+                                     double levelDb) {
+    const double axis = std::abs(pattern.axisField().a);
+    const auto levelAt = [&](double theta) {
+        const HybridField at = pattern.field(theta);
+        return 20.0 * std::log10(std::abs(plane == PatternPlane::E ? at.a : at.b) / axis);
+    };
+    const double ka = 2.0 * kPi * pattern.apertureRadiusWavelengths();
+    const double step = std::min(0.5 / ka, 2.0 * kDegree);
+    const std::optional<double> half =
+        firstCrossing(levelAt, -levelDb, {0.0, kPi, step, kBeamwidthLevelToleranceDb});
+    if (!half) {
+        return std::nullopt;
+    }
+    return 2.0 * *half / kDegree;
+}
+
+}  // namespace flaron
