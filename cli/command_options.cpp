@@ -11,7 +11,7 @@ namespace flaron::cli {
 namespace {
 
 // The option that gives each argument of the studies, in Argument's order.
-constexpr std::array<std::string_view, 32> kOptionOf{
+constexpr std::array<std::string_view, 33> kOptionOf{
     "",
     "--frequency",
     "--beamwidth",
@@ -44,6 +44,7 @@ constexpr std::array<std::string_view, 32> kOptionOf{
     "--length",
     "--slots",
     "--wall",
+    "--slot-depth",
 };
 
 // Whether two names reach one file: the same path once made canonical, or

@@ -24,7 +24,7 @@ struct DesignCommand {
 };
 struct ResponseCommand {
     std::string aperture, slant, frequency, levels = "3,6,10,20", method = "pattern";
-    std::string focusFrequency, focusOffset;
+    std::string focusFrequency, focusOffset, slotDepth, slotRatio;
     TypedCommon common;
 };
 struct PatternCommand {

@@ -43,6 +43,8 @@ struct ResponseStudy {
     Method method;
     std::optional<FeedFocus> focus;  // a feed fixed across the band
     float typedFocus = 0.0f;         // its frequency, or its offset in the unit, as given
+    std::optional<SlotWall> slots;   // a real wall: the hybrid mode too
+    float typedSlotDepth = 0.0f;     // in the unit, as given
 };
 
 struct PatternStudy {

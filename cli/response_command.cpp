@@ -29,6 +29,12 @@ CLI::App* addResponseCommand(CLI::App& app, ResponseCommand& typed) {
                 "a feed fixed across the band, the focus this length behind the aperture "
                 "(with --edge-angle)",
                 "LENGTH");
+    valueOption(*response, "--slot-depth", typed.slotDepth,
+                "the slots' depth: adds the single hybrid mode of a real wall (its factor, the "
+                "cross-polar peak, the E- and H-plane beamwidths and the band)",
+                "LENGTH");
+    valueOption(*response, "--slot-ratio", typed.slotRatio,
+                "slot width over pitch, (0, 1] (default 0.8; with --slot-depth)", "NUMBER");
     addCommon(*response, typed.common);
     return response;
 }
@@ -61,6 +67,19 @@ void runResponseCommand(const ResponseCommand& typed, const CLI::App& command) {
         }
         checkFocus(focus, options.edgeAngleDegrees.has_value(), shown);
         study.focus = focus;
+    }
+    std::optional<float> depth;
+    std::optional<float> ratio;
+    if (!typed.slotDepth.empty()) {
+        study.typedSlotDepth = parseNumber(typed.slotDepth, "slot-depth");
+        depth = options.unit.toInches(study.typedSlotDepth);
+    }
+    if (!typed.slotRatio.empty()) {
+        ratio = parseNumber(typed.slotRatio, "slot-ratio");
+    }
+    checkSlotWall(depth, ratio, typed.slotDepth, typed.slotRatio);
+    if (depth) {
+        study.slots = SlotWall{*depth, ratio.value_or(0.8f)};
     }
     checkRows(double(study.frequencies.count()));
     checkHornBounded(

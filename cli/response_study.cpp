@@ -36,7 +36,50 @@ RunDescription responseDescription(const ResponseStudy& study, const CommonOptio
         description.methods["feed"] =
             "integrated over the far-field pattern, phase about the fixed focus, split at nulls";
     }
+    if (study.slots) {
+        description.inputs["used"]["slot_depth"] = jsonValue(study.typedSlotDepth);
+        description.inputs["used"]["slot_ratio"] = jsonValue(study.slots->slotRatio);
+        description.methods["hybrid"] = std::string(kHybridModeMethod);
+    }
     return description;
+}
+
+// The level whose E- and H-plane beamwidths a plot draws: 10 dB, or the
+// first level where 10 dB is not among them.
+std::size_t planeLevel(const std::vector<float>& levelsDb) {
+    for (std::size_t i = 0; i < levelsDb.size(); ++i) {
+        if (levelsDb[i] == 10.0f) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+// The band of each limit as the table's footer lines and the JSON's
+// summary.band.
+RunSummary bandSummary(CrossPolarBand& band) {
+    const std::vector<std::vector<BandRun>>& runs = band.finish();
+    nlohmann::ordered_json limits = nlohmann::ordered_json::array();
+    RunSummary summary;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+        std::string line =
+            "cross-polar peak at or below " + shortestDecimal(band.limits()[i]) + " dB:";
+        for (const BandRun& run : runs[i]) {
+            entries.push_back({{"from_ghz", jsonValue(run.fromGHz)},
+                               {"to_ghz", jsonValue(run.toGHz)},
+                               {"open_below", run.openBelow},
+                               {"open_above", run.openAbove}});
+            line += std::string(entries.size() > 1 ? "," : "") + " " +
+                    (run.openBelow ? "(open) " : "") + shortestDecimal(run.fromGHz) + " to " +
+                    shortestDecimal(run.toGHz) + " GHz" + (run.openAbove ? " (open)" : "");
+        }
+        summary.addFooterLine(runs[i].empty() ? line + " none" : line);
+        limits.push_back({{"limit_db", band.limits()[i]}, {"runs", entries}});
+    }
+    summary.addFooterLine(std::string(kHybridModeMethod));
+    summary.setObject({{"band", limits}});
+    return summary;
 }
 
 PlotDocument responsePlot(const ResponseStudy& study, const CommonOptions& common,
@@ -65,6 +108,17 @@ PlotDocument responsePlot(const ResponseStudy& study, const CommonOptions& commo
         curves.beamwidths.push_back(
             recorded.column(ResponseColumnAt::kFirstBeamwidth + curves.beamwidths.size()));
     }
+    if (study.slots) {
+        const std::size_t hybrid = ResponseColumnAt::firstHybrid(
+            levels, common.edgeAngleDegrees.has_value(), study.focus.has_value());
+        const std::size_t level = planeLevel(study.levelsDb);
+        curves.crossPolar = recorded.column(hybrid + ResponseColumnAt::kXpolFromHybrid);
+        curves.planeLevelName = shortestDecimal(study.levelsDb[level]) + " dB";
+        curves.beamwidthE =
+            recorded.column(hybrid + ResponseColumnAt::kFirstEPlaneFromHybrid + level);
+        curves.beamwidthH =
+            recorded.column(hybrid + ResponseColumnAt::kFirstEPlaneFromHybrid + levels + level);
+    }
     return {{responseFigure(curves)}, curves.title};
 }
 
@@ -73,10 +127,11 @@ PlotDocument responsePlot(const ResponseStudy& study, const CommonOptions& commo
 void runResponse(const ResponseStudy& study, const CommonOptions& common) {
     const ResponseInputs inputs =
         withFocusFixed({study.radii.apertureInches, study.radii.slantInches, study.levelsDb,
-                        study.method, common.edgeAngleDegrees, study.focus});
+                        study.method, common.edgeAngleDegrees, study.focus, study.slots});
     const LengthUnit& unit = common.unit;
-    const std::vector<RunColumn<ResponseRow>> columns = responseColumns(
-        unit, study.levelsDb, common.edgeAngleDegrees.has_value(), study.focus.has_value());
+    const std::vector<RunColumn<ResponseRow>> columns =
+        responseColumns(unit, study.levelsDb, common.edgeAngleDegrees.has_value(),
+                        study.focus.has_value(), study.slots.has_value());
     const std::size_t count = study.frequencies.count();
     const std::size_t levels = study.levelsDb.size();
     std::vector<std::size_t> plotted{ResponseColumnAt::kFrequency, ResponseColumnAt::gain(levels),
@@ -91,13 +146,28 @@ void runResponse(const ResponseStudy& study, const CommonOptions& common) {
             plotted.push_back(feed + efficiency);
         }
     }
+    if (study.slots) {
+        const std::size_t hybrid = ResponseColumnAt::firstHybrid(
+            levels, common.edgeAngleDegrees.has_value(), study.focus.has_value());
+        const std::size_t level = planeLevel(study.levelsDb);
+        plotted.push_back(hybrid + ResponseColumnAt::kXpolFromHybrid);
+        plotted.push_back(hybrid + ResponseColumnAt::kFirstEPlaneFromHybrid + level);
+        plotted.push_back(hybrid + ResponseColumnAt::kFirstEPlaneFromHybrid + levels + level);
+    }
     StudyOutput out(common, responseDescription(study, common), columnsOf(columns),
                     {plotted, count});
+    CrossPolarBand band(crossPolarBandLimits());
     writeStudyRows(
         out, columns, unit, count, StudyWarnings("F", "GHz"),
-        [&](std::size_t index) { return responseRow(inputs, study.frequencies.at(index)); },
+        [&](std::size_t index) {
+            ResponseRow row = responseRow(inputs, study.frequencies.at(index));
+            band.add(row.frequencyGHz, row.hybrid
+                                           ? std::optional<double>(row.hybrid->crossPolar.levelDb)
+                                           : std::nullopt);
+            return row;
+        },
         [](const ResponseRow& row) { return row.frequencyGHz; });
-    out.finish(RunSummary{},
+    out.finish(study.slots ? bandSummary(band) : RunSummary{},
                [&](const PlotRecorder& recorded) { return responsePlot(study, common, recorded); });
 }
 

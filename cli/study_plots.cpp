@@ -67,6 +67,37 @@ plot::Figure designFigure(const DesignCurves& curves) {
     return figure;
 }
 
+// The cross-polar peak against frequency with the band's limits, and the
+// E- and H-plane beamwidths of one level.
+void addHybridPanels(const ResponseCurves& curves, plot::Figure& figure) {
+    const std::string frequency = "frequency (GHz)";
+    plot::Panel crossPolar{"Cross-polar peak, 45\u00b0 plane (single hybrid mode)",
+                           frequency,
+                           "level (dB)",
+                           {},
+                           {},
+                           {},
+                           {}};
+    crossPolar.yFloor = -80.0;
+    crossPolar.series.push_back({"cross-polar peak", curves.frequency, curves.crossPolar});
+    if (!curves.frequency.empty()) {
+        const std::vector<double> ends{curves.frequency.front(), curves.frequency.back()};
+        crossPolar.series.push_back({"-30 dB", ends, {-30.0, -30.0}});
+        crossPolar.series.push_back({"-35 dB", ends, {-35.0, -35.0}});
+    }
+    figure.panels.push_back(std::move(crossPolar));
+    plot::Panel planes{"E- and H-plane beamwidths at " + curves.planeLevelName,
+                       frequency,
+                       "full beamwidth (deg)",
+                       {},
+                       {},
+                       {},
+                       {}};
+    planes.series.push_back({"E plane", curves.frequency, curves.beamwidthE});
+    planes.series.push_back({"H plane", curves.frequency, curves.beamwidthH});
+    figure.panels.push_back(std::move(planes));
+}
+
 plot::Figure responseFigure(const ResponseCurves& curves) {
     const std::string frequency = "frequency (GHz)";
     plot::Figure figure{curves.title, {}};
@@ -94,6 +125,9 @@ plot::Figure responseFigure(const ResponseCurves& curves) {
             efficiency.series.push_back({kNames[i], curves.frequency, curves.efficiencies[i]});
         }
         figure.panels.push_back(std::move(efficiency));
+    }
+    if (!curves.crossPolar.empty()) {
+        addHybridPanels(curves, figure);
     }
     return figure;
 }

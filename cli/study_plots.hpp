@@ -35,9 +35,15 @@ struct ResponseCurves {
     // With a feed fixed across the band: spillover, illumination, phase and
     // aperture efficiency; empty otherwise.
     std::vector<std::vector<double>> efficiencies{};
+    // With a real wall's slots: the cross-polar peak, and the E- and
+    // H-plane beamwidths at one level; empty otherwise.
+    std::vector<double> crossPolar{};
+    std::string planeLevelName{};
+    std::vector<double> beamwidthE{}, beamwidthH{};
 };
 // Beamwidths (a curve per level), gain and phase centre against frequency,
-// and the efficiencies of a fixed feed.
+// the efficiencies of a fixed feed, and a real wall's cross-polar peak (with
+// -30 and -35 dB marked) and E- and H-plane beamwidths.
 plot::Figure responseFigure(const ResponseCurves& curves);
 
 struct FeedCurves {

@@ -70,6 +70,24 @@ std::vector<std::optional<Figure>> responseBeamwidths(const ResponseInputs& inpu
     return widths;
 }
 
+// The hybrid mode's figures of a row with slots, or the flag of why it has
+// none.
+void addHybridFigures(const ResponseInputs& inputs, const Horn& horn, float phaseReference,
+                      ResponseRow& row) {
+    if (checkFarField(horn)) {
+        row.flags.farFieldUnresolved = true;
+        return;
+    }
+    const HybridRowFigures hybrid = hybridFigures(horn, *inputs.slots, inputs.levelsDb,
+                                                  inputs.edgeAngleDegrees, phaseReference);
+    row.hybrid = hybrid.figures;
+    if (hybrid.error == HybridModeError::BelowCutOff) {
+        row.flags.hybridBelowCutOff = true;
+    } else if (hybrid.error) {
+        row.flags.slotsPastHalfWave = true;
+    }
+}
+
 double figureValue(const Figure& figure) {
     return std::visit([](auto value) { return double(value); }, figure);
 }
@@ -123,15 +141,9 @@ ResponseRow responseRow(const ResponseInputs& inputs, float frequencyGHz) {
         hornResponse(frequencyGHz, inputs.apertureRadiusInches, inputs.slantRadiusInches,
                      kTenDecibelIndex, kTableLevels);
     const Horn horn{frequencyGHz, inputs.apertureRadiusInches, inputs.slantRadiusInches};
-    ResponseRow row{frequencyGHz,
-                    {},
-                    std::nullopt,
-                    response.phaseCentre,
-                    response.phaseDeviation,
-                    beamOf(horn),
-                    std::nullopt,
-                    std::nullopt,
-                    {}};
+    ResponseRow row{
+        frequencyGHz, {},           std::nullopt, response.phaseCentre, response.phaseDeviation,
+        beamOf(horn), std::nullopt, std::nullopt, std::nullopt,         {}};
     row.flags.outsideTables = response.phaseDeviation > kLargestTabulatedS;
     row.flags.belowCutOff = isBelowCutOff(horn);
     const bool resolved =
@@ -151,13 +163,15 @@ ResponseRow responseRow(const ResponseInputs& inputs, float frequencyGHz) {
     } else if (resolved) {
         row.gainDbi = axisDirectivityDbi(horn);
     }
+    // The phase of the feed figures: about the fixed focus of a feed that
+    // stays where it is, else about the row's own phase centre.
+    const float phaseReference = inputs.focus ? focusInches(inputs) : response.phaseCentre;
+    row.feed = feedOf(horn, inputs.edgeAngleDegrees, phaseReference);
     if (inputs.focus) {
-        // The feed stays where it is: its phase about the fixed focus.
-        const float focus = focusInches(inputs);
-        row.feed = feedOf(horn, inputs.edgeAngleDegrees, focus);
-        row.defocusInches = single(double(response.phaseCentre) - double(focus));
-    } else {
-        row.feed = feedOf(horn, inputs.edgeAngleDegrees, response.phaseCentre);
+        row.defocusInches = single(double(response.phaseCentre) - double(phaseReference));
+    }
+    if (inputs.slots) {
+        addHybridFigures(inputs, horn, phaseReference, row);
     }
     return row;
 }

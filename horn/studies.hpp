@@ -15,6 +15,7 @@
 
 #include "horn/gaussian_beam.hpp"
 #include "horn/horn.hpp"
+#include "horn/hybrid_study.hpp"
 #include "horn/radiation_pattern.hpp"
 #include "horn/reflector_feed.hpp"
 #include "horn/table_method.hpp"
@@ -41,6 +42,8 @@ struct RowFlags {
     bool farFieldUnresolved = false;  // far-field figures asked for, but too large a far field
     bool noBeamwidth = false;         // a level the main lobe does not reach
     bool noFeedHorn = false;          // a feed: no horn has the taper at the rim
+    bool hybridBelowCutOff = false;   // slots given: the slotted guide carries no HE11 mode
+    bool slotsPastHalfWave = false;   // slots given: past half a wave deep, the mode is TE11
 };
 
 // S beyond the universal tables, which are extrapolated there.
@@ -95,6 +98,7 @@ struct ResponseInputs {
     Method method;
     std::optional<float> edgeAngleDegrees;
     std::optional<FeedFocus> focus;  // with an edge angle only
+    std::optional<SlotWall> slots;   // a real wall: the hybrid mode's figures too
 };
 
 // The focus of a fixed feed in inches behind the aperture plane.
@@ -114,6 +118,7 @@ struct ResponseRow {
     // With a fixed feed: the row's phase centre minus the focus, both
     // behind the aperture (positive: the phase centre lies further back).
     std::optional<float> defocusInches;
+    std::optional<HybridFigures> hybrid;  // with slots, where the mode exists
     RowFlags flags;
 };
 

@@ -293,4 +293,20 @@ void checkFeedValues(const FeedInputs& inputs, std::span<const float> s, Argumen
     checkFeedS(inputs, s, probes, geometry, shownGeometry);
 }
 
+void checkSlotWall(std::optional<float> depthInches, std::optional<float> slotRatio,
+                   std::string_view shownDepth, std::string_view shownRatio) {
+    if (!depthInches) {
+        if (slotRatio) {
+            throw InputError(Argument::SlotRatio, "a slot ratio needs the slot depth");
+        }
+        return;
+    }
+    if (!(*depthInches > 0.0f && std::isfinite(*depthInches))) {
+        throw InputError(Argument::SlotDepth, text(shownDepth) + " is not a depth above 0");
+    }
+    if (slotRatio && !(*slotRatio > 0.0f && *slotRatio <= 1.0f)) {
+        throw InputError(Argument::SlotRatio, text(shownRatio) + " is outside (0, 1]");
+    }
+}
+
 }  // namespace flaron

@@ -52,6 +52,7 @@ enum class Argument {
     Length,
     Slots,
     Wall,
+    SlotDepth,
 };
 
 class InputError : public std::invalid_argument {
@@ -123,6 +124,11 @@ void checkFeedSweep(const FeedInputs& inputs, const Sweep& s, Argument geometry,
                     std::string_view shownGeometry);
 void checkFeedValues(const FeedInputs& inputs, std::span<const float> s, Argument geometry,
                      std::string_view shownGeometry);
+
+// A real wall's slots: a depth above 0 (finite) and a slot ratio in (0, 1];
+// a slot ratio only with a depth.
+void checkSlotWall(std::optional<float> depthInches, std::optional<float> slotRatio,
+                   std::string_view shownDepth, std::string_view shownRatio);
 
 // A horn whose figures at its highest frequency would be beyond a run's
 // bounded work (more than 1000 wavelengths, or S above 100), and where

@@ -194,6 +194,84 @@ constexpr std::array<ResponseColumn, 1> kFocusColumns{{
      }},
 }};
 
+// A figure of a row's hybrid mode; none without one.
+template <class Value>
+StudyCell hybridCell(const ResponseRow& row, Value&& value) {
+    return row.hybrid ? value(*row.hybrid) : none();
+}
+StudyCell levelWidth(const std::vector<std::optional<double>>& widths, std::size_t level) {
+    return level < widths.size() && widths[level] ? StudyCell{*widths[level]} : none();
+}
+
+// The hybrid mode of a real wall's slots: its factor and propagation
+// constant, the cross-polar peak in the 45 degree plane, the E- and H-plane
+// beamwidths and the directivity.
+constexpr std::array<ResponseColumn, 7> kHybridColumns{{
+    {"hybrid_factor", false, 4, "Lambda", true, false,
+     [](const ResponseRow& row, const LengthUnit&, std::size_t) {
+         return hybridCell(row, [](const HybridFigures& h) { return StudyCell{h.hybridFactor}; });
+     }},
+    {"beta_over_k", false, 4, "beta/k", false, false,
+     [](const ResponseRow& row, const LengthUnit&, std::size_t) {
+         return hybridCell(row, [](const HybridFigures& h) { return StudyCell{h.betaOverK}; });
+     }},
+    {"xpol_peak_db", false, 2, "xpol", true, false,
+     [](const ResponseRow& row, const LengthUnit&, std::size_t) {
+         return hybridCell(row,
+                           [](const HybridFigures& h) { return StudyCell{h.crossPolar.levelDb}; });
+     }},
+    {"xpol_peak_theta_deg", false, 2, "xpol at", false, false,
+     [](const ResponseRow& row, const LengthUnit&, std::size_t) {
+         return hybridCell(
+             row, [](const HybridFigures& h) { return StudyCell{h.crossPolar.thetaDegrees}; });
+     }},
+    {"beamwidth_e", false, 2, "bw E", false, true,
+     [](const ResponseRow& row, const LengthUnit&, std::size_t level) {
+         return hybridCell(
+             row, [&](const HybridFigures& h) { return levelWidth(h.beamwidthsE, level); });
+     }},
+    {"beamwidth_h", false, 2, "bw H", false, true,
+     [](const ResponseRow& row, const LengthUnit&, std::size_t level) {
+         return hybridCell(
+             row, [&](const HybridFigures& h) { return levelWidth(h.beamwidthsH, level); });
+     }},
+    {"directivity_hybrid_dbi", false, 2, "dir. hybrid", false, false,
+     [](const ResponseRow& row, const LengthUnit&, std::size_t) {
+         return hybridCell(row, [](const HybridFigures& h) { return StudyCell{h.directivityDbi}; });
+     }},
+}};
+
+static_assert(kHybridColumns[ResponseColumnAt::kXpolFromHybrid].quantity == "xpol_peak_db");
+static_assert(kHybridColumns[ResponseColumnAt::kFirstEPlaneFromHybrid].quantity == "beamwidth_e");
+
+// A feed figure of the hybrid pattern; none without one.
+template <double HybridFeedFigures::*Member>
+StudyCell hybridFeedCell(const ResponseRow& row, const LengthUnit& /*unit*/,
+                         std::size_t /*level*/) {
+    if (!row.hybrid || !row.hybrid->feed || std::isnan((*row.hybrid->feed).*Member)) {
+        return none();
+    }
+    return (*row.hybrid->feed).*Member;
+}
+
+// The feed figures of the hybrid pattern, with an edge angle.
+constexpr std::array<ResponseColumn, 7> kHybridFeedColumns{{
+    {"edge_taper_db_hybrid", false, 2, "taper hybrid", false, false,
+     hybridFeedCell<&HybridFeedFigures::edgeTaperDb>},
+    {"edge_illumination_db_hybrid", false, 2, "edge ill. hybrid", false, false,
+     hybridFeedCell<&HybridFeedFigures::edgeIlluminationDb>},
+    {"spillover_eff_hybrid", false, 4, "spillover hybrid", false, false,
+     hybridFeedCell<&HybridFeedFigures::spilloverEfficiency>},
+    {"polarisation_eff_hybrid", false, 4, "polarisation hybrid", false, false,
+     hybridFeedCell<&HybridFeedFigures::polarisationEfficiency>},
+    {"illumination_eff_hybrid", false, 4, "illum. hybrid", false, false,
+     hybridFeedCell<&HybridFeedFigures::illuminationEfficiency>},
+    {"phase_eff_hybrid", false, 4, "phase hybrid", false, false,
+     hybridFeedCell<&HybridFeedFigures::phaseEfficiency>},
+    {"aperture_eff_hybrid", false, 4, "aperture hybrid", true, false,
+     hybridFeedCell<&HybridFeedFigures::apertureEfficiency>},
+}};
+
 StudyCell optionalCell(const std::optional<double>& value) {
     return value ? StudyCell{*value} : none();
 }
@@ -322,11 +400,13 @@ std::vector<RunColumn<DesignRow>> designColumns(const LengthUnit& unit, bool wit
     return columns;
 }
 
-std::vector<RunColumn<ResponseRow>> responseColumns(const LengthUnit& unit,
-                                                    const std::vector<float>& levelsDb,
-                                                    bool withFeed, bool withFocus) {
-    std::vector<RunColumn<ResponseRow>> columns;
-    for (const ResponseColumn& entry : kResponseColumns) {
+namespace {
+// A table of response columns, each per-level entry once per level.
+template <std::size_t N>
+void addResponseColumns(std::vector<RunColumn<ResponseRow>>& columns,
+                        const std::array<ResponseColumn, N>& table, const LengthUnit& unit,
+                        const std::vector<float>& levelsDb) {
+    for (const ResponseColumn& entry : table) {
         if (!entry.perLevel) {
             columns.push_back(runColumn(entry, unit));
             continue;
@@ -339,11 +419,25 @@ std::vector<RunColumn<ResponseRow>> responseColumns(const LengthUnit& unit,
                  &entry, level});
         }
     }
+}
+}  // namespace
+
+std::vector<RunColumn<ResponseRow>> responseColumns(const LengthUnit& unit,
+                                                    const std::vector<float>& levelsDb,
+                                                    bool withFeed, bool withFocus, bool withSlots) {
+    std::vector<RunColumn<ResponseRow>> columns;
+    addResponseColumns(columns, kResponseColumns, unit, levelsDb);
     if (withFeed) {
         addColumns(columns, kFeedColumns<ResponseRow>, unit);
     }
     if (withFocus) {
         addColumns(columns, kFocusColumns, unit);
+    }
+    if (withSlots) {
+        addResponseColumns(columns, kHybridColumns, unit, levelsDb);
+        if (withFeed) {
+            addColumns(columns, kHybridFeedColumns, unit);
+        }
     }
     return columns;
 }

@@ -71,6 +71,12 @@ struct ResponseColumnAt {
     // The feed columns, with an edge angle: taper, illumination at the
     // edge, then the spillover, illumination, phase and aperture efficiency.
     static constexpr std::size_t firstFeed(std::size_t levels) { return phaseCentre(levels) + 5; }
+    // The hybrid mode's columns, after the feed figures and the defocus.
+    static constexpr std::size_t firstHybrid(std::size_t levels, bool withFeed, bool withFocus) {
+        return firstFeed(levels) + (withFeed ? 6 : 0) + (withFocus ? 1 : 0);
+    }
+    static constexpr std::size_t kXpolFromHybrid = 2;
+    static constexpr std::size_t kFirstEPlaneFromHybrid = 4;  // then the H plane's, per level
 };
 // Where the efficiencies stand among the feed columns, from the first.
 struct FeedColumnAt {
@@ -97,13 +103,15 @@ struct FeedStudyColumnAt {
 std::string levelName(float levelDb);
 
 // The columns of a run of each study, in their order: the feed figures
-// follow where an edge angle is given, and a fixed feed's defocus after
-// them; the pattern's are not core (the
-// table gives them once each in its footer).
+// follow where an edge angle is given, a fixed feed's defocus after them,
+// and a real wall's hybrid-mode figures (with their feed figures) last; the
+// pattern's feed figures are not core (the table gives them once each in
+// its footer).
 std::vector<RunColumn<DesignRow>> designColumns(const LengthUnit& unit, bool withFeed);
 std::vector<RunColumn<ResponseRow>> responseColumns(const LengthUnit& unit,
                                                     const std::vector<float>& levelsDb,
-                                                    bool withFeed, bool withFocus = false);
+                                                    bool withFeed, bool withFocus = false,
+                                                    bool withSlots = false);
 std::vector<RunColumn<PatternRow>> patternColumns(const LengthUnit& unit, bool withFeed);
 // A feed study's: the design's core columns, the feed figures with the
 // space loss among them, the geometry and Gaussian beam, and `best`.

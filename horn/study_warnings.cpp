@@ -14,24 +14,33 @@ struct EdgeText {
     std::optional<HornError> cause;
     const char* meaning;
 };
-constexpr std::array<EdgeText, 7> kEdgeTexts{{
-    {"no horn", std::nullopt, " no horn has that beamwidth at that level: those rows are empty"},
-    {"no feed horn", std::nullopt,
-     " no horn has that taper at the rim inside its main lobe: those rows are empty"},
-    {"not a cone", std::nullopt,
-     " the slant radius is not larger than the aperture radius (R <= a): no cone has them, so "
-     "the semi-flare angle and apex distance are empty; the figures of the aperture stand"},
-    {"no beamwidth", std::nullopt,
-     " the main lobe does not reach some level: those beamwidths are empty"},
-    {"cut-off", std::nullopt,
-     " the aperture radius is below 0.3828 wavelengths, the cut-off of the balanced hybrid mode: "
-     "the model's aperture field cannot exist there"},
-    {"past 90", std::nullopt,
-     " a beamwidth crossing lies more than 90\u00b0 from the axis (a full beamwidth over "
-     "180\u00b0): the aperture model holds in the forward half-space only"},
-    {"far field", HornError::FarFieldUnresolved,
-     ": the figures taken from the far field are empty"},
-}};
+constexpr std::array<EdgeText, static_cast<std::size_t>(ModelEdge::SlotsPastHalfWave) + 1>
+    kEdgeTexts{{
+        {"no horn", std::nullopt,
+         " no horn has that beamwidth at that level: those rows are empty"},
+        {"no feed horn", std::nullopt,
+         " no horn has that taper at the rim inside its main lobe: those rows are empty"},
+        {"not a cone", std::nullopt,
+         " the slant radius is not larger than the aperture radius (R <= a): no cone has them, so "
+         "the semi-flare angle and apex distance are empty; the figures of the aperture stand"},
+        {"no beamwidth", std::nullopt,
+         " the main lobe does not reach some level: those beamwidths are empty"},
+        {"cut-off", std::nullopt,
+         " the aperture radius is below 0.3828 wavelengths, the cut-off of the balanced hybrid "
+         "mode: "
+         "the model's aperture field cannot exist there"},
+        {"past 90", std::nullopt,
+         " a beamwidth crossing lies more than 90\u00b0 from the axis (a full beamwidth over "
+         "180\u00b0): the aperture model holds in the forward half-space only"},
+        {"far field", HornError::FarFieldUnresolved,
+         ": the figures taken from the far field are empty"},
+        {"hybrid cut-off", std::nullopt,
+         " the slotted guide of the aperture carries no HE11 mode (it is below the mode's "
+         "cut-off): the hybrid-mode columns are empty"},
+        {"half-wave slots", std::nullopt,
+         " the slots are past half a wave deep, where the mode has turned into TE11: the "
+         "hybrid-mode columns are empty"},
+    }};
 
 constexpr const char* kOutsideTablesKind = "s above 1";
 constexpr const char* kOutsideTablesText =
@@ -60,9 +69,10 @@ StudyWarnings::StudyWarnings(std::string variable, std::string unit)
     : variable_(std::move(variable)), unit_(std::move(unit)) {}
 
 std::vector<StudyWarning> StudyWarnings::add(float value, const RowFlags& flags) {
-    const std::array<bool, 7> met{
-        flags.noHorn,      flags.noFeedHorn, flags.notACone,          flags.noBeamwidth,
-        flags.belowCutOff, flags.pastNinety, flags.farFieldUnresolved};
+    const std::array<bool, std::tuple_size_v<decltype(rows_)>> met{
+        flags.noHorn,           flags.noFeedHorn, flags.notACone,           flags.noBeamwidth,
+        flags.belowCutOff,      flags.pastNinety, flags.farFieldUnresolved, flags.hybridBelowCutOff,
+        flags.slotsPastHalfWave};
     for (std::size_t edge = 0; edge < met.size(); ++edge) {
         if (met[edge]) {
             rows_[edge].add(value);

@@ -41,7 +41,9 @@ enum class ModelEdge {
     NoBeamwidth,
     BelowCutOff,
     PastNinety,
-    FarFieldUnresolved
+    FarFieldUnresolved,
+    HybridBelowCutOff,
+    SlotsPastHalfWave
 };
 
 class StudyWarnings {
@@ -59,7 +61,8 @@ private:
     std::string variable_;
     std::string unit_;
     bool outsideTablesSaid_ = false;
-    std::array<FlaggedRows, 7> rows_;  // by ModelEdge
+    std::array<FlaggedRows, static_cast<std::size_t>(ModelEdge::SlotsPastHalfWave) + 1>
+        rows_;  // by ModelEdge
 };
 
 }  // namespace flaron

@@ -11,7 +11,7 @@ namespace flaron::python {
 namespace {
 
 // The keyword of each argument, in Argument's order.
-constexpr std::array<const char*, 32> kKeywordOf{
+constexpr std::array<const char*, 33> kKeywordOf{
     "",
     "frequency_ghz",
     "beamwidth_deg",
@@ -44,6 +44,7 @@ constexpr std::array<const char*, 32> kKeywordOf{
     "length",
     "slots",
     "wall",
+    "slot_depth",
 };
 
 }  // namespace
