@@ -85,7 +85,8 @@ BENCHMARK(BM_FrequencyResponseRow);
 // per-call overhead is measured against this (bench/python_bench.py).
 void BM_ResponseStudyRow(benchmark::State& state) {
     const LengthUnit unit = *lengthUnitNamed("in");
-    const ResponseInputs inputs{3.54f, 10.6f, {3.0f, 6.0f, 10.0f, 20.0f}, Method::Tables, {}, {}};
+    const ResponseInputs inputs{3.54f, 10.6f, {3.0f, 6.0f, 10.0f, 20.0f}, Method::Tables, {},
+                                {},    {}};
     const auto columns = responseColumns(unit, inputs.levelsDb, false);
     for (auto _ : state) {
         benchmark::DoNotOptimize(rowCells(columns, responseRow(inputs, 10.0f), unit));

@@ -26,7 +26,7 @@ RunDescription responseDescription(const ResponseStudy& study, const CommonOptio
                                   {"unit", common.unit.name},
                                   {"edge_angle_deg", edgeAngleJson(common)}}}},
                                baseUnits(common.unit),
-                               methodsJson(responseMethods(study.method))};
+                               methodsJson(responseMethods(study.method, study.slots.has_value()))};
     description.inputs["used"]["frequency_ghz"] =
         rangeJson("frequency_ghz", study.frequencies, description);
     if (study.focus) {
@@ -39,7 +39,6 @@ RunDescription responseDescription(const ResponseStudy& study, const CommonOptio
     if (study.slots) {
         description.inputs["used"]["slot_depth"] = jsonValue(study.typedSlotDepth);
         description.inputs["used"]["slot_ratio"] = jsonValue(study.slots->slotRatio);
-        description.methods["hybrid"] = std::string(kHybridModeMethod);
     }
     return description;
 }

@@ -263,9 +263,12 @@ MethodNotes designMethods(Method method) {
     return notes;
 }
 
-MethodNotes responseMethods(Method method) {
+MethodNotes responseMethods(Method method, bool withSlots) {
     MethodNotes notes = commonMethods(method);
     notes.emplace_back("beamwidth", beamwidthMethod(method));
+    if (withSlots) {
+        notes.emplace_back("hybrid", kHybridModeMethod.data());
+    }
     return notes;
 }
 

@@ -157,7 +157,7 @@ namespace flaron {
 // the order the front ends list them.
 using MethodNotes = std::vector<std::pair<const char*, const char*>>;
 MethodNotes designMethods(Method method);
-MethodNotes responseMethods(Method method);
+MethodNotes responseMethods(Method method, bool withSlots = false);
 MethodNotes patternMethods();
 
 }  // namespace flaron

@@ -104,6 +104,39 @@ StudyResult design(double frequencyGHz, double beamwidthDegrees, double levelDb,
     return tableResult(columns, std::move(rows), std::move(warnings), designMethods(inputs.method));
 }
 
+// The runs of a response's rows whose cross-polar peak holds below each
+// limit, as the command line's summary.band.
+py::list bandOf(const Cells& rows, const std::vector<RunColumn<ResponseRow>>& columns) {
+    std::size_t xpol = 0;
+    while (xpol < columns.size() && columns[xpol].name != "xpol_peak_db") {
+        ++xpol;
+    }
+    CrossPolarBand band(crossPolarBandLimits());
+    for (const std::vector<StudyCell>& row : rows) {
+        const double peak = decimalValue(row[xpol]);
+        band.add(std::get<float>(row[0]),
+                 std::isnan(peak) ? std::nullopt : std::optional<double>(peak));
+    }
+    const std::vector<std::vector<BandRun>>& runs = band.finish();
+    py::list limits;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        py::list entries;
+        for (const BandRun& run : runs[i]) {
+            py::dict entry;
+            entry["from_ghz"] = decimalValue(StudyCell{run.fromGHz});
+            entry["to_ghz"] = decimalValue(StudyCell{run.toGHz});
+            entry["open_below"] = run.openBelow;
+            entry["open_above"] = run.openAbove;
+            entries.append(entry);
+        }
+        py::dict limit;
+        limit["limit_db"] = band.limits()[i];
+        limit["runs"] = entries;
+        limits.append(limit);
+    }
+    return limits;
+}
+
 HornRadii radiiOf(double aperture, double slant, const LengthUnit& unit) {
     const float givenAperture = singleOf(aperture);
     const float givenSlant = singleOf(slant);
@@ -155,9 +188,11 @@ std::optional<FeedFocus> focusOf(std::optional<double> frequencyGHz, std::option
 StudyResult response(double aperture, double slant, const py::object& frequencyGHz,
                      const std::vector<double>& levelsDb, const std::string& method,
                      const std::string& unitName, std::optional<double> edgeAngleDegrees,
-                     std::optional<double> focusFrequencyGHz, std::optional<double> focusOffset) {
+                     std::optional<double> focusFrequencyGHz, std::optional<double> focusOffset,
+                     std::optional<double> slotDepth, double slotRatio) {
     const LengthUnit unit = unitOf(unitName);
-    ResponseInputs inputs{0.0f, 0.0f, {}, methodOf(method), std::nullopt, std::nullopt};
+    ResponseInputs inputs{0.0f,         0.0f,         {},          methodOf(method),
+                          std::nullopt, std::nullopt, std::nullopt};
     std::optional<RangeArgument> frequencies;
     try {
         const HornRadii radii = radiiOf(aperture, slant, unit);
@@ -175,19 +210,33 @@ StudyResult response(double aperture, double slant, const py::object& frequencyG
         inputs.focus =
             focusOf(focusFrequencyGHz, focusOffset, unit, inputs.edgeAngleDegrees.has_value());
         inputs = withFocusFixed(inputs);
+        const std::optional<float> depth =
+            slotDepth ? std::optional<float>(unit.toInches(singleOf(*slotDepth))) : std::nullopt;
+        const float ratio = singleOf(slotRatio);
+        // The default ratio stands without a depth; another needs one.
+        checkSlotWall(depth, depth || ratio != 0.8f ? std::optional<float>(ratio) : std::nullopt,
+                      slotDepth ? shownOf(singleOf(*slotDepth)) : "", shownOf(ratio));
+        if (depth) {
+            inputs.slots = SlotWall{*depth, ratio};
+        }
         checkRows(double(frequencies->count()));
         checkHornBounded(radii, highestOf(*frequencies), false);
     } catch (const InputError& error) {
         raiseInputError(error);
     }
-    const std::vector<RunColumn<ResponseRow>> columns = responseColumns(
-        unit, inputs.levelsDb, inputs.edgeAngleDegrees.has_value(), inputs.focus.has_value());
+    const std::vector<RunColumn<ResponseRow>> columns =
+        responseColumns(unit, inputs.levelsDb, inputs.edgeAngleDegrees.has_value(),
+                        inputs.focus.has_value(), inputs.slots.has_value());
     auto [rows, warnings] = tableRows(
         columns, unit, frequencies->count(), StudyWarnings("F", "GHz"),
         [&](std::size_t i) { return responseRow(inputs, frequencies->at(i)); },
         [](const ResponseRow& row) { return row.frequencyGHz; });
-    return tableResult(columns, std::move(rows), std::move(warnings),
-                       responseMethods(inputs.method));
+    StudyResult result = tableResult(columns, std::move(rows), std::move(warnings),
+                                     responseMethods(inputs.method, inputs.slots.has_value()));
+    if (inputs.slots) {
+        result.summary["band"] = bandOf(*result.rows, columns);
+    }
+    return result;
 }
 
 // A pattern's rows (frequency-major) and each frequency's figures.
@@ -519,7 +568,8 @@ PYBIND11_MODULE(flaron, module) {
                py::arg("levels_db") = std::vector<double>{3.0, 6.0, 10.0, 20.0},
                py::arg("method") = "pattern", py::arg("unit") = "mm",
                py::arg("edge_angle_deg") = py::none(), py::arg("focus_frequency_ghz") = py::none(),
-               py::arg("focus_offset") = py::none(), kResponseDoc);
+               py::arg("focus_offset") = py::none(), py::arg("slot_depth") = py::none(),
+               py::arg("slot_ratio") = 0.8, kResponseDoc);
     module.def("feed", &feed, py::arg("frequency_ghz"), py::arg("f_over_d") = py::none(),
                py::arg("edge_angle_deg") = py::none(), py::arg("edge_illumination_db") = py::none(),
                py::arg("edge_taper_db") = py::none(), py::arg("best") = false,

@@ -23,8 +23,9 @@ std::vector<StudyCell> studyCells(float frequency) {
         const auto row = rowCells(designed, designRow(design, s), unit);
         cells.insert(cells.end(), row.begin(), row.end());
     }
-    const ResponseInputs response{2.0f, 9.0f, {3.0f, 10.0f}, Method::Pattern, 50.0f, std::nullopt};
-    const auto responded = responseColumns(unit, response.levelsDb, true);
+    const ResponseInputs response{2.0f,  9.0f,         {3.0f, 10.0f},        Method::Pattern,
+                                  50.0f, std::nullopt, SlotWall{0.24f, 0.8f}};
+    const auto responded = responseColumns(unit, response.levelsDb, true, false, true);
     const auto row = rowCells(responded, responseRow(response, frequency), unit);
     cells.insert(cells.end(), row.begin(), row.end());
     const PatternInputs pattern{2.0f, 9.0f, 50.0f};

@@ -144,6 +144,16 @@ def test_profile_rows_summary_and_outline_equal_the_command_lines():
     assert study.outline.tolist() == [[float(z), float(r)] for z, r in rows[1:]]
 
 
+def test_a_real_walls_hybrid_mode_equals_the_command_lines():
+    arguments = ["response", "-a", "46.93", "-r", "inf", "-f", "8:26:1", "--slot-depth", "6.058",
+                 "--slot-ratio", "0.75", "--edge-angle", "60"]
+    study = flaron.response(46.93, math.inf, (8, 26, 1), slot_depth=6.058, slot_ratio=0.75,
+                            edge_angle_deg=60)
+    assert_same_columns(study, cli_csv(*arguments), "slot depth")
+    assert study.summary == cli_json(*arguments)["summary"]
+    assert "hybrid" in study.methods
+
+
 def test_pattern_grids_equal_the_command_lines_rows():
     columns = cli_csv("pattern", "-a", "40", "-r", "200", "-f", "9,11", "--theta", "0:90:7.5",
                       "--edge-angle", "60")
@@ -197,6 +207,11 @@ def test_refusals_are_the_command_lines_naming_the_python_argument():
          "edge_taper_db: 41 dB is outside (0, 40]"),
         (lambda: flaron.feed(20, f_over_d=0.4, best=True, s=[0.1, -0.1]),
          "s: an S outside [0, 100] cycles: -0.1"),
+        (lambda: flaron.response(76, 254, 9, slot_depth=0), "slot_depth: 0 is not a depth"),
+        (lambda: flaron.response(76, 254, 9, slot_depth=6, slot_ratio=1.5),
+         "slot_ratio: 1.5 is outside (0, 1]"),
+        (lambda: flaron.response(76, 254, 9, slot_ratio=0.7),
+         "slot_ratio: a slot ratio needs the slot depth"),
         (lambda: flaron.profile((6, 12), 40, slant=160),
          "converter: the variable-depth converter serves fmax/fmin up to 1.8"),
         (lambda: flaron.profile((11, 13), 40), "give exactly one of slant"),
