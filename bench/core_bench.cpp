@@ -18,6 +18,8 @@
 #include "pattern/aperture_pattern.hpp"
 #include "pattern/beamwidth_at_level.hpp"
 #include "pattern/far_field.hpp"
+#include "pattern/hybrid_figures.hpp"
+#include "pattern/hybrid_mode.hpp"
 #include "pattern/phase_centre.hpp"
 
 namespace flaron {
@@ -99,7 +101,8 @@ BENCHMARK(BM_ResponseStudyRow);
 // 53.13 degree rim about the focus of its 11 GHz phase centre.
 void BM_FixedFeedResponse1001(benchmark::State& state) {
     const ResponseInputs inputs{60.0f / 25.4f,   240.0f / 25.4f, {3.0f, 6.0f, 10.0f, 20.0f},
-                                Method::Pattern, 53.13f,         FeedFocus{11.0f, std::nullopt}};
+                                Method::Pattern, 53.13f,         FeedFocus{11.0f, std::nullopt},
+                                std::nullopt};
     for (auto _ : state) {
         for (int row = 0; row <= 1000; ++row) {
             benchmark::DoNotOptimize(responseRow(inputs, single(10.0 + 0.002 * row)));
@@ -166,6 +169,54 @@ void BM_SlowestAcceptedRow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SlowestAcceptedRow)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The Ku-band horn of the corrugation rules' example: a = 46.93 mm, slots
+// 6.058 mm deep, 0.8 of the pitch, S = 0, at fc = 12.456 GHz.
+constexpr double kKuWavelengthMm = 299.792458 / 12.456;
+constexpr double kKuKa = 2.0 * std::numbers::pi * 46.93 / kKuWavelengthMm;
+constexpr double kKuKd = 2.0 * std::numbers::pi * 6.058 / kKuWavelengthMm;
+
+// One hybrid-mode solve: the reactance and the HE11 root.
+void BM_HybridModeSolve(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hybridModeOfSlots(kKuKa, kKuKd, 0.8));
+    }
+}
+BENCHMARK(BM_HybridModeSolve)->Unit(benchmark::kMicrosecond);
+
+// A response row with the slots' hybrid mode: four levels in each of the E
+// and H planes and the cross-polar peak, besides the balanced figures.
+void BM_HybridResponseRow(benchmark::State& state) {
+    const ResponseInputs inputs{46.93f / 25.4f,
+                                std::numeric_limits<float>::infinity(),
+                                {3.0f, 6.0f, 10.0f, 20.0f},
+                                Method::Pattern,
+                                std::nullopt,
+                                std::nullopt,
+                                SlotWall{6.058f / 25.4f, 0.8f}};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(responseRow(inputs, 12.456f));
+    }
+}
+BENCHMARK(BM_HybridResponseRow)->Unit(benchmark::kMillisecond);
+
+// A 361-angle hybrid pattern in three planes (E, H and the 45 degree
+// plane's co- and cross-polar fields) on a fresh pattern each time.
+void BM_HybridPattern361(benchmark::State& state) {
+    const HybridMode mode = *hybridModeOfSlots(kKuKa, kKuKd, 0.8).mode;
+    for (auto _ : state) {
+        const HybridFarField pattern(46.93 / kKuWavelengthMm, 0.0, mode);
+        double sum = 0.0;
+        for (int step = 0; step <= 360; ++step) {
+            const HybridField at = pattern.field(step * std::numbers::pi / 360.0);
+            sum += std::abs(at.a) + std::abs(at.b) +
+                   std::abs(HybridFarField::coPolar(at, std::numbers::pi / 4.0)) +
+                   std::abs(HybridFarField::crossPolar(at, std::numbers::pi / 4.0));
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_HybridPattern361)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace flaron
