@@ -171,6 +171,24 @@ CommonOptions common(const TypedCommon& typed, const CLI::App& command, bool pat
     return options;
 }
 
+std::optional<SlotWall> slotWall(const std::string& depth, const std::string& ratio,
+                                 const LengthUnit& unit, float& typedDepth) {
+    std::optional<float> depthInches;
+    std::optional<float> slotRatio;
+    if (!depth.empty()) {
+        typedDepth = parseNumber(depth, "slot-depth");
+        depthInches = unit.toInches(typedDepth);
+    }
+    if (!ratio.empty()) {
+        slotRatio = parseNumber(ratio, "slot-ratio");
+    }
+    checkSlotWall(depthInches, slotRatio, depth, ratio);
+    if (!depthInches) {
+        return std::nullopt;
+    }
+    return SlotWall{*depthInches, slotRatio.value_or(0.8f)};
+}
+
 void checkDistinctFiles(const std::vector<std::pair<std::string, std::string>>& files) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         for (std::size_t j = i + 1; j < files.size(); ++j) {

@@ -29,7 +29,7 @@ struct ResponseCommand {
 };
 struct PatternCommand {
     std::string aperture, slant, frequency, theta = "0:180:0.5", phi = "0,45,90",
-                                            phaseReference = "aperture";
+                                            phaseReference = "aperture", slotDepth, slotRatio;
     TypedCommon common;
 };
 struct FeedCommand {
@@ -72,6 +72,11 @@ CommonOptions common(const TypedCommon& typed, const CLI::App& command, bool pat
 
 // Refuses two of the named files (option, path) that reach one file.
 void checkDistinctFiles(const std::vector<std::pair<std::string, std::string>>& files);
+
+// The slots of a real wall from --slot-depth and --slot-ratio, checked;
+// none without a depth. `typedDepth` takes the depth as given.
+std::optional<SlotWall> slotWall(const std::string& depth, const std::string& ratio,
+                                 const LengthUnit& unit, float& typedDepth);
 
 // A refused input as one message: its option, then what is wrong.
 std::string messageOf(const InputError& error);

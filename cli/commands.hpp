@@ -53,7 +53,9 @@ struct PatternStudy {
     std::optional<Range> frequencyRange;  // when the frequencies were given as a range
     Range theta;
     std::vector<float> phiDegrees;
-    bool aboutPhaseCentre;  // the .cut phase reference
+    bool aboutPhaseCentre;            // the .cut phase reference
+    std::optional<SlotWall> slots{};  // a real wall: the hybrid mode too
+    float typedSlotDepth = 0.0f;
 };
 
 struct FeedStudy {

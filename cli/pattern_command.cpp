@@ -21,6 +21,12 @@ CLI::App* addPatternCommand(CLI::App& app, PatternCommand& typed) {
     valueOption(*pattern, "--phi", typed.phi, "cut planes in degrees (cut format only)", "LIST");
     valueOption(*pattern, "--phase-reference", typed.phaseReference,
                 "aperture or phase-centre (phase-center too; cut format only)", "WORD");
+    valueOption(*pattern, "--slot-depth", typed.slotDepth,
+                "the slots' depth: adds the single hybrid mode's E-, H- and 45-degree-plane "
+                "co-polar and cross-polar levels (and the cross-polar field of a .cut file)",
+                "LENGTH");
+    valueOption(*pattern, "--slot-ratio", typed.slotRatio,
+                "slot width over pitch, (0, 1] (default 0.8; with --slot-depth)", "NUMBER");
     addCommon(*pattern, typed.common);
     return pattern;
 }
@@ -50,6 +56,7 @@ void runPatternCommand(const PatternCommand& typed, const CLI::App& command) {
                          "' is neither aperture nor phase-centre");
     }
     study.aboutPhaseCentre = reference != "aperture";
+    study.slots = slotWall(typed.slotDepth, typed.slotRatio, options.unit, study.typedSlotDepth);
     const std::size_t planes = cut ? study.phiDegrees.size() : 1;
     checkRows(double(study.frequenciesGHz.size()) * double(study.theta.count()) * double(planes));
     checkHornBounded(study.radii,

@@ -18,7 +18,9 @@ namespace {
 // One cut of the .cut file: a text line, the header line, and per angle the
 // co-polar and cross-polar fields (Ludwig 3, ICOMP 3) of a polar cut
 // (ICUT 1) with two components (NCOMP 2). |co|^2 is the directivity; the
-// model's cross-polar field is zero.
+// balanced model's cross-polar field is zero, a real wall's hybrid mode
+// gives co = (A + B)/2 + ((A - B)/2) cos 2 phi and cross = ((A - B)/2) sin 2 phi,
+// with |co|^2 + |cross|^2 its directivity.
 void writeCutHeader(Output& output, const std::string& title, const Range& theta, float phi) {
     std::array<char, 160> line{};
     output.write(title + "\n");
@@ -27,9 +29,25 @@ void writeCutHeader(Output& output, const std::string& title, const Range& theta
     output.write(line.data());
 }
 
-void writeCutRows(Output& output, const std::vector<PatternPoint>& points, bool aboutPhaseCentre) {
+void writeCutRows(Output& output, const std::vector<PatternPoint>& points, bool aboutPhaseCentre,
+                  float phiDegrees) {
     std::array<char, 160> line{};
+    const double phi = double(phiDegrees) * std::numbers::pi / 180.0;
     for (const PatternPoint& point : points) {
+        if (point.hybrid) {
+            // A real wall's hybrid mode: Ludwig-3 co- and cross-polar fields
+            // of the plane.
+            const HybridPoint& hybrid = *point.hybrid;
+            const std::complex<double> a = aboutPhaseCentre ? hybrid.aAboutCentre : hybrid.a;
+            const std::complex<double> b = aboutPhaseCentre ? hybrid.bAboutCentre : hybrid.b;
+            const HybridField field{a, b};
+            const std::complex<double> co = HybridFarField::coPolar(field, phi);
+            const std::complex<double> cross = HybridFarField::crossPolar(field, phi);
+            std::snprintf(line.data(), line.size(), "%18.10E%18.10E%18.10E%18.10E\n", co.real(),
+                          co.imag(), cross.real(), cross.imag());
+            output.write(line.data());
+            continue;
+        }
         double real = 0.0;
         double imaginary = 0.0;
         const std::optional<double>& phase =
@@ -61,7 +79,11 @@ RunDescription patternDescription(const PatternStudy& study, const CommonOptions
                                   {"unit", common.unit.name},
                                   {"edge_angle_deg", edgeAngleJson(common)}}}},
                                baseUnits(common.unit),
-                               methodsJson(patternMethods())};
+                               methodsJson(patternMethods(study.slots.has_value()))};
+    if (study.slots) {
+        description.inputs["used"]["slot_depth"] = jsonValue(study.typedSlotDepth);
+        description.inputs["used"]["slot_ratio"] = jsonValue(study.slots->slotRatio);
+    }
     if (study.frequencyRange) {
         description.inputs["used"]["frequency_ghz"] =
             rangeJson("frequency_ghz", *study.frequencyRange, description);
@@ -135,9 +157,13 @@ public:
         : frequency_(frequencyGHz), bucketRows_(bucketRowsFor(angles)) {}
 
     void add(const std::vector<PatternPoint>& points) {
+        const double none = std::nan("");
         for (const PatternPoint& point : points) {
+            const std::optional<HybridPoint>& hybrid = point.hybrid;
             bucket_.push_back({point.thetaDegrees, point.levelDb,
-                               point.phaseAboutCentreDegrees.value_or(std::nan(""))});
+                               point.phaseAboutCentreDegrees.value_or(none),
+                               hybrid ? hybrid->coEDb : none, hybrid ? hybrid->coHDb : none,
+                               hybrid ? hybrid->co45Db : none, hybrid ? hybrid->xpol45Db : none});
             if (bucket_.size() == bucketRows_) {
                 keepExtremes(bucket_, kept_, [](const Point& p) { return p; });
             }
@@ -146,17 +172,22 @@ public:
 
     PatternCurves::Cut finish() {
         keepExtremes(bucket_, kept_, [](const Point& p) { return p; });
-        PatternCurves::Cut cut{frequency_, {}, {}, {}};
+        PatternCurves::Cut cut{frequency_, {}, {}, {}, {}};
         for (const Point& point : kept_) {
             cut.theta.push_back(point[0]);
             cut.level.push_back(point[1]);
             cut.phaseAboutCentre.push_back(point[2]);
+            for (std::size_t plane = 0; plane < cut.hybrid.size(); ++plane) {
+                cut.hybrid[plane].push_back(point[3 + plane]);
+            }
         }
         return cut;
     }
 
 private:
-    using Point = std::array<double, 3>;  // theta, level, phase about the centre
+    // theta, level, phase about the centre, then the hybrid mode's co E,
+    // co H, co 45 and cross 45 (NaN without slots).
+    using Point = std::array<double, 7>;
     float frequency_;
     std::size_t bucketRows_;
     std::vector<Point> bucket_;
@@ -194,7 +225,7 @@ void writeCuts(Output& output, const PatternStudy& study, const PatternInputs& i
         title += study.aboutPhaseCentre ? "phase centre" : "aperture centre";
         writeCutHeader(output, title, study.theta, phi);
         forEachBlock(inputs, figures, study.theta, [&](const std::vector<PatternPoint>& points) {
-            writeCutRows(output, points, study.aboutPhaseCentre);
+            writeCutRows(output, points, study.aboutPhaseCentre, phi);
             if (curve != nullptr) {
                 curve->add(points);
             }
@@ -237,9 +268,9 @@ void patternOfFrequency(const PatternRun& run, const PatternFrequency& figures,
 
 void runPattern(const PatternStudy& study, const CommonOptions& common) {
     const PatternInputs inputs{study.radii.apertureInches, study.radii.slantInches,
-                               common.edgeAngleDegrees};
+                               common.edgeAngleDegrees, study.slots};
     const std::vector<RunColumn<PatternRow>> columns =
-        patternColumns(common.unit, common.edgeAngleDegrees.has_value());
+        patternColumns(common.unit, common.edgeAngleDegrees.has_value(), study.slots.has_value());
     StudyOutput out(common, patternDescription(study, common), columnsOf(columns));
     const PatternRun run{study, inputs, columns, common, out};
     const std::string unit(common.unit.name);
@@ -274,6 +305,7 @@ void runPattern(const PatternStudy& study, const CommonOptions& common) {
         progress.tick(index + 1);
     }
     out.warn(warnings.atEnd());
+    summary.curves.withSlots = study.slots.has_value();
     out.finish(summary.run, [&](const PlotRecorder& /*recorded*/) {
         return PlotDocument{{patternFigure(summary.curves)}, summary.curves.title};
     });

@@ -68,19 +68,7 @@ void runResponseCommand(const ResponseCommand& typed, const CLI::App& command) {
         checkFocus(focus, options.edgeAngleDegrees.has_value(), shown);
         study.focus = focus;
     }
-    std::optional<float> depth;
-    std::optional<float> ratio;
-    if (!typed.slotDepth.empty()) {
-        study.typedSlotDepth = parseNumber(typed.slotDepth, "slot-depth");
-        depth = options.unit.toInches(study.typedSlotDepth);
-    }
-    if (!typed.slotRatio.empty()) {
-        ratio = parseNumber(typed.slotRatio, "slot-ratio");
-    }
-    checkSlotWall(depth, ratio, typed.slotDepth, typed.slotRatio);
-    if (depth) {
-        study.slots = SlotWall{*depth, ratio.value_or(0.8f)};
-    }
+    study.slots = slotWall(typed.slotDepth, typed.slotRatio, options.unit, study.typedSlotDepth);
     checkRows(double(study.frequencies.count()));
     checkHornBounded(
         study.radii,

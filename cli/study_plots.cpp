@@ -249,6 +249,24 @@ plot::Figure patternFigure(const PatternCurves& curves) {
     }
     figure.panels.push_back(std::move(level));
     figure.panels.push_back(std::move(phase));
+    if (curves.withSlots && !curves.cuts.empty()) {
+        const PatternCurves::Cut& first = curves.cuts.front();
+        plot::Panel planes{"Single hybrid mode at " + number(first.frequencyGHz) +
+                               " GHz: co-polar planes and the cross-polar 45\u00b0 plane",
+                           "angle from the axis (deg)",
+                           "level (dB)",
+                           {},
+                           {},
+                           {},
+                           {}};
+        planes.yFloor = kLevelFloorDb - 20.0;
+        constexpr std::array<const char*, 4> kPlanes{"co-polar E plane", "co-polar H plane",
+                                                     "co-polar 45\u00b0", "cross-polar 45\u00b0"};
+        for (std::size_t plane = 0; plane < kPlanes.size(); ++plane) {
+            planes.series.push_back({kPlanes[plane], first.theta, first.hybrid[plane]});
+        }
+        figure.panels.push_back(std::move(planes));
+    }
     return figure;
 }
 

@@ -4,6 +4,7 @@
 // far-field pattern, from columns of values (missing values as NaN), for the
 // command line's --plot and for the tables of a dialogue's report file.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,10 +80,14 @@ struct PatternCurves {
     struct Cut {
         double frequencyGHz;
         std::vector<double> theta, level, phaseAboutCentre;
+        // A real wall's hybrid mode: co-polar E, H and 45 degree planes and
+        // the cross-polar 45 degree plane (dB from the axis).
+        std::array<std::vector<double>, 4> hybrid{};
     };
     std::vector<Cut> cuts;  // of the frequencies drawn
     std::optional<double> edgeAngleDegrees;
     std::size_t frequencyCount = 0;  // of the study: more than the cuts when a plot draws a few
+    bool withSlots = false;          // the hybrid mode's planes of the first cut drawn too
 };
 // The level against theta (a curve per frequency drawn, floored at -40 dB,
 // the edge angle marked; the title says how many of the study's are drawn) and the phase about the

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "horn/horn.hpp"
+#include "pattern/hybrid_figures.hpp"
 
 namespace flaron {
 
@@ -21,6 +22,8 @@ struct PatternPoint {
     // The phase about the phase centre d behind the aperture:
     // arg E(theta) - arg E(0) - 360 (d / lambda)(1 - cos theta), wrapped.
     std::optional<double> phaseAboutCentreDegrees;
+    // A real wall's slots: the hybrid mode's levels and fields there.
+    std::optional<HybridPoint> hybrid{};
 };
 
 struct RadiationPattern {

@@ -1,5 +1,7 @@
 #include "horn/studies.hpp"
 
+#include <numbers>
+
 #include "design/beamwidth.hpp"
 #include "design/universal_tables.hpp"
 #include "horn/pattern_method.hpp"
@@ -216,6 +218,17 @@ HornResult<PatternFrequency> patternFrequency(const PatternInputs& inputs, float
                              {}};
     figures.flags.outsideTables = phaseDeviationOf(horn) > kLargestTabulatedS;
     figures.flags.belowCutOff = isBelowCutOff(horn);
+    if (inputs.slots) {
+        const HybridModeSolution solution = hybridModeOf(horn, *inputs.slots);
+        if (solution.mode) {
+            figures.hybrid = std::make_shared<const HybridFarField>(
+                apertureInWavelengths(horn), phaseDeviationOf(horn), *solution.mode);
+        } else if (solution.error == HybridModeError::BelowCutOff) {
+            figures.flags.hybridBelowCutOff = true;
+        } else {
+            figures.flags.slotsPastHalfWave = true;
+        }
+    }
     return figures;
 }
 
@@ -223,8 +236,16 @@ std::vector<PatternPoint> patternPoints(const PatternInputs& inputs,
                                         const PatternFrequency& figures,
                                         std::span<const double> thetaDegrees) {
     const Horn horn{figures.frequencyGHz, inputs.apertureRadiusInches, inputs.slantRadiusInches};
-    return patternPointsOf(horn, figures.axisDirectivityDbi, figures.phaseCentreInches,
-                           thetaDegrees);
+    std::vector<PatternPoint> points =
+        patternPointsOf(horn, figures.axisDirectivityDbi, figures.phaseCentreInches, thetaDegrees);
+    if (figures.hybrid) {
+        const double centreWavelengths = figures.phaseCentreInches / wavelengthOf(horn);
+        for (PatternPoint& point : points) {
+            point.hybrid = hybridPointAt(
+                *figures.hybrid, point.thetaDegrees * std::numbers::pi / 180.0, centreWavelengths);
+        }
+    }
+    return points;
 }
 
 }  // namespace flaron
@@ -272,10 +293,13 @@ MethodNotes responseMethods(Method method, bool withSlots) {
     return notes;
 }
 
-MethodNotes patternMethods() {
+MethodNotes patternMethods(bool withSlots) {
     MethodNotes notes = commonMethods(Method::Pattern);
     notes.emplace_back("pattern", "aperture integral, quadrature order chosen from u and S");
     notes.emplace_back("directivity", "integrated over the sphere");
+    if (withSlots) {
+        notes.emplace_back("hybrid", kHybridModeMethod.data());
+    }
     return notes;
 }
 

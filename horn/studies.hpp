@@ -7,6 +7,7 @@
 // flags of the model's edges it met. Front ends map rows to cells and
 // compute nothing. Every call is const and may run on many threads at once.
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -128,6 +129,7 @@ struct PatternInputs {
     float apertureRadiusInches;
     float slantRadiusInches;  // may be infinite
     std::optional<float> edgeAngleDegrees;
+    std::optional<SlotWall> slots{};  // a real wall: the hybrid mode's levels too
 };
 
 // What one frequency of a pattern study gives besides its angles.
@@ -138,6 +140,9 @@ struct PatternFrequency {
     float phaseDeviation;
     std::optional<FeedFigures> feed;
     RowFlags flags;
+    // With slots, where the mode exists: its far field, shared by the
+    // frequency's angles.
+    std::shared_ptr<const HybridFarField> hybrid{};
 };
 
 // The figures of one frequency, or the error of a horn whose far field
@@ -158,6 +163,6 @@ namespace flaron {
 using MethodNotes = std::vector<std::pair<const char*, const char*>>;
 MethodNotes designMethods(Method method);
 MethodNotes responseMethods(Method method, bool withSlots = false);
-MethodNotes patternMethods();
+MethodNotes patternMethods(bool withSlots = false);
 
 }  // namespace flaron

@@ -349,6 +349,19 @@ static_assert(FeedStudyColumnAt::kFirstEfficiency == FeedStudyColumnAt::kSpaceLo
 static_assert(FeedStudyColumnAt::kBest ==
               kDesignColumns.size() + kFeedColumns<FeedRow>.size() + kSpaceLossColumns.size());
 
+// A real wall's hybrid pattern at each angle: Ludwig-3 levels relative to
+// the on-axis co-polar field.
+template <double HybridPoint::*Member>
+StudyCell hybridLevel(const PatternRow& row, const LengthUnit& /*unit*/, std::size_t /*level*/) {
+    return row.point.hybrid ? StudyCell{(*row.point.hybrid).*Member} : none();
+}
+constexpr std::array<PatternColumn, 4> kHybridPatternColumns{{
+    {"co_e_db", false, 3, "co E", true, false, hybridLevel<&HybridPoint::coEDb>},
+    {"co_h_db", false, 3, "co H", true, false, hybridLevel<&HybridPoint::coHDb>},
+    {"co_45_db", false, 3, "co 45", true, false, hybridLevel<&HybridPoint::co45Db>},
+    {"xpol_45_db", false, 3, "xpol 45", true, false, hybridLevel<&HybridPoint::xpol45Db>},
+}};
+
 template <class Row>
 RunColumn<Row> runColumn(const StudyColumn<Row>& entry, const LengthUnit& unit) {
     return {entry.length ? columnName(entry.quantity, unit) : std::string(entry.quantity),
@@ -442,14 +455,19 @@ std::vector<RunColumn<ResponseRow>> responseColumns(const LengthUnit& unit,
     return columns;
 }
 
-std::vector<RunColumn<PatternRow>> patternColumns(const LengthUnit& unit, bool withFeed) {
+std::vector<RunColumn<PatternRow>> patternColumns(const LengthUnit& unit, bool withFeed,
+                                                  bool withSlots) {
     std::vector<RunColumn<PatternRow>> columns;
     addColumns(columns, kPatternColumns, unit);
+    if (withSlots) {
+        addColumns(columns, kHybridPatternColumns, unit);
+    }
     if (withFeed) {
         // The feed figures of each frequency stand on every row of it; the
         // table gives them once each in its footer.
         addColumns(columns, kFeedColumns<PatternRow>, unit);
-        for (std::size_t i = kPatternColumns.size(); i < columns.size(); ++i) {
+        for (std::size_t i = columns.size() - kFeedColumns<PatternRow>.size(); i < columns.size();
+             ++i) {
             columns[i].core = false;
         }
     }

@@ -112,7 +112,8 @@ std::vector<RunColumn<ResponseRow>> responseColumns(const LengthUnit& unit,
                                                     const std::vector<float>& levelsDb,
                                                     bool withFeed, bool withFocus = false,
                                                     bool withSlots = false);
-std::vector<RunColumn<PatternRow>> patternColumns(const LengthUnit& unit, bool withFeed);
+std::vector<RunColumn<PatternRow>> patternColumns(const LengthUnit& unit, bool withFeed,
+                                                  bool withSlots = false);
 // A feed study's: the design's core columns, the feed figures with the
 // space loss among them, the geometry and Gaussian beam, and `best`.
 std::vector<RunColumn<FeedRow>> feedColumns(const LengthUnit& unit);

@@ -72,6 +72,27 @@ CrossPolarPeak crossPolarPeak(const HybridFarField& pattern) {
     return {20.0 * std::log10(peak / std::abs(pattern.axisField().a)), thetaAtPeak / kDegree};
 }
 
+HybridPoint hybridPointAt(const HybridFarField& pattern, double theta,
+                          double phaseCentreWavelengths) {
+    const HybridField at = pattern.field(theta);
+    const double axis = std::abs(pattern.axisField().a);
+    const auto level = [axis](std::complex<double> value) {
+        return 20.0 * std::log10(std::abs(value) / axis);
+    };
+    const double scale = 2.0 / std::sqrt(pattern.radiatedPower());
+    const std::complex<double> turn =
+        std::polar(1.0, -std::arg(pattern.axisField().a) -
+                            2.0 * kPi * phaseCentreWavelengths * (1.0 - std::cos(theta)));
+    return {level(at.a),
+            level(at.b),
+            level(HybridFarField::coPolar(at, kPi / 4.0)),
+            level(HybridFarField::crossPolar(at, kPi / 4.0)),
+            at.a * scale,
+            at.b * scale,
+            at.a * scale * turn,
+            at.b * scale * turn};
+}
+
 std::optional<double> planeBeamwidth(const HybridFarField& pattern, PatternPlane plane,
                                      double levelDb) {
     const double axis = std::abs(pattern.axisField().a);

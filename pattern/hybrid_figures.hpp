@@ -19,6 +19,26 @@ struct CrossPolarPeak {
 // where there is none (the balanced mode).
 CrossPolarPeak crossPolarPeak(const HybridFarField& pattern);
 
+// The hybrid pattern at one angle: the Ludwig-3 levels relative to the
+// on-axis co-polar field, and A and B scaled so that |co|^2 + |cross|^2 is
+// the directivity in any plane (4 |A(0)|^2 / int (|A|^2 + |B|^2) sin on the
+// axis), their phase about the aperture centre.
+struct HybridPoint {
+    double coEDb;     // 20 log10 |A / A(0)|, the E plane
+    double coHDb;     // |B / A(0)|, the H plane
+    double co45Db;    // |(A + B) / 2 / A(0)|
+    double xpol45Db;  // |(A - B) / 2 / A(0)|; minus infinity where it vanishes
+    std::complex<double> a;
+    std::complex<double> b;
+    // The same about a phase centre: times exp(-j (arg A(0) + 2 pi (d / lambda)
+    // (1 - cos theta))).
+    std::complex<double> aAboutCentre;
+    std::complex<double> bAboutCentre;
+};
+// At theta (radians), with the phase centre d / lambda behind the aperture.
+HybridPoint hybridPointAt(const HybridFarField& pattern, double theta,
+                          double phaseCentreWavelengths);
+
 enum class PatternPlane { E, H };
 // The full beamwidth in degrees at levelDb (0 to 40) below the axis in the E
 // plane (|A|) or the H plane (|B|); empty where the main lobe ends above it.

@@ -164,6 +164,18 @@ void checkFrequencyArgument(const RangeArgument& frequencies) {
     }
 }
 
+// A real wall's slots from the Python arguments, or none: the default
+// ratio stands without a depth, another needs one.
+std::optional<SlotWall> slotWallOf(std::optional<double> slotDepth, double slotRatio,
+                                   const LengthUnit& unit) {
+    const std::optional<float> depth =
+        slotDepth ? std::optional<float>(unit.toInches(singleOf(*slotDepth))) : std::nullopt;
+    const float ratio = singleOf(slotRatio);
+    checkSlotWall(depth, depth || ratio != 0.8f ? std::optional<float>(ratio) : std::nullopt,
+                  slotDepth ? shownOf(singleOf(*slotDepth)) : "", shownOf(ratio));
+    return depth ? std::optional<SlotWall>(SlotWall{*depth, ratio}) : std::nullopt;
+}
+
 // A fixed feed's focus from the Python arguments, or none.
 std::optional<FeedFocus> focusOf(std::optional<double> frequencyGHz, std::optional<double> offset,
                                  const LengthUnit& unit, bool withEdgeAngle) {
@@ -210,15 +222,7 @@ StudyResult response(double aperture, double slant, const py::object& frequencyG
         inputs.focus =
             focusOf(focusFrequencyGHz, focusOffset, unit, inputs.edgeAngleDegrees.has_value());
         inputs = withFocusFixed(inputs);
-        const std::optional<float> depth =
-            slotDepth ? std::optional<float>(unit.toInches(singleOf(*slotDepth))) : std::nullopt;
-        const float ratio = singleOf(slotRatio);
-        // The default ratio stands without a depth; another needs one.
-        checkSlotWall(depth, depth || ratio != 0.8f ? std::optional<float>(ratio) : std::nullopt,
-                      slotDepth ? shownOf(singleOf(*slotDepth)) : "", shownOf(ratio));
-        if (depth) {
-            inputs.slots = SlotWall{*depth, ratio};
-        }
+        inputs.slots = slotWallOf(slotDepth, slotRatio, unit);
         checkRows(double(frequencies->count()));
         checkHornBounded(radii, highestOf(*frequencies), false);
     } catch (const InputError& error) {
@@ -287,7 +291,8 @@ void addFrequencyFigures(StudyResult& result, const PatternRun& run, const Lengt
 
 StudyResult pattern(double aperture, double slant, const py::object& frequencyGHz,
                     const py::object& thetaDegrees, const std::string& unitName,
-                    std::optional<double> edgeAngleDegrees) {
+                    std::optional<double> edgeAngleDegrees, std::optional<double> slotDepth,
+                    double slotRatio) {
     const LengthUnit unit = unitOf(unitName);
     PatternInputs inputs{0.0f, 0.0f, std::nullopt};
     std::vector<float> frequencies;
@@ -306,13 +311,14 @@ StudyResult pattern(double aperture, double slant, const py::object& frequencyGH
         checkAngles(thetaValues);
         angles.assign(thetaValues.begin(), thetaValues.end());
         inputs.edgeAngleDegrees = edgeAngleOf(edgeAngleDegrees);
+        inputs.slots = slotWallOf(slotDepth, slotRatio, unit);
         checkRows(double(frequencies.size()) * double(angles.size()));
         checkHornBounded(radii, *std::max_element(frequencies.begin(), frequencies.end()), true);
     } catch (const InputError& error) {
         raiseInputError(error);
     }
     const std::vector<RunColumn<PatternRow>> columns =
-        patternColumns(unit, inputs.edgeAngleDegrees.has_value());
+        patternColumns(unit, inputs.edgeAngleDegrees.has_value(), inputs.slots.has_value());
     PatternRun run;
     {
         const py::gil_scoped_release released;
@@ -350,7 +356,7 @@ StudyResult pattern(double aperture, double slant, const py::object& frequencyGH
     }
     addFrequencyFigures(result, run, unit);
     result.warnings = std::move(run.warnings);
-    result.notes = patternMethods();
+    result.notes = patternMethods(inputs.slots.has_value());
     issueWarnings(result.warnings);
     return result;
 }
@@ -597,5 +603,6 @@ PYBIND11_MODULE(flaron, module) {
         py::arg("wall") = py::none(), py::arg("unit") = "mm", kProfileDoc);
     module.def("pattern", &pattern, py::arg("aperture"), py::arg("slant"), py::arg("frequency_ghz"),
                py::arg("theta_deg") = py::make_tuple(0.0, 180.0, 0.5), py::arg("unit") = "mm",
-               py::arg("edge_angle_deg") = py::none(), kPatternDoc);
+               py::arg("edge_angle_deg") = py::none(), py::arg("slot_depth") = py::none(),
+               py::arg("slot_ratio") = 0.8, kPatternDoc);
 }
