@@ -64,6 +64,7 @@ RunSummary profileSummaryOf(const HornProfile& profile, const LengthUnit& unit) 
     if (profile.inputs.shape != Shape::Linear) {
         object["note"] = std::string(kShapeNote);
     }
+    object["band"] = bandJson(profileCrossPolarBand(profile), crossPolarBandLimits(), summary);
     summary.setObject(object);
     return summary;
 }

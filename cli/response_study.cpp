@@ -57,27 +57,9 @@ std::size_t planeLevel(const std::vector<float>& levelsDb) {
 // The band of each limit as the table's footer lines and the JSON's
 // summary.band.
 RunSummary bandSummary(CrossPolarBand& band) {
-    const std::vector<std::vector<BandRun>>& runs = band.finish();
-    nlohmann::ordered_json limits = nlohmann::ordered_json::array();
     RunSummary summary;
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        nlohmann::ordered_json entries = nlohmann::ordered_json::array();
-        std::string line =
-            "cross-polar peak at or below " + shortestDecimal(band.limits()[i]) + " dB:";
-        for (const BandRun& run : runs[i]) {
-            entries.push_back({{"from_ghz", jsonValue(run.fromGHz)},
-                               {"to_ghz", jsonValue(run.toGHz)},
-                               {"open_below", run.openBelow},
-                               {"open_above", run.openAbove}});
-            line += std::string(entries.size() > 1 ? "," : "") + " " +
-                    (run.openBelow ? "(open) " : "") + shortestDecimal(run.fromGHz) + " to " +
-                    shortestDecimal(run.toGHz) + " GHz" + (run.openAbove ? " (open)" : "");
-        }
-        summary.addFooterLine(runs[i].empty() ? line + " none" : line);
-        limits.push_back({{"limit_db", band.limits()[i]}, {"runs", entries}});
-    }
-    summary.addFooterLine(std::string(kHybridModeMethod));
-    summary.setObject({{"band", limits}});
+    const nlohmann::ordered_json runs = bandJson(band.finish(), band.limits(), summary);
+    summary.setObject({{"band", runs}});
     return summary;
 }
 

@@ -298,6 +298,28 @@ void StudyOutput::finish(const RunSummary& summary, const PlotMaker& makePlot,
     Output::commitAll(outputs);
 }
 
+nlohmann::ordered_json bandJson(const std::vector<std::vector<BandRun>>& runs,
+                                const std::vector<double>& limits, RunSummary& footer) {
+    nlohmann::ordered_json band = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+        std::string line = "cross-polar peak at or below " + shortestDecimal(limits[i]) + " dB:";
+        for (const BandRun& run : runs[i]) {
+            entries.push_back({{"from_ghz", jsonValue(run.fromGHz)},
+                               {"to_ghz", jsonValue(run.toGHz)},
+                               {"open_below", run.openBelow},
+                               {"open_above", run.openAbove}});
+            line += std::string(entries.size() > 1 ? "," : "") + " " +
+                    (run.openBelow ? "(open) " : "") + shortestDecimal(run.fromGHz) + " to " +
+                    shortestDecimal(run.toGHz) + " GHz" + (run.openAbove ? " (open)" : "");
+        }
+        footer.addFooterLine(runs[i].empty() ? line + " none" : line);
+        band.push_back({{"limit_db", limits[i]}, {"runs", entries}});
+    }
+    footer.addFooterLine(std::string(kHybridModeMethod));
+    return band;
+}
+
 nlohmann::ordered_json methodsJson(const MethodNotes& notes) {
     nlohmann::ordered_json methods = nlohmann::ordered_json::object();
     for (const auto& [figure, method] : notes) {

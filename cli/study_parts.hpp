@@ -185,6 +185,11 @@ void writeStudyRows(StudyOutput& out, const std::vector<RunColumn<Row>>& columns
     out.warn(warnings.atEnd());
 }
 
+// The runs of a band at each limit (-30, -35 dB) as the JSON's
+// summary.band and the table's footer lines.
+nlohmann::ordered_json bandJson(const std::vector<std::vector<BandRun>>& runs,
+                                const std::vector<double>& limits, RunSummary& footer);
+
 // How each figure of a study was found, as the JSON's "methods".
 nlohmann::ordered_json methodsJson(const MethodNotes& notes);
 

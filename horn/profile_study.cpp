@@ -224,6 +224,35 @@ std::vector<ProfileFigure> profileSummary(const HornProfile& profile, const Leng
     return figures;
 }
 
+std::vector<std::vector<BandRun>> profileCrossPolarBand(const HornProfile& profile) {
+    constexpr int kBandFrequencies = 201;
+    constexpr double kMillimetresPerInch = 25.4;
+    const ProfileInputs& inputs = profile.inputs;
+    const float aperture = float(inputs.apertureRadiusMm / kMillimetresPerInch);
+    const float spread =
+        float((inputs.slantRadiusMm ? *inputs.slantRadiusMm : profile.frame.lengthMm) /
+              kMillimetresPerInch);
+    const SlotWall slots{float(profile.apertureSlotDepthMm / kMillimetresPerInch),
+                         float(inputs.slotRatio)};
+    CrossPolarBand band(crossPolarBandLimits());
+    for (int i = 0; i < kBandFrequencies; ++i) {
+        const float frequency =
+            float(inputs.fMinGHz + (inputs.fMaxGHz - inputs.fMinGHz) * i / (kBandFrequencies - 1));
+        const Horn horn{frequency, aperture, spread};
+        std::optional<double> peak;
+        if (!checkFarField(horn)) {
+            const HybridModeSolution solution = hybridModeOf(horn, slots);
+            if (solution.mode) {
+                const HybridFarField pattern(apertureInWavelengths(horn), phaseDeviationOf(horn),
+                                             *solution.mode);
+                peak = crossPolarPeak(pattern).levelDb;
+            }
+        }
+        band.add(frequency, peak);
+    }
+    return band.finish();
+}
+
 MethodNotes profileMethods() {
     return {{"rules",
              "published design rules of conical corrugated horns (Granet and James 2005, "

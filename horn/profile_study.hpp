@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "horn/hybrid_study.hpp"
 #include "horn/length_unit.hpp"
 #include "horn/studies.hpp"
 #include "horn/study_columns.hpp"
@@ -54,6 +55,13 @@ std::vector<ProfileFigure> profileSummary(const HornProfile& profile, const Leng
 constexpr std::string_view kShapeNote =
     "FLARON's pattern model describes the linear profile only; S and the phase centre of "
     "this shape are the estimates a_o^2 / (2 lambda L) and (1 - exp(-4.8 S^2)) L";
+
+// The band of the horn the profile draws, as the single hybrid mode gives
+// it: at 201 frequencies from fmin to fmax, its aperture radius and slot
+// depth (the last slot's) with the slot ratio, and S of its cone (the
+// estimate a_o^2 / (2 lambda L) of a shape), the runs of frequencies whose
+// cross-polar peak holds at or below each of crossPolarBandLimits().
+std::vector<std::vector<BandRun>> profileCrossPolarBand(const HornProfile& profile);
 
 MethodNotes profileMethods();
 

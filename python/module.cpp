@@ -104,21 +104,10 @@ StudyResult design(double frequencyGHz, double beamwidthDegrees, double levelDb,
     return tableResult(columns, std::move(rows), std::move(warnings), designMethods(inputs.method));
 }
 
-// The runs of a response's rows whose cross-polar peak holds below each
-// limit, as the command line's summary.band.
-py::list bandOf(const Cells& rows, const std::vector<RunColumn<ResponseRow>>& columns) {
-    std::size_t xpol = 0;
-    while (xpol < columns.size() && columns[xpol].name != "xpol_peak_db") {
-        ++xpol;
-    }
-    CrossPolarBand band(crossPolarBandLimits());
-    for (const std::vector<StudyCell>& row : rows) {
-        const double peak = decimalValue(row[xpol]);
-        band.add(std::get<float>(row[0]),
-                 std::isnan(peak) ? std::nullopt : std::optional<double>(peak));
-    }
-    const std::vector<std::vector<BandRun>>& runs = band.finish();
-    py::list limits;
+// The runs of a band at each limit, as the command line's summary.band.
+py::list bandList(const std::vector<std::vector<BandRun>>& runs,
+                  const std::vector<double>& limits) {
+    py::list band;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         py::list entries;
         for (const BandRun& run : runs[i]) {
@@ -130,11 +119,27 @@ py::list bandOf(const Cells& rows, const std::vector<RunColumn<ResponseRow>>& co
             entries.append(entry);
         }
         py::dict limit;
-        limit["limit_db"] = band.limits()[i];
+        limit["limit_db"] = limits[i];
         limit["runs"] = entries;
-        limits.append(limit);
+        band.append(limit);
     }
-    return limits;
+    return band;
+}
+
+// The runs of a response's rows whose cross-polar peak holds below each
+// limit.
+py::list bandOf(const Cells& rows, const std::vector<RunColumn<ResponseRow>>& columns) {
+    std::size_t xpol = 0;
+    while (xpol < columns.size() && columns[xpol].name != "xpol_peak_db") {
+        ++xpol;
+    }
+    CrossPolarBand band(crossPolarBandLimits());
+    for (const std::vector<StudyCell>& row : rows) {
+        const double peak = decimalValue(row[xpol]);
+        band.add(std::get<float>(row[0]),
+                 std::isnan(peak) ? std::nullopt : std::optional<double>(peak));
+    }
+    return bandList(band.finish(), band.limits());
 }
 
 HornRadii radiiOf(double aperture, double slant, const LengthUnit& unit) {
@@ -523,6 +528,7 @@ StudyResult profileStudy(const ProfileArguments& given, const std::string& unitN
         raiseInputError(error);
     }
     const HornProfile profile = designProfile(inputs);
+    std::vector<std::vector<BandRun>> band;
     const std::vector<RunColumn<ProfileSlot>> columns = profileColumns(unit);
     Cells rows;
     for (const ProfileSlot& slot : profile.slots) {
@@ -544,6 +550,11 @@ StudyResult profileStudy(const ProfileArguments& given, const std::string& unitN
     if (inputs.shape != Shape::Linear) {
         result.summary["note"] = std::string(kShapeNote);
     }
+    {
+        const py::gil_scoped_release released;
+        band = profileCrossPolarBand(profile);
+    }
+    result.summary["band"] = bandList(band, crossPolarBandLimits());
     const std::vector<OutlinePoint> outline = profileOutline(profile);
     py::array_t<double> points({static_cast<py::ssize_t>(outline.size()), py::ssize_t{2}});
     const double millimetres = millimetresPerUnit(unit);
