@@ -268,7 +268,7 @@ constexpr std::array<ResponseColumn, 7> kHybridFeedColumns{{
      hybridFeedCell<&HybridFeedFigures::illuminationEfficiency>},
     {"phase_eff_hybrid", false, 4, "phase hybrid", false, false,
      hybridFeedCell<&HybridFeedFigures::phaseEfficiency>},
-    {"aperture_eff_hybrid", false, 4, "aperture hybrid", true, false,
+    {"aperture_eff_hybrid", false, 4, "aperture hybrid", false, false,
      hybridFeedCell<&HybridFeedFigures::apertureEfficiency>},
 }};
 

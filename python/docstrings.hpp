@@ -51,6 +51,16 @@ Arguments:
                    figures take the phase about that fixed point, and a
                    defocus_<unit> column gives the phase centre's distance
                    behind the focus
+  slot_depth, slot_ratio
+                   a real wall's slots (depth in `unit`; width over pitch in
+                   (0, 1], 0.8): adds the single hybrid mode's columns
+                   (hybrid_factor, beta_over_k, xpol_peak_db, ...,
+                   beamwidth_e_<level>db_deg, beamwidth_h_<level>db_deg,
+                   directivity_hybrid_dbi) and .summary["band"], the runs
+                   of frequencies whose cross-polar peak holds at or below
+                   -30 and -35 dB. A single hybrid mode at the aperture: an
+                   optimistic estimate of the cross-polar level; the shape of
+                   the band, not a full-wave result
 
 Returns a Study with the columns of `flaron response --format csv`
 (frequency_ghz, beamwidth_<level>db_deg, gain_dbi, phase_centre_<unit>, s,
@@ -70,6 +80,10 @@ Arguments:
   unit             "mm", "cm", "in" or "m"
   edge_angle_deg   reflector half-angle in degrees, (0, 90]: adds the feed
                    figures of each frequency
+  slot_depth, slot_ratio
+                   a real wall's slots: adds co_e_db, co_h_db, co_45_db and
+                   xpol_45_db (frequency x angle, dB from the on-axis
+                   co-polar level) of the single hybrid mode
 
 Returns a Study: frequency_ghz and theta_deg (1-D), level_db,
 directivity_dbi, phase_deg and phase_pc_deg (frequency x angle, dB, dBi and

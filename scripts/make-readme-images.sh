@@ -11,6 +11,8 @@ trap 'rm -rf "$scratch"' EXIT
 "$flaron" response -a 3 -r 10 -u in -f 6:12:0.05 --plot "$images/response.svg" > /dev/null
 "$flaron" pattern -a 3 -r 10 -u in -f 8:12:1 --edge-angle 30 --plot "$images/pattern.svg" > /dev/null
 "$flaron" profile --band 11:13 -a 73.9759 -r 365.0815 --plot "$images/profile.svg" > /dev/null
+"$flaron" response -a 73.9759 -r 365.0815 -f 7:20:0.05 --slot-depth 6.24912 --levels 3,10 \
+    --plot "$images/band.svg" > /dev/null
 # The report of the README's example session, plotted as a user would.
 cd "$scratch"
 printf 'example.txt\n2\n9 30\n10\n0 1 0.1\n3 10\n8 10 0.5\n0 0\n0 0 0\n0 0\n' | "$flaron" > /dev/null
