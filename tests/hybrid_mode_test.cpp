@@ -12,6 +12,8 @@
 #include <numbers>
 #include <vector>
 
+#include "horn/hybrid_feed.hpp"
+#include "horn/reflector_feed.hpp"
 #include "pattern/far_field.hpp"
 #include "pattern/hybrid_far_field.hpp"
 #include "pattern/hybrid_figures.hpp"
@@ -95,6 +97,29 @@ TEST(HybridFarField, BalancedModeIsTheModelsFarFieldAndHasNoCrossPolarField) {
     const double ka = 2.0 * kPi * 5.0;
     const HybridFarField balanced(5.0, 0.2, solved(ka, INFINITY));
     EXPECT_LT(crossPolarPeak(balanced).levelDb, -150.0);
+}
+
+// The balanced mode's feed figures are the model's, and its polarisation
+// efficiency is 1; unbalanced, the polarisation efficiency falls below 1.
+TEST(HybridFarField, BalancedFeedFiguresAreTheModelsOwn) {
+    const Horn horn{12.0f, 3.0f, 10.0f};
+    const double wavelength = wavelengthOf(horn);
+    const float centre = phaseCentreInches(horn);
+    const HybridFarField balanced(apertureInWavelengths(horn), phaseDeviationOf(horn),
+                                  HybridMode{kBalancedApertureU, 1.0, 1.0});
+    const double edge = 40.0 * kPi / 180.0;
+    const HybridFeedFigures hybrid = hybridFeedFigures(balanced, edge, centre / wavelength);
+    const FeedFigures model = reflectorFeed(horn, 40.0, centre).value();
+    EXPECT_NEAR(hybrid.edgeTaperDb, model.edgeTaperDb, 1e-9);
+    EXPECT_NEAR(hybrid.spilloverEfficiency, model.spilloverEfficiency, 1e-6);
+    EXPECT_NEAR(hybrid.polarisationEfficiency, 1.0, 1e-9);
+    EXPECT_NEAR(hybrid.illuminationEfficiency, model.illuminationEfficiency, 1e-6);
+    EXPECT_NEAR(hybrid.phaseEfficiency, model.phaseEfficiency, 1e-6);
+    EXPECT_NEAR(hybrid.apertureEfficiency, model.apertureEfficiency, 1e-6);
+    const HybridFarField unbalanced(apertureInWavelengths(horn), phaseDeviationOf(horn),
+                                    HybridMode{kBalancedApertureU, 1.0, 0.8});
+    EXPECT_LT(hybridFeedFigures(unbalanced, edge, centre / wavelength).polarisationEfficiency,
+              0.999);
 }
 
 // S = 0 and a = 10 wavelengths: the peak in the 45 degree plane is close to

@@ -154,6 +154,15 @@ def test_a_real_walls_hybrid_mode_equals_the_command_lines():
     assert "hybrid" in study.methods
 
 
+def test_a_real_walls_pattern_levels_are_grids_of_the_command_lines():
+    columns = cli_csv("pattern", "-a", "46.93", "-r", "inf", "-f", "10.7,14.5", "--theta",
+                      "0:40:2.5", "--slot-depth", "6.058")
+    study = flaron.pattern(46.93, math.inf, [10.7, 14.5], theta_deg=(0, 40, 2.5), slot_depth=6.058)
+    for name in ("co_e_db", "co_h_db", "co_45_db", "xpol_45_db"):
+        assert study[name].shape == (2, 17), name
+        assert list(study[name].ravel()) == [read_back(t) for t in columns[name]], name
+
+
 def test_pattern_grids_equal_the_command_lines_rows():
     columns = cli_csv("pattern", "-a", "40", "-r", "200", "-f", "9,11", "--theta", "0:90:7.5",
                       "--edge-angle", "60")
