@@ -125,6 +125,19 @@ void summarise(PatternSummary& summary, const PatternFrequency& figures,
         entry["feed"] = feedJson(*figures.feed);
         footerLine += feedFooter(*common.edgeAngleDegrees, *figures.feed);
     }
+    if (figures.hybrid) {
+        const HybridMode& mode = figures.hybrid->mode();
+        entry["hybrid"] = {{"hybrid_factor", mode.hybridFactor},
+                           {"beta_over_k", mode.betaOverK},
+                           {"xpol_peak_db", figures.crossPolar->levelDb},
+                           {"xpol_peak_theta_deg", figures.crossPolar->thetaDegrees},
+                           {"directivity_hybrid_dbi", *figures.hybridDirectivityDbi}};
+        footerLine += "; hybrid mode: Lambda " + fixedDecimals(mode.hybridFactor, 4) +
+                      ", cross-polar peak " + fixedDecimals(figures.crossPolar->levelDb, 2) +
+                      " dB at " + fixedDecimals(figures.crossPolar->thetaDegrees, 2) +
+                      " deg, directivity " + fixedDecimals(*figures.hybridDirectivityDbi, 2) +
+                      " dBi";
+    }
     summary.run.addEntry(entry, footerLine);
 }
 
@@ -306,6 +319,9 @@ void runPattern(const PatternStudy& study, const CommonOptions& common) {
     }
     out.warn(warnings.atEnd());
     summary.curves.withSlots = study.slots.has_value();
+    if (study.slots) {
+        summary.run.addFooterLine(kHybridModeMethod);
+    }
     out.finish(summary.run, [&](const PlotRecorder& /*recorded*/) {
         return PlotDocument{{patternFigure(summary.curves)}, summary.curves.title};
     });

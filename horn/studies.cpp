@@ -223,6 +223,8 @@ HornResult<PatternFrequency> patternFrequency(const PatternInputs& inputs, float
         if (solution.mode) {
             figures.hybrid = std::make_shared<const HybridFarField>(
                 apertureInWavelengths(horn), phaseDeviationOf(horn), *solution.mode);
+            figures.crossPolar = crossPolarPeak(*figures.hybrid);
+            figures.hybridDirectivityDbi = 10.0 * std::log10(figures.hybrid->axisDirectivity());
         } else if (solution.error == HybridModeError::BelowCutOff) {
             figures.flags.hybridBelowCutOff = true;
         } else {

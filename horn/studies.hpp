@@ -141,8 +141,10 @@ struct PatternFrequency {
     std::optional<FeedFigures> feed;
     RowFlags flags;
     // With slots, where the mode exists: its far field, shared by the
-    // frequency's angles.
+    // frequency's angles, its cross-polar peak and its directivity.
     std::shared_ptr<const HybridFarField> hybrid{};
+    std::optional<CrossPolarPeak> crossPolar{};
+    std::optional<double> hybridDirectivityDbi{};
 };
 
 // The figures of one frequency, or the error of a horn whose far field
