@@ -273,7 +273,8 @@ PatternRun runPattern(const PatternInputs& inputs, const std::vector<float>& fre
 }
 
 // The per-frequency figures of a pattern as arrays beside its grid.
-void addFrequencyFigures(StudyResult& result, const PatternRun& run, const LengthUnit& unit) {
+void addFrequencyFigures(StudyResult& result, const PatternRun& run, const LengthUnit& unit,
+                         bool withSlots) {
     const auto count = static_cast<py::ssize_t>(run.figures.size());
     py::array_t<double> directivity(count);
     py::array_t<double> centre(count);
@@ -289,6 +290,29 @@ void addFrequencyFigures(StudyResult& result, const PatternRun& run, const Lengt
          {std::pair<std::string, py::array>{"axis_directivity_dbi", directivity},
           {centreName, centre},
           {"s", deviation}}) {
+        result.columns.push_back(name);
+        result.arrays[py::str(name)] = array;
+    }
+    if (!withSlots) {
+        return;
+    }
+    // A real wall's hybrid mode at each frequency (NaN where it has none).
+    const double none = std::nan("");
+    py::array_t<double> factor(count);
+    py::array_t<double> peak(count);
+    py::array_t<double> peakTheta(count);
+    py::array_t<double> hybridDirectivity(count);
+    for (std::size_t i = 0; i < run.figures.size(); ++i) {
+        const PatternFrequency& figures = run.figures[i];
+        factor.mutable_data()[i] = figures.hybrid ? figures.hybrid->mode().hybridFactor : none;
+        peak.mutable_data()[i] = figures.crossPolar ? figures.crossPolar->levelDb : none;
+        peakTheta.mutable_data()[i] = figures.crossPolar ? figures.crossPolar->thetaDegrees : none;
+        hybridDirectivity.mutable_data()[i] = figures.hybridDirectivityDbi.value_or(none);
+    }
+    for (const auto& [name, array] : {std::pair<std::string, py::array>{"hybrid_factor", factor},
+                                      {"xpol_peak_db", peak},
+                                      {"xpol_peak_theta_deg", peakTheta},
+                                      {"directivity_hybrid_dbi", hybridDirectivity}}) {
         result.columns.push_back(name);
         result.arrays[py::str(name)] = array;
     }
@@ -359,7 +383,7 @@ StudyResult pattern(double aperture, double slant, const py::object& frequencyGH
         result.columns.push_back(columns[i].name);
         result.arrays[py::str(columns[i].name)] = array;
     }
-    addFrequencyFigures(result, run, unit);
+    addFrequencyFigures(result, run, unit, inputs.slots.has_value());
     result.warnings = std::move(run.warnings);
     result.notes = patternMethods(inputs.slots.has_value());
     issueWarnings(result.warnings);

@@ -161,6 +161,9 @@ def test_a_real_walls_pattern_levels_are_grids_of_the_command_lines():
     for name in ("co_e_db", "co_h_db", "co_45_db", "xpol_45_db"):
         assert study[name].shape == (2, 17), name
         assert list(study[name].ravel()) == [read_back(t) for t in columns[name]], name
+    summary = cli_json("pattern", "-a", "46.93", "-r", "inf", "-f", "10.7,14.5", "--theta", "0",
+                       "--slot-depth", "6.058")["summary"]
+    assert list(study["xpol_peak_db"]) == [entry["hybrid"]["xpol_peak_db"] for entry in summary]
 
 
 def test_pattern_grids_equal_the_command_lines_rows():
