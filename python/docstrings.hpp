@@ -83,7 +83,9 @@ Arguments:
   slot_depth, slot_ratio
                    a real wall's slots: adds co_e_db, co_h_db, co_45_db and
                    xpol_45_db (frequency x angle, dB from the on-axis
-                   co-polar level) of the single hybrid mode
+                   co-polar level) of the single hybrid mode, and per
+                   frequency hybrid_factor, xpol_peak_db,
+                   xpol_peak_theta_deg and directivity_hybrid_dbi
 
 Returns a Study: frequency_ghz and theta_deg (1-D), level_db,
 directivity_dbi, phase_deg and phase_pc_deg (frequency x angle, dB, dBi and
