@@ -9,6 +9,7 @@
 #include "horn/horn.hpp"
 #include "horn/reflector_feed.hpp"
 #include "horn/table_method.hpp"
+#include "numeric/golden_section.hpp"
 #include "numeric/single.hpp"
 #include "pattern/beamwidth_at_level.hpp"
 
@@ -30,10 +31,9 @@ constexpr double kAboveObliquityDb = 0.1;
 // the phase error), the bracket ends at the deepest whole dB it reaches.
 constexpr double kBracketLevelStepDb = 1.0;
 
-// Golden section: each step keeps 1 / phi of the interval, and stops when it
-// is 1e-4 of the radius wide. The efficiency is flat at its maximum, so a
-// radius fixed to that holds the efficiency to about 1e-8.
-constexpr double kInverseGolden = 0.6180339887498949;
+// Golden section stops when the interval is 1e-4 of the radius wide. The
+// efficiency is flat at its maximum, so a radius fixed to that holds the
+// efficiency to about 1e-8.
 constexpr double kRadiusTolerance = 1e-4;
 
 // The fall of the obliquity factor (1 + cos theta) / 2 at the rim in dB.
@@ -43,37 +43,6 @@ double obliquityFallDb(double edgeAngleDegrees) {
 
 // The coarse scan of the bracket before the refinement.
 constexpr int kScanSteps = 24;
-
-struct Refined {
-    double radius;
-    double efficiency;
-};
-
-// The maximum of f inside [low, high] by golden section, f taken to be
-// unimodal there: the best point it evaluated.
-template <class F>
-Refined goldenSection(F&& f, double low, double high) {
-    double left = high - kInverseGolden * (high - low);
-    double right = low + kInverseGolden * (high - low);
-    double atLeft = f(left);
-    double atRight = f(right);
-    while (high - low > kRadiusTolerance * 0.5 * (high + low)) {
-        if (atLeft >= atRight) {
-            high = right;
-            right = left;
-            atRight = atLeft;
-            left = high - kInverseGolden * (high - low);
-            atLeft = f(left);
-        } else {
-            low = left;
-            left = right;
-            atLeft = atRight;
-            right = low + kInverseGolden * (high - low);
-            atRight = f(right);
-        }
-    }
-    return atLeft >= atRight ? Refined{left, atLeft} : Refined{right, atRight};
-}
 
 // The places of the (at most) two highest local maxima of a scan, ends
 // included.
@@ -158,19 +127,22 @@ std::optional<double> bestApertureRadius(float s, float frequencyGHz, double edg
     for (int i = 0; i <= kScanSteps; ++i) {
         scanned[std::size_t(i)] = efficiency(bracket->smallest + i * step);
     }
-    Refined best{bracket->smallest, -1.0};
+    const auto narrowEnough = [](double low, double high) {
+        return high - low <= kRadiusTolerance * 0.5 * (high + low);
+    };
+    GoldenMaximum best{bracket->smallest, -1.0};
     for (const int peak : highestPeaks(scanned)) {
         const double low = bracket->smallest + std::max(peak - 1, 0) * step;
         const double high = bracket->smallest + std::min(peak + 1, kScanSteps) * step;
-        const Refined refined = goldenSection(efficiency, low, high);
-        if (refined.efficiency > best.efficiency) {
+        const GoldenMaximum refined = goldenSectionMaximum(efficiency, low, high, narrowEnough);
+        if (refined.value > best.value) {
             best = refined;
         }
     }
-    if (best.efficiency < 0.0) {
+    if (best.value < 0.0) {
         return std::nullopt;
     }
-    return best.radius;
+    return best.x;
 }
 
 }  // namespace flaron

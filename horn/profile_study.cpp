@@ -157,19 +157,6 @@ constexpr std::array<OutlineColumn, 2> kOutlineColumns{{
      }},
 }};
 
-template <class Row, std::size_t N>
-std::vector<RunColumn<Row>> columnsOf(const std::array<StudyColumn<Row>, N>& table,
-                                      const LengthUnit& unit) {
-    std::vector<RunColumn<Row>> columns;
-    columns.reserve(N);
-    for (const StudyColumn<Row>& entry : table) {
-        columns.push_back(
-            {entry.length ? columnName(entry.quantity, unit) : std::string(entry.quantity),
-             entry.decimals, std::string(entry.heading), entry.core, &entry, 0});
-    }
-    return columns;
-}
-
 }  // namespace
 
 void checkProfile(const ProfileInputs& inputs) {
@@ -180,11 +167,11 @@ void checkProfile(const ProfileInputs& inputs) {
 }
 
 std::vector<RunColumn<ProfileSlot>> profileColumns(const LengthUnit& unit) {
-    return columnsOf(kProfileColumns, unit);
+    return tableColumns(kProfileColumns, unit);
 }
 
 std::vector<RunColumn<OutlinePoint>> outlineColumns(const LengthUnit& unit) {
-    return columnsOf(kOutlineColumns, unit);
+    return tableColumns(kOutlineColumns, unit);
 }
 
 std::vector<ProfileFigure> profileSummary(const HornProfile& profile, const LengthUnit& unit) {

@@ -362,16 +362,6 @@ constexpr std::array<PatternColumn, 4> kHybridPatternColumns{{
     {"xpol_45_db", false, 3, "xpol 45", true, false, hybridLevel<&HybridPoint::xpol45Db>},
 }};
 
-template <class Row>
-RunColumn<Row> runColumn(const StudyColumn<Row>& entry, const LengthUnit& unit) {
-    return {entry.length ? columnName(entry.quantity, unit) : std::string(entry.quantity),
-            entry.decimals,
-            std::string(entry.heading),
-            entry.core,
-            &entry,
-            0};
-}
-
 template <class Row, std::size_t N>
 void addColumns(std::vector<RunColumn<Row>>& columns, const std::array<StudyColumn<Row>, N>& table,
                 const LengthUnit& unit) {

@@ -121,6 +121,29 @@ std::vector<RunColumn<FeedRow>> feedColumns(const LengthUnit& unit);
 // The name of a quantity's column in a unit: aperture_radius_mm.
 std::string columnName(std::string_view quantity, const LengthUnit& unit);
 
+// A table entry as a column of one run in a unit (not per level).
+template <class Row>
+RunColumn<Row> runColumn(const StudyColumn<Row>& entry, const LengthUnit& unit) {
+    return {entry.length ? columnName(entry.quantity, unit) : std::string(entry.quantity),
+            entry.decimals,
+            std::string(entry.heading),
+            entry.core,
+            &entry,
+            0};
+}
+
+// Every entry of a table (none per level) as the columns of one run.
+template <class Row, std::size_t N>
+std::vector<RunColumn<Row>> tableColumns(const std::array<StudyColumn<Row>, N>& table,
+                                         const LengthUnit& unit) {
+    std::vector<RunColumn<Row>> columns;
+    columns.reserve(N);
+    for (const StudyColumn<Row>& entry : table) {
+        columns.push_back(runColumn(entry, unit));
+    }
+    return columns;
+}
+
 // The row values of a run's columns.
 template <class Row>
 std::vector<StudyCell> rowCells(const std::vector<RunColumn<Row>>& columns, const Row& row,

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "numeric/first_crossing.hpp"
+#include "numeric/golden_section.hpp"
 #include "pattern/beamwidth_at_level.hpp"
 
 namespace flaron {
@@ -19,7 +20,6 @@ constexpr double kDegree = kPi / 180.0;
 constexpr double kScanStepInKa = 1.0 / 6.0;
 constexpr double kCoarsestScan = 0.25 * kDegree;
 constexpr double kPeakTolerance = 0.01 * kDegree;
-constexpr double kInverseGolden = 0.6180339887498949;
 
 double crossPolarMagnitude(const HybridFarField& pattern, double theta) {
     return std::abs(HybridFarField::crossPolar(pattern.field(theta), kPi / 4.0));
@@ -45,30 +45,12 @@ CrossPolarPeak crossPolarPeak(const HybridFarField& pattern) {
         return {-std::numeric_limits<double>::infinity(), 0.0};
     }
     // Golden section on the lobe around the best sample.
-    double low = std::max(bestTheta - step, 0.0);
-    double high = std::min(bestTheta + step, kPi / 2.0);
-    double left = high - kInverseGolden * (high - low);
-    double right = low + kInverseGolden * (high - low);
-    double atLeft = crossPolarMagnitude(pattern, left);
-    double atRight = crossPolarMagnitude(pattern, right);
-    while (high - low > kPeakTolerance / 10.0) {
-        if (atLeft >= atRight) {
-            high = right;
-            right = left;
-            atRight = atLeft;
-            left = high - kInverseGolden * (high - low);
-            atLeft = crossPolarMagnitude(pattern, left);
-        } else {
-            low = left;
-            left = right;
-            atLeft = atRight;
-            right = low + kInverseGolden * (high - low);
-            atRight = crossPolarMagnitude(pattern, right);
-        }
-    }
-    const double peakTheta = atLeft >= atRight ? left : right;
-    const double peak = std::max({atLeft, atRight, best});
-    const double thetaAtPeak = peak == best ? bestTheta : peakTheta;
+    const GoldenMaximum refined = goldenSectionMaximum(
+        [&](double theta) { return crossPolarMagnitude(pattern, theta); },
+        std::max(bestTheta - step, 0.0), std::min(bestTheta + step, kPi / 2.0),
+        [](double low, double high) { return high - low <= kPeakTolerance / 10.0; });
+    const double peak = std::max(refined.value, best);
+    const double thetaAtPeak = refined.value >= best ? refined.x : bestTheta;
     return {20.0 * std::log10(peak / std::abs(pattern.axisField().a)), thetaAtPeak / kDegree};
 }
 
