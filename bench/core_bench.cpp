@@ -8,19 +8,19 @@
 #include <limits>
 #include <numbers>
 
-#include "horn/flaron.hpp"
-#include "horn/pattern_method.hpp"
-#include "horn/reflector_feed.hpp"
-#include "horn/table_method.hpp"
-#include "numeric/bessel.hpp"
+#include "classic/aperture_pattern.hpp"
+#include "classic/bessel.hpp"
+#include "classic/phase_centre.hpp"
+#include "classic/table_method.hpp"
+#include "model/pattern_method.hpp"
+#include "model/reflector_feed.hpp"
 #include "numeric/physical_constants.hpp"
 #include "numeric/single.hpp"
-#include "pattern/aperture_pattern.hpp"
 #include "pattern/beamwidth_at_level.hpp"
 #include "pattern/far_field.hpp"
 #include "pattern/hybrid_figures.hpp"
 #include "pattern/hybrid_mode.hpp"
-#include "pattern/phase_centre.hpp"
+#include "study/flaron.hpp"
 
 namespace flaron {
 namespace {

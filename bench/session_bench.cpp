@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "bench/whole_program.hpp"
+#include "classic/table_method.hpp"
 #include "dialogue/dialogue.hpp"
 #include "dialogue/layouts.hpp"
 #include "dialogue/records.hpp"
-#include "horn/table_method.hpp"
 
 namespace {
 

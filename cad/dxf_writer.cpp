@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "cad/half_section.hpp"
-#include "cad/scratch_file.hpp"
+#include "scratch_file.hpp"
 
 namespace flaron::cad {
 namespace {

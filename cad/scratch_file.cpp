@@ -1,4 +1,4 @@
-#include "cad/scratch_file.hpp"
+#include "scratch_file.hpp"
 
 #include <unistd.h>
 

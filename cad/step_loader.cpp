@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "cad/half_section.hpp"
-#include "cad/step_module.hpp"
+#include "step_module.hpp"
 
 namespace flaron::cad {
 namespace {

@@ -21,8 +21,8 @@
 #include <stdexcept>
 
 #include "cad/half_section.hpp"
-#include "cad/scratch_file.hpp"
-#include "cad/step_module.hpp"
+#include "scratch_file.hpp"
+#include "step_module.hpp"
 
 namespace flaron::cad {
 namespace {

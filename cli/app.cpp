@@ -1,4 +1,4 @@
-#include "cli/app.hpp"
+#include "app.hpp"
 
 #include <unistd.h>
 
@@ -17,11 +17,11 @@
 #include <set>
 #include <string>
 
-#include "cli/command_options.hpp"
-#include "cli/commands.hpp"
-#include "cli/report_reader.hpp"
-#include "horn/flaron.hpp"
+#include "command_options.hpp"
+#include "commands.hpp"
 #include "plot/raster.hpp"
+#include "report_reader.hpp"
+#include "study/flaron.hpp"
 
 namespace flaron::cli {
 namespace {

@@ -1,4 +1,4 @@
-#include "cli/command_options.hpp"
+#include "command_options.hpp"
 
 #include <array>
 #include <cmath>

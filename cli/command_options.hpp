@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/commands.hpp"
+#include "commands.hpp"
 
 namespace flaron::cli {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/values.hpp"
-#include "cli/writers.hpp"
+#include "values.hpp"
+#include "writers.hpp"
 
 namespace flaron::cli {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_options.hpp"
+#include "command_options.hpp"
 
 namespace flaron::cli {
 namespace {

@@ -2,9 +2,9 @@
 // edge illumination, an edge taper or the best aperture efficiency, with
 // the row of the largest aperture efficiency marked.
 
-#include "cli/commands.hpp"
-#include "cli/study_parts.hpp"
-#include "cli/study_plots.hpp"
+#include "commands.hpp"
+#include "study_parts.hpp"
+#include "study_plots.hpp"
 
 namespace flaron::cli {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "cli/app.hpp"
+#include "app.hpp"
 #include "dialogue/program.hpp"
 
 namespace {

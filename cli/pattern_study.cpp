@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <numbers>
 
-#include "cli/commands.hpp"
-#include "cli/study_parts.hpp"
-#include "cli/study_plots.hpp"
-#include "cli/thinning.hpp"
+#include "commands.hpp"
+#include "study_parts.hpp"
+#include "study_plots.hpp"
+#include "thinning.hpp"
 
 namespace flaron::cli {
 namespace {

@@ -1,6 +1,6 @@
 // The plot command: a report file of the dialogue, drawn.
 
-#include "cli/command_options.hpp"
+#include "command_options.hpp"
 
 namespace flaron::cli {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_options.hpp"
+#include "command_options.hpp"
 
 namespace flaron::cli {
 namespace {

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "cad/half_section.hpp"
-#include "cli/commands.hpp"
-#include "cli/study_parts.hpp"
-#include "cli/study_plots.hpp"
+#include "commands.hpp"
+#include "study_parts.hpp"
+#include "study_plots.hpp"
 
 namespace flaron::cli {
 namespace {

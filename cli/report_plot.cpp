@@ -13,12 +13,12 @@
 #include <iterator>
 #include <vector>
 
-#include "cli/commands.hpp"
-#include "cli/report_reader.hpp"
-#include "cli/study_parts.hpp"
-#include "cli/study_plots.hpp"
-#include "cli/thinning.hpp"
+#include "commands.hpp"
 #include "plot/raster.hpp"
+#include "report_reader.hpp"
+#include "study_parts.hpp"
+#include "study_plots.hpp"
+#include "thinning.hpp"
 
 namespace flaron::cli {
 namespace {

@@ -1,4 +1,4 @@
-#include "cli/report_reader.hpp"
+#include "report_reader.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-#include "cli/thinning.hpp"
+#include "thinning.hpp"
 
 namespace flaron::cli {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "cli/commands.hpp"
-#include "cli/study_parts.hpp"
-#include "cli/study_plots.hpp"
+#include "commands.hpp"
+#include "study_parts.hpp"
+#include "study_plots.hpp"
 
 namespace flaron::cli {
 namespace {

@@ -1,4 +1,4 @@
-#include "cli/run_summary.hpp"
+#include "run_summary.hpp"
 
 #include <cstdint>
 #include <cstring>

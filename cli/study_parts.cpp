@@ -1,4 +1,4 @@
-#include "cli/study_parts.hpp"
+#include "study_parts.hpp"
 
 #include <unistd.h>
 
@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "cli/thinning.hpp"
 #include "plot/raster.hpp"
+#include "thinning.hpp"
 
 namespace flaron::cli {
 

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/commands.hpp"
-#include "cli/output.hpp"
-#include "cli/values.hpp"
-#include "cli/writers.hpp"
-#include "horn/flaron.hpp"
+#include "commands.hpp"
+#include "output.hpp"
 #include "plot/figure.hpp"
+#include "study/flaron.hpp"
+#include "values.hpp"
+#include "writers.hpp"
 
 namespace flaron::cli {
 

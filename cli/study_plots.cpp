@@ -1,4 +1,4 @@
-#include "cli/study_plots.hpp"
+#include "study_plots.hpp"
 
 #include <array>
 #include <cmath>

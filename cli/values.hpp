@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "horn/flaron.hpp"
+#include "study/flaron.hpp"
 
 namespace flaron::cli {
 

@@ -1,4 +1,4 @@
-#include "cli/writers.hpp"
+#include "writers.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "cli/values.hpp"
+#include "values.hpp"
 
 namespace flaron::cli {
 namespace {

@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-#include "cli/output.hpp"
-#include "cli/run_summary.hpp"
-#include "cli/values.hpp"
+#include "output.hpp"
+#include "run_summary.hpp"
+#include "values.hpp"
 
 namespace flaron::cli {
 

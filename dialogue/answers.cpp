@@ -1,12 +1,12 @@
-#include "dialogue/answers.hpp"
+#include "answers.hpp"
 
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <system_error>
 
-#include "dialogue/error_stop.hpp"
-#include "dialogue/layouts.hpp"
+#include "error_stop.hpp"
+#include "layouts.hpp"
 
 namespace flaron {
 namespace {

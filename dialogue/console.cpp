@@ -1,4 +1,4 @@
-#include "dialogue/console.hpp"
+#include "console.hpp"
 
 namespace flaron {
 namespace {

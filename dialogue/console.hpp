@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/records.hpp"
+#include "records.hpp"
 
 namespace flaron {
 

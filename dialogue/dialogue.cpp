@@ -1,10 +1,10 @@
-#include "dialogue/dialogue.hpp"
+#include "dialogue.hpp"
 
 #include <cstddef>
 #include <string_view>
 #include <utility>
 
-#include "dialogue/layouts.hpp"
+#include "layouts.hpp"
 #include "numeric/single.hpp"
 
 namespace flaron {

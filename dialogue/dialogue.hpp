@@ -11,10 +11,10 @@
 #include <span>
 #include <string>
 
-#include "dialogue/answers.hpp"
-#include "dialogue/console.hpp"
-#include "dialogue/report_file.hpp"
-#include "horn/table_method.hpp"
+#include "answers.hpp"
+#include "classic/table_method.hpp"
+#include "console.hpp"
+#include "report_file.hpp"
 
 namespace flaron {
 

@@ -1,4 +1,4 @@
-#include "dialogue/error_stop.hpp"
+#include "error_stop.hpp"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "dialogue/layouts.hpp"
+#include "layouts.hpp"
 
 #include <array>
 

@@ -1,11 +1,11 @@
-#include "dialogue/posix_io.hpp"
+#include "posix_io.hpp"
 
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 
-#include "dialogue/error_stop.hpp"
+#include "error_stop.hpp"
 
 namespace flaron {
 namespace {

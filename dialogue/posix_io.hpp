@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string>
 
-#include "dialogue/answers.hpp"
-#include "dialogue/console.hpp"
+#include "answers.hpp"
+#include "console.hpp"
 
 namespace flaron {
 

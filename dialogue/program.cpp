@@ -8,8 +8,9 @@
 #include <new>
 #include <string>
 
-#include "dialogue/error_stop.hpp"
-#include "dialogue/posix_io.hpp"
+#include "console_program.hpp"
+#include "error_stop.hpp"
+#include "posix_io.hpp"
 
 namespace flaron {
 namespace {

@@ -1,4 +1,4 @@
-#include "dialogue/records.hpp"
+#include "records.hpp"
 
 #include <array>
 #include <cassert>

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/layouts.hpp"
+#include "layouts.hpp"
 
 namespace flaron {
 

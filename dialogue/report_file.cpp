@@ -1,4 +1,4 @@
-#include "dialogue/report_file.hpp"
+#include "report_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "dialogue/answers.hpp"
-#include "dialogue/error_stop.hpp"
+#include "answers.hpp"
+#include "error_stop.hpp"
 
 namespace flaron {
 

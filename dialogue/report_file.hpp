@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/records.hpp"
+#include "records.hpp"
 
 namespace flaron {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "horn/flaron.hpp"
+#include "study/flaron.hpp"
 
 namespace flaron::python {
 

@@ -13,7 +13,7 @@
 
 #include "arguments.hpp"
 #include "docstrings.hpp"
-#include "horn/flaron.hpp"
+#include "study/flaron.hpp"
 #include "study_result.hpp"
 
 namespace flaron::python {

@@ -1,4 +1,4 @@
-#include "pattern/aperture_pattern.hpp"
+#include "classic/aperture_pattern.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "numeric/quadrature.hpp"
+#include "classic/quadrature.hpp"
 
 namespace flaron {
 namespace {

@@ -12,8 +12,8 @@
 #include <numbers>
 #include <vector>
 
-#include "design/beamwidth.hpp"
-#include "design/universal_tables.hpp"
+#include "classic/beamwidth.hpp"
+#include "classic/universal_tables.hpp"
 #include "numeric/first_crossing.hpp"
 
 namespace flaron {

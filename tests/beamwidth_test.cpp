@@ -1,4 +1,4 @@
-#include "design/beamwidth.hpp"
+#include "classic/beamwidth.hpp"
 
 #include <gtest/gtest.h>
 

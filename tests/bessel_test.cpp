@@ -1,4 +1,4 @@
-#include "numeric/bessel.hpp"
+#include "classic/bessel.hpp"
 
 #include <gtest/gtest.h>
 

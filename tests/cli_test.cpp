@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "classic/table_method.hpp"
 #include "cli_runs.hpp"
 #include "dialogue/dialogue.hpp"
-#include "horn/radiation_pattern.hpp"
-#include "horn/table_method.hpp"
+#include "model/radiation_pattern.hpp"
 #include "program_runner.hpp"
 
 namespace flaron::testing {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/console_program.hpp"
 #include "dialogue/error_stop.hpp"
-#include "dialogue/program.hpp"
 
 namespace flaron {
 namespace {

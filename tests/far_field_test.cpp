@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "design/universal_tables.hpp"
+#include "classic/universal_tables.hpp"
 #include "numeric/gauss_legendre_rule.hpp"
 
 namespace flaron {

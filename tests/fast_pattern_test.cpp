@@ -14,11 +14,11 @@
 #include <limits>
 #include <random>
 
-#include "numeric/interpolation.hpp"
+#include "classic/aperture_pattern.hpp"
+#include "classic/interpolation.hpp"
+#include "classic/phase_centre.hpp"
 #include "numeric/physical_constants.hpp"
 #include "numeric/single.hpp"
-#include "pattern/aperture_pattern.hpp"
-#include "pattern/phase_centre.hpp"
 
 namespace flaron {
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "horn/reflector_feed.hpp"
+#include "model/reflector_feed.hpp"
 
 namespace flaron {
 namespace {

@@ -3,7 +3,7 @@
 // own pattern, the best aperture efficiency against scans of the radius,
 // and the marking of the best row.
 
-#include "horn/feed_study.hpp"
+#include "study/feed_study.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <iostream>
 #include <vector>
 
-#include "horn/reflector_feed.hpp"
-#include "horn/table_method.hpp"
+#include "classic/table_method.hpp"
+#include "model/reflector_feed.hpp"
 
 namespace flaron {
 namespace {

@@ -1,4 +1,4 @@
-#include "design/gain.hpp"
+#include "classic/gain.hpp"
 
 #include <gtest/gtest.h>
 

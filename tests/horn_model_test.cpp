@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include "horn/gaussian_beam.hpp"
-#include "horn/radiation_pattern.hpp"
-#include "horn/reflector_feed.hpp"
+#include "model/gaussian_beam.hpp"
+#include "model/radiation_pattern.hpp"
+#include "model/reflector_feed.hpp"
 #include "pattern/beamwidth_at_level.hpp"
 
 namespace flaron {

@@ -12,8 +12,8 @@
 #include <numbers>
 #include <vector>
 
-#include "horn/hybrid_feed.hpp"
-#include "horn/reflector_feed.hpp"
+#include "model/hybrid_feed.hpp"
+#include "model/reflector_feed.hpp"
 #include "pattern/far_field.hpp"
 #include "pattern/hybrid_far_field.hpp"
 #include "pattern/hybrid_figures.hpp"

@@ -1,4 +1,4 @@
-#include "numeric/interpolation.hpp"
+#include "classic/interpolation.hpp"
 
 #include <gtest/gtest.h>
 

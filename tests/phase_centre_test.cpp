@@ -1,4 +1,4 @@
-#include "pattern/phase_centre.hpp"
+#include "classic/phase_centre.hpp"
 
 #include <gtest/gtest.h>
 

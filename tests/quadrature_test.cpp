@@ -1,4 +1,4 @@
-#include "numeric/quadrature.hpp"
+#include "classic/quadrature.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "horn/flaron.hpp"
+#include "study/flaron.hpp"
 
 namespace flaron {
 namespace {

@@ -1,4 +1,4 @@
-#include "design/universal_tables.hpp"
+#include "classic/universal_tables.hpp"
 
 #include <gtest/gtest.h>
 

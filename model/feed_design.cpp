@@ -1,0 +1,148 @@
+#include "model/feed_design.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "classic/table_method.hpp"
+#include "model/horn.hpp"
+#include "model/reflector_feed.hpp"
+#include "numeric/golden_section.hpp"
+#include "numeric/single.hpp"
+#include "pattern/beamwidth_at_level.hpp"
+
+namespace flaron {
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+
+// The bracket of the best radius, in dB of feed taper at the rim: below 3 dB
+// most of the power spills past the rim, beyond 30 dB the dish is lit by a
+// beam far narrower than it; the best lies near 11 dB of edge illumination.
+constexpr double kLeastBracketTaperDb = 3.0;
+constexpr double kDeepestBracketTaperDb = 30.0;
+// Where a rim lies so far off the axis that the obliquity factor alone
+// falls more than 3 dB there, the bracket starts this far above that fall:
+// the smallest horns, whose aperture pattern is all but flat.
+constexpr double kAboveObliquityDb = 0.1;
+// Where the main lobe stops short of 30 dB (its first minimum filled in by
+// the phase error), the bracket ends at the deepest whole dB it reaches.
+constexpr double kBracketLevelStepDb = 1.0;
+
+// Golden section stops when the interval is 1e-4 of the radius wide. The
+// efficiency is flat at its maximum, so a radius fixed to that holds the
+// efficiency to about 1e-8.
+constexpr double kRadiusTolerance = 1e-4;
+
+// The fall of the obliquity factor (1 + cos theta) / 2 at the rim in dB.
+double obliquityFallDb(double edgeAngleDegrees) {
+    return -20.0 * std::log10((1.0 + std::cos(edgeAngleDegrees * kDegree)) / 2.0);
+}
+
+// The coarse scan of the bracket before the refinement.
+constexpr int kScanSteps = 24;
+
+// The places of the (at most) two highest local maxima of a scan, ends
+// included.
+template <std::size_t N>
+std::vector<int> highestPeaks(const std::array<double, N>& scanned) {
+    std::vector<int> peaks;
+    for (std::size_t i = 0; i < N; ++i) {
+        const bool aboveLeft = i == 0 || scanned[i] >= scanned[i - 1];
+        const bool aboveRight = i + 1 == N || scanned[i] >= scanned[i + 1];
+        if (aboveLeft && aboveRight) {
+            peaks.push_back(int(i));
+        }
+    }
+    std::sort(peaks.begin(), peaks.end(), [&](int first, int second) {
+        return scanned[std::size_t(first)] > scanned[std::size_t(second)];
+    });
+    constexpr std::size_t kRefinedPeaks = 2;
+    if (peaks.size() > kRefinedPeaks) {
+        peaks.resize(kRefinedPeaks);
+    }
+    return peaks;
+}
+
+}  // namespace
+
+float edgeAngleOfFOverD(float fOverD) {
+    return single(2.0 * std::atan(1.0 / (4.0 * double(fOverD))) / kDegree);
+}
+
+double spaceLossDb(double edgeAngleDegrees) {
+    // The same fall as the obliquity factor's: (1 + cos) / 2 = cos^2(theta / 2).
+    return obliquityFallDb(edgeAngleDegrees);
+}
+
+std::optional<double> apertureRadiusForTaper(float s, double edgeAngleDegrees, double taperDb) {
+    // A taper T at the rim is a full beamwidth of 2 theta_e at level T.
+    return apertureRadiusForBeamwidth(s, 2.0 * edgeAngleDegrees, taperDb);
+}
+
+std::optional<RadiusBracket> bestRadiusBracket(float s, double edgeAngleDegrees) {
+    const double least =
+        std::fmax(kLeastBracketTaperDb, obliquityFallDb(edgeAngleDegrees) + kAboveObliquityDb);
+    const std::optional<double> smallest = apertureRadiusForTaper(s, edgeAngleDegrees, least);
+    if (!smallest) {
+        return std::nullopt;
+    }
+    for (double level = kDeepestBracketTaperDb; level > least; level -= kBracketLevelStepDb) {
+        const std::optional<double> largest = apertureRadiusForTaper(s, edgeAngleDegrees, level);
+        if (largest && *largest > *smallest) {
+            return RadiusBracket{*smallest, *largest};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<double> apertureEfficiencyAt(float s, float frequencyGHz, double edgeAngleDegrees,
+                                           double radiusWavelengths) {
+    const DesignedHorn designed = hornOfRadius(s, frequencyGHz, single(radiusWavelengths));
+    const Horn horn{frequencyGHz, designed.apertureRadius, designed.slantRadius};
+    const HornResult<FeedFigures> feed =
+        reflectorFeed(horn, edgeAngleDegrees, designed.phaseCentre);
+    if (!feed) {
+        return std::nullopt;
+    }
+    return feed.value().apertureEfficiency;
+}
+
+std::optional<double> bestApertureRadius(float s, float frequencyGHz, double edgeAngleDegrees) {
+    const std::optional<RadiusBracket> bracket = bestRadiusBracket(s, edgeAngleDegrees);
+    if (!bracket) {
+        return std::nullopt;
+    }
+    // A radius whose far field is not resolved ranks below every other.
+    const auto efficiency = [&](double radius) {
+        return apertureEfficiencyAt(s, frequencyGHz, edgeAngleDegrees, radius).value_or(-1.0);
+    };
+    // With a large phase error the efficiency can rise twice across the
+    // bracket (the phase efficiency dips between), so a coarse scan finds
+    // the peaks first and golden section refines the two highest.
+    const double step = (bracket->largest - bracket->smallest) / kScanSteps;
+    std::array<double, kScanSteps + 1> scanned{};
+    for (int i = 0; i <= kScanSteps; ++i) {
+        scanned[std::size_t(i)] = efficiency(bracket->smallest + i * step);
+    }
+    const auto narrowEnough = [](double low, double high) {
+        return high - low <= kRadiusTolerance * 0.5 * (high + low);
+    };
+    GoldenMaximum best{bracket->smallest, -1.0};
+    for (const int peak : highestPeaks(scanned)) {
+        const double low = bracket->smallest + std::max(peak - 1, 0) * step;
+        const double high = bracket->smallest + std::min(peak + 1, kScanSteps) * step;
+        const GoldenMaximum refined = goldenSectionMaximum(efficiency, low, high, narrowEnough);
+        if (refined.value > best.value) {
+            best = refined;
+        }
+    }
+    if (best.value < 0.0) {
+        return std::nullopt;
+    }
+    return best.x;
+}
+
+}  // namespace flaron
