@@ -17,11 +17,10 @@
 #include <set>
 #include <string>
 
-#include "command_options.hpp"
-#include "commands.hpp"
-#include "plot/raster.hpp"
-#include "report_reader.hpp"
+#include "output.hpp"
 #include "study/flaron.hpp"
+#include "study_command.hpp"
+#include "writers.hpp"
 
 namespace flaron::cli {
 namespace {
@@ -93,19 +92,25 @@ void checkArguments(const CLI::App& command, int argc, char** argv) {
     }
 }
 
-// The command line of one run: its options, its commands, and how it ends.
+// The command line of one run: its options, its commands (one per study,
+// and the plot of a report), and how it ends.
 class CommandLine {
 public:
     CommandLine(int argc, char** argv, bool standardOutputClosed)
         : argc_(argc), argv_(argv), standardOutputClosed_(standardOutputClosed) {
         app_.set_version_flag("--version", "flaron " FLARON_VERSION);
         app_.require_subcommand(1);
-        design_ = addDesignCommand(app_, designTyped_);
-        response_ = addResponseCommand(app_, responseTyped_);
-        pattern_ = addPatternCommand(app_, patternTyped_);
-        feed_ = addFeedCommand(app_, feedTyped_);
-        profile_ = addProfileCommand(app_, profileTyped_);
-        plot_ = addPlotCommand(app_, plotTyped_);
+        for (const StudyDescription* study : studyDescriptions()) {
+            studies_.push_back(addStudyCommand(app_, *study));
+        }
+        plot_ = app_.add_subcommand(
+            "plot",
+            "draw every table of a report file of the dialogue as an SVG, PNG or PDF document");
+        plot_->add_option("report", plotReport_, "the report file")->required()->type_name("FILE");
+        plot_
+            ->add_option("-o,--output", plotOutput_,
+                         "the document: .svg, .png or .pdf (default: the report's name with .svg)")
+            ->type_name("FILE");
     }
 
     int run() {
@@ -130,7 +135,7 @@ public:
 
 private:
     std::string commandName() const {
-        for (const CLI::App* command : {design_, response_, pattern_, feed_, profile_, plot_}) {
+        for (const CLI::App* command : app_.get_subcommands({})) {
             if (command->parsed()) {
                 return command->get_name();
             }
@@ -169,12 +174,17 @@ private:
             }
             return std::nullopt;
         }
-        if (first != "design" && first != "response" && first != "pattern" && first != "feed" &&
-            first != "profile" && first != "plot") {
+        const CLI::App* command = nullptr;
+        for (const CLI::App* candidate : app_.get_subcommands({})) {
+            if (candidate->get_name() == first) {
+                command = candidate;
+            }
+        }
+        if (command == nullptr) {
             return "unknown command '" + first + "'";
         }
         try {
-            checkArguments(*app_.get_subcommand(first), argc_, argv_);
+            checkArguments(*command, argc_, argv_);
         } catch (const UsageError& error) {
             return std::string(error.what());
         }
@@ -184,9 +194,9 @@ private:
     // The arguments no option took, in the order they were given,
     // whichever part of CLI11 kept them.
     std::string extras() const {
-        std::multiset<std::string> left;
-        for (const CLI::App* command : std::initializer_list<const CLI::App*>{
-                 &app_, design_, response_, pattern_, feed_, plot_}) {
+        const std::vector<std::string> remaining = app_.remaining();
+        std::multiset<std::string> left(remaining.begin(), remaining.end());
+        for (const CLI::App* command : app_.get_subcommands({})) {
             for (const std::string& extra : command->remaining()) {
                 left.insert(extra);
             }
@@ -205,22 +215,17 @@ private:
     int runCommand() const {
         try {
             if (plot_->parsed()) {
-                plotReport(plotTyped_.report, plotTyped_.output);
-            } else if (design_->parsed()) {
-                runDesignCommand(designTyped_, *design_);
-            } else if (response_->parsed()) {
-                runResponseCommand(responseTyped_, *response_);
-            } else if (feed_->parsed()) {
-                runFeedCommand(feedTyped_, *feed_);
-            } else if (profile_->parsed()) {
-                runProfileCommand(profileTyped_, *profile_);
-            } else {
-                runPatternCommand(patternTyped_, *pattern_);
+                plotReport(plotReport_, plotOutput_);
+            }
+            for (const std::unique_ptr<StudyCommand>& study : studies_) {
+                if (study->app->parsed()) {
+                    runStudyCommand(*study);
+                }
             }
         } catch (const UsageError& error) {
             return refuse(error.what());
         } catch (const InputError& error) {
-            return refuse(messageOf(error));
+            return refuse(inputErrorMessage(error, Spelling::CommandLine));
         } catch (const std::bad_alloc&) {
             // The outputs' temporary files went with the unwinding.
             std::cerr << "flaron: out of memory\n";
@@ -240,19 +245,10 @@ private:
         "FLARON: conical corrugated horns designed to a beamwidth.\n"
         "Without a command, flaron runs its console dialogue.",
         "flaron"};
-    // Each command's options as typed (CLI11 writes them as it parses).
-    DesignCommand designTyped_;
-    ResponseCommand responseTyped_;
-    PatternCommand patternTyped_;
-    FeedCommand feedTyped_;
-    ProfileCommand profileTyped_;
-    PlotCommand plotTyped_;
-    CLI::App* design_ = nullptr;
-    CLI::App* response_ = nullptr;
-    CLI::App* pattern_ = nullptr;
-    CLI::App* feed_ = nullptr;
-    CLI::App* profile_ = nullptr;
+    std::vector<std::unique_ptr<StudyCommand>> studies_;
     CLI::App* plot_ = nullptr;
+    std::string plotReport_;
+    std::string plotOutput_;
 };
 
 }  // namespace

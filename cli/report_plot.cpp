@@ -13,10 +13,10 @@
 #include <iterator>
 #include <vector>
 
-#include "commands.hpp"
+#include "output.hpp"
 #include "plot/raster.hpp"
 #include "report_reader.hpp"
-#include "study_parts.hpp"
+#include "study_command.hpp"
 #include "study_plots.hpp"
 #include "thinning.hpp"
 
@@ -194,7 +194,8 @@ void plotReport(const std::string& reportPath, std::string plotPath) {
     const Report report = readReportFile(reportPath);
     const std::vector<plot::Figure> figures = reportFigures(report);
     Output output(plotPath);
-    output.write(plotBytes(plotPath, {figures, "flaron plot of " + reportPath}));
+    output.write(plot::renderDocument(plot::renderSvg(figures, "flaron plot of " + reportPath),
+                                      *plot::documentFormatOf(plotPath)));
     output.commit();
     const std::string wrote = "flaron: wrote " + plotPath + "\n";
     [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, wrote.data(), wrote.size());

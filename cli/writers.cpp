@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "values.hpp"
-
 namespace flaron::cli {
 namespace {
 
@@ -17,18 +15,6 @@ constexpr int kLeastTableWidth = 8;
 constexpr int kColumnGap = 1;
 
 }  // namespace
-
-nlohmann::ordered_json jsonValue(const Cell& cell) {
-    if (std::holds_alternative<bool>(cell)) {
-        return std::get<bool>(cell);
-    }
-    if (const auto* word = std::get_if<StudyWord>(&cell)) {
-        return std::string(*word);
-    }
-    // A float prints as its shortest decimal; none and infinities are null.
-    const double value = decimalValue(cell);
-    return std::isfinite(value) ? nlohmann::ordered_json(value) : nlohmann::ordered_json(nullptr);
-}
 
 namespace {
 
@@ -43,7 +29,7 @@ public:
         }
         output_.write(line + "\n");
     }
-    void row(const std::vector<Cell>& cells) override {
+    void row(std::span<const Cell> cells) override {
         std::string line;
         for (std::size_t i = 0; i < cells.size(); ++i) {
             line += i == 0 ? "" : ",";
@@ -74,7 +60,7 @@ public:
         }
         output_.write(trimRight(names) + "\n" + trimRight(units) + "\n");
     }
-    void row(const std::vector<Cell>& cells) override {
+    void row(std::span<const Cell> cells) override {
         std::string line;
         for (std::size_t i = 0; i < cells.size(); ++i) {
             line += pad(fixed(cells[i], columns_[i].decimals), widthOf(columns_[i]));
@@ -188,7 +174,7 @@ public:
         head += "  \"rows\": [";
         output_.write(head);
     }
-    void row(const std::vector<Cell>& cells) override {
+    void row(std::span<const Cell> cells) override {
         nlohmann::ordered_json object = nlohmann::ordered_json::object();
         for (std::size_t i = 0; i < cells.size(); ++i) {
             object[columns_[i].name] = jsonValue(cells[i]);
@@ -254,7 +240,7 @@ private:
                 text += firstKey ? "" : ",\n";
                 firstKey = false;
                 text += "      \"" + key + "\": ";
-                const Range* range = streamedRange(key);
+                const Sweep* range = streamedRange(key);
                 if (range == nullptr) {
                     text += indented(value, 3);
                     continue;
@@ -277,7 +263,7 @@ private:
         }
         output_.write(text + "\n  }");
     }
-    const Range* streamedRange(const std::string& key) const {
+    const Sweep* streamedRange(const std::string& key) const {
         for (const auto& [name, range] : description_.streamedRanges) {
             if (name == key) {
                 return &range;
@@ -297,24 +283,37 @@ private:
 
 }  // namespace
 
-Format parseFormat(const std::string& typed) {
-    const std::string text = lowerCase(typed);
-    if (text == "table") {
-        return Format::Table;
+std::optional<Format> formatNamed(std::string_view word) {
+    constexpr std::array<std::pair<std::string_view, Format>, 5> kFormats{
+        {{"table", Format::Table},
+         {"csv", Format::Csv},
+         {"json", Format::Json},
+         {"cut", Format::Cut},
+         {"outline", Format::Outline}}};
+    for (const auto& [name, format] : kFormats) {
+        if (name == word) {
+            return format;
+        }
     }
-    if (text == "csv") {
-        return Format::Csv;
+    return std::nullopt;
+}
+
+void CutWriter::begin(const CutHeader& header) {
+    std::array<char, 160> line{};
+    output_.write(header.title + "\n");
+    std::snprintf(line.data(), line.size(), "%.10E %.10E %zu %.10E 3 1 2\n", header.thetaStart,
+                  header.thetaStep, header.count, header.phiDegrees);
+    output_.write(line.data());
+}
+
+void CutWriter::values(std::span<const CutValue> values) {
+    std::array<char, 160> line{};
+    for (const CutValue& value : values) {
+        std::snprintf(line.data(), line.size(), "%18.10E%18.10E%18.10E%18.10E\n", value.co.real(),
+                      value.co.imag(), value.cross.real(), value.cross.imag());
+        output_.write(line.data());
     }
-    if (text == "json") {
-        return Format::Json;
-    }
-    if (text == "cut") {
-        return Format::Cut;
-    }
-    if (text == "outline") {
-        return Format::Outline;
-    }
-    throw UsageError("--format: '" + typed + "' is none of table, csv, json, cut, outline");
+    output_.rowDone();
 }
 
 std::unique_ptr<RowWriter> makeRowWriter(Format format, Output& output,

@@ -6,6 +6,9 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <variant>
@@ -13,21 +16,20 @@
 
 #include "output.hpp"
 #include "run_summary.hpp"
-#include "values.hpp"
+#include "study/flaron.hpp"
 
 namespace flaron::cli {
 
-// A value of a row (horn/study_cell.hpp).
+// A value of a row.
 using Cell = StudyCell;
+using flaron::Column;
 using flaron::shortestDecimal;
 
-struct Column {
-    std::string name;  // snake_case with its unit suffix, as in CSV and JSON
-    int decimals;      // in the table format
-    // The table's heading over its unit line ("aperture" over "mm"); empty:
-    // the name without its unit suffix.
-    std::string heading{};
-    bool core = true;  // shown by the table format when --columns is not given
+// A wrong option or value of the command line itself: the message names the
+// option and what is wrong.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // What the JSON says besides the rows, and the table's footer.
@@ -39,31 +41,39 @@ struct RunDescription {
     // Ranges of inputs.used, by key, whose "values" the JSON writer lists
     // value by value as it writes them, so that a range of millions of
     // values is never held: inputs.used[key] holds its start, stop and step.
-    std::vector<std::pair<std::string, Range>> streamedRanges{};
+    std::vector<std::pair<std::string, Sweep>> streamedRanges{};
 };
 
 class RowWriter {
 public:
     virtual ~RowWriter() = default;
     virtual void begin(const std::vector<Column>& columns) = 0;
-    virtual void row(const std::vector<Cell>& cells) = 0;
+    virtual void row(std::span<const Cell> cells) = 0;
     // After the last row: the warnings of the run, and its summary (the
     // JSON's) and footer lines (the table's).
     virtual void finish(const std::vector<std::string>& warnings, const RunSummary& summary) = 0;
 };
 
 // Cut: a pattern's reflector-code file; Outline: a profile's half-section
-// as CSV.
+// as CSV. The formats of a study are table, csv, json and its views.
 enum class Format { Table, Csv, Json, Cut, Outline };
-Format parseFormat(const std::string& typed);
+// The format of a word (lower case), none for another.
+std::optional<Format> formatNamed(std::string_view word);
 
 // The writer of a format (table, csv or json) onto an output.
 std::unique_ptr<RowWriter> makeRowWriter(Format format, Output& output,
                                          const RunDescription& description);
 
-// A cell as a JSON value: a float as the double nearest its shortest
-// decimal (so that it prints as that decimal), a double as it is, a flag as a
-// boolean, none and infinities as null.
-nlohmann::ordered_json jsonValue(const Cell& cell);
+// A reflector code's .cut file: each cut's text line and header line, then
+// its field values, written as they come.
+class CutWriter {
+public:
+    explicit CutWriter(Output& output) : output_(output) {}
+    void begin(const CutHeader& header);
+    void values(std::span<const CutValue> values);
+
+private:
+    Output& output_;
+};
 
 }  // namespace flaron::cli

@@ -1,19 +1,20 @@
-// Fuzz target for the command line's value parsing: numbers, infinities,
-// lists, ranges, units and formats, from any option text. Each must give a
-// value that keeps its promises or refuse the text with a UsageError;
-// nothing else (no crash, no hang, no other exception).
+// Fuzz target for the parsing of the values the command line types:
+// numbers, infinities, lists, ranges, units and formats, from any option
+// text. Each must give a value that keeps its promises or refuse the text
+// with an InputError; nothing else (no crash, no hang, no other exception).
 
 #include <cmath>
 #include <string>
 #include <string_view>
 
-#include "cli/values.hpp"
 #include "cli/writers.hpp"
 #include "fuzz/fuzz_input.hpp"
+#include "study/columns.hpp"
+#include "study/values.hpp"
 
 namespace {
 
-using namespace flaron::cli;
+using namespace flaron;
 
 void check(bool promise) {
     if (!promise) {
@@ -35,7 +36,7 @@ void parseAs(unsigned char kind, std::string_view text) {
             }
             break;
         case 3: {
-            const Range range = parseRange(text, "x");
+            const Sweep range = parseRange(text, "x");
             check(range.step != 0.0f);
             const std::size_t rows = range.count();
             check(rows >= 1);
@@ -52,7 +53,7 @@ void parseAs(unsigned char kind, std::string_view text) {
             break;
         }
         case 5:
-            parseFormat(std::string(text));
+            static_cast<void>(cli::formatNamed(text));
             break;
         default:
             check(levelName(parseNumber(text, "x")).find('.') == std::string::npos);
@@ -68,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     try {
         parseAs(data[0], text);
-    } catch (const UsageError&) {
-        // refused, with a message naming the option
+    } catch (const InputError&) {
+        // refused, with a message naming the parameter
     }
     return 0;
 }

@@ -2,126 +2,238 @@
 
 #include <pybind11/numpy.h>
 
-#include <array>
-#include <charconv>
-#include <cmath>
-#include <system_error>
+#include <string_view>
+#include <vector>
 
 namespace flaron::python {
 namespace {
 
-// The keyword of each argument, in Argument's order.
-constexpr std::array<const char*, 33> kKeywordOf{
-    "",
-    "frequency_ghz",
-    "beamwidth_deg",
-    "level_db",
-    "levels_db",
-    "s",
-    "aperture",
-    "slant",
-    "theta_deg",
-    "edge_angle_deg",
-    "method tables",
-    "focus_frequency_ghz",
-    "focus_offset",
-    "f_over_d",
-    "edge_illumination_db",
-    "edge_taper_db",
-    "band_ghz",
-    "fo_factor",
-    "input_radius",
-    "pitch_divisor",
-    "slot_ratio",
-    "converter",
-    "converter_slots",
-    "first_depth",
-    "min_slot_ratio",
-    "shape",
-    "shape_a",
-    "rho",
-    "gamma",
-    "length",
-    "slots",
-    "wall",
-    "slot_depth",
-};
+[[noreturn]] void wrongKind(const Parameter& parameter, std::string_view wanted,
+                            const py::handle& given) {
+    throw py::type_error(std::string(parameter.keyword) + ": takes " + std::string(wanted) +
+                         ", not " + std::string(py::str(py::type::of(given).attr("__name__"))));
+}
+
+// A real number: an int or float (NumPy's too), never a bool, a complex or
+// a string.
+bool isReal(const py::handle& value) {
+    if (py::isinstance<py::bool_>(value) || PyBool_Check(value.ptr()) != 0) {
+        return false;
+    }
+    if (py::isinstance<py::float_>(value) || py::isinstance<py::int_>(value)) {
+        return true;
+    }
+    const py::module_ numpy = py::module_::import("numpy");
+    return py::isinstance(value, numpy.attr("integer")) ||
+           py::isinstance(value, numpy.attr("floating"));
+}
+
+double realOf(const Parameter& parameter, const py::handle& value) {
+    if (!isReal(value)) {
+        wrongKind(parameter, "a number", value);
+    }
+    return value.cast<double>();
+}
+
+// A list, tuple or 1-D array of real numbers.
+std::vector<double> realsOf(const Parameter& parameter, const py::handle& value) {
+    if (py::isinstance<py::str>(value) || py::isinstance<py::bytes>(value)) {
+        wrongKind(parameter, "numbers", value);
+    }
+    const py::array array = py::array::ensure(value);
+    if (!array) {
+        wrongKind(parameter, "numbers", value);
+    }
+    const char kind = array.dtype().kind();
+    if (kind != 'f' && kind != 'i' && kind != 'u') {
+        throw py::type_error(std::string(parameter.keyword) +
+                             ": takes real numbers, not an array of " +
+                             std::string(py::str(array.dtype())));
+    }
+    if (array.ndim() != 1) {
+        throw py::value_error(std::string(parameter.keyword) + ": takes a 1-D list of values");
+    }
+    const auto reals =
+        py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(array);
+    return {reals.data(), reals.data() + reals.size()};
+}
+
+GivenValue sweepOf(const Parameter& parameter, const py::handle& value) {
+    if (isReal(value)) {
+        return value.cast<double>();
+    }
+    if (py::isinstance<py::tuple>(value)) {
+        const py::tuple parts = py::reinterpret_borrow<py::tuple>(value);
+        if (parts.size() != 3) {
+            throw py::value_error(std::string(parameter.keyword) +
+                                  ": a tuple is a range (start, stop, step) of three numbers; "
+                                  "give the values as a list");
+        }
+        return SweepGiven{realOf(parameter, parts[0]), realOf(parameter, parts[1]),
+                          realOf(parameter, parts[2])};
+    }
+    return realsOf(parameter, value);
+}
+
+GivenValue givenOf(const Parameter& parameter, const py::handle& value) {
+    switch (parameter.takes) {
+        case Takes::Number:
+            return realOf(parameter, value);
+        case Takes::NumberOrWord:
+            if (py::isinstance<py::str>(value)) {
+                return value.cast<std::string>();
+            }
+            return realOf(parameter, value);
+        case Takes::Sweep:
+            return sweepOf(parameter, value);
+        case Takes::List:
+            if (isReal(value)) {
+                return value.cast<double>();
+            }
+            return realsOf(parameter, value);
+        case Takes::Word:
+            if (!py::isinstance<py::str>(value)) {
+                wrongKind(parameter, "a word", value);
+            }
+            return value.cast<std::string>();
+        case Takes::Flag:
+            if (!py::isinstance<py::bool_>(value)) {
+                wrongKind(parameter, "True or False", value);
+            }
+            return value.cast<bool>();
+        case Takes::Band:
+            break;
+    }
+    const std::vector<double> pair = realsOf(parameter, value);
+    if (pair.size() != 2) {
+        throw py::value_error(std::string(parameter.keyword) + ": takes (fmin, fmax)");
+    }
+    return BandGiven{pair[0], pair[1]};
+}
+
+std::vector<const Parameter*> pythonParameters(const StudyDescription& study) {
+    std::vector<const Parameter*> parameters;
+    for (const Parameter& parameter : study.parameters) {
+        if (!parameter.commandLineOnly) {
+            parameters.push_back(&parameter);
+        }
+    }
+    return parameters;
+}
+
+// A default as Python writes it: (0, 1, 0.1), [3, 6, 10, 20], 'pattern'.
+std::string pythonDefault(const Parameter& parameter) {
+    if (parameter.takes == Takes::Flag) {
+        return "False";
+    }
+    const std::string_view text = parameter.defaultValue;
+    if (text.empty()) {
+        return "None";
+    }
+    if (parameter.takes == Takes::Word) {
+        return "'" + std::string(text) + "'";
+    }
+    std::string shown(text);
+    const bool range = text.find(':') != std::string_view::npos;
+    const bool list = text.find(',') != std::string_view::npos;
+    for (char& c : shown) {
+        c = c == ':' || c == ',' ? ',' : c;
+    }
+    std::string spaced;
+    for (const char c : shown) {
+        spaced += c;
+        spaced += c == ',' ? " " : "";
+    }
+    return range ? "(" + spaced + ")" : list ? "[" + spaced + "]" : spaced;
+}
+
+// A help text with each {key} written as the study's keyword.
+std::string spelled(std::string_view help, const StudyDescription& study) {
+    std::string text;
+    for (std::size_t i = 0; i < help.size(); ++i) {
+        const std::size_t close = help[i] == '{' ? help.find('}', i) : std::string_view::npos;
+        const Parameter* named = close == std::string_view::npos
+                                     ? nullptr
+                                     : parameterOf(study, help.substr(i + 1, close - i - 1));
+        if (named != nullptr) {
+            text += named->keyword;
+            i = close;
+        } else {
+            text += help[i];
+        }
+    }
+    return text;
+}
 
 }  // namespace
 
-void raiseInputError(const InputError& error) {
-    const std::string keyword = kKeywordOf[static_cast<std::size_t>(error.argument())];
-    throw py::value_error(keyword.empty() ? error.what() : keyword + ": " + error.what());
+Arguments argumentsOf(const StudyDescription& study, const py::args& positional,
+                      const py::kwargs& keywords) {
+    const std::vector<const Parameter*> parameters = pythonParameters(study);
+    Arguments arguments{.spelling = Spelling::Python, .view = {}, .given = {}};
+    if (positional.size() > parameters.size()) {
+        throw py::type_error(std::string(study.name) + "() takes at most " +
+                             std::to_string(parameters.size()) + " arguments");
+    }
+    std::vector<bool> seen(parameters.size(), false);
+    const auto take = [&](std::size_t index, const py::handle& value) {
+        if (seen[index]) {
+            throw py::type_error(std::string(study.name) + "() got two values for " +
+                                 std::string(parameters[index]->keyword));
+        }
+        seen[index] = true;
+        if (!value.is_none()) {
+            arguments.given[std::string(parameters[index]->key)] =
+                givenOf(*parameters[index], value);
+        }
+    };
+    for (std::size_t i = 0; i < positional.size(); ++i) {
+        take(i, positional[i]);
+    }
+    for (const auto& [name, value] : keywords) {
+        const std::string keyword = py::str(name);
+        std::size_t index = 0;
+        while (index < parameters.size() && parameters[index]->keyword != keyword) {
+            ++index;
+        }
+        if (index == parameters.size()) {
+            throw py::type_error(std::string(study.name) + "() got an unexpected keyword '" +
+                                 keyword + "'");
+        }
+        take(index, value);
+    }
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        if (parameters[i]->required && !seen[i]) {
+            throw py::type_error(std::string(study.name) + "() needs " +
+                                 std::string(parameters[i]->keyword));
+        }
+    }
+    return arguments;
 }
 
-float singleOf(double value) {
-    if (!std::isfinite(value)) {
-        return static_cast<float>(value);
+std::string docstringOf(const StudyDescription& study) {
+    const std::vector<const Parameter*> parameters = pythonParameters(study);
+    std::string signature = std::string(study.name) + "(";
+    std::string arguments;
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        const Parameter& parameter = *parameters[i];
+        signature += (i == 0 ? "" : ", ") + std::string(parameter.keyword);
+        if (!parameter.required) {
+            signature += "=" + pythonDefault(parameter);
+        }
+        std::string keyword(parameter.keyword);
+        keyword.resize(std::max<std::size_t>(keyword.size(), 21), ' ');
+        arguments += "  " + keyword + " " + spelled(parameter.help, study) + "\n";
     }
-    std::array<char, 64> text{};
-    const auto written = std::to_chars(text.data(), text.data() + text.size(), value);
-    float single = 0.0f;
-    const auto read = std::from_chars(text.data(), written.ptr, single);
-    if (read.ec == std::errc::result_out_of_range) {
-        return static_cast<float>(value);  // beyond single precision: infinite, or 0
+    std::string help(study.help);
+    if (!help.empty()) {
+        help[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(help[0])));
     }
-    return single;
-}
-
-std::string shownOf(float value) {
-    return shortestDecimal(StudyCell{value});
-}
-
-RangeArgument::RangeArgument(const py::handle& given, Argument argument) {
-    if (py::isinstance<py::tuple>(given) && py::len(given) == 3) {
-        const py::tuple parts = py::reinterpret_borrow<py::tuple>(given);
-        const Sweep sweep{singleOf(parts[0].cast<double>()), singleOf(parts[1].cast<double>()),
-                          singleOf(parts[2].cast<double>())};
-        checkSweep(sweep, argument,
-                   shownOf(sweep.start) + ":" + shownOf(sweep.stop) + ":" + shownOf(sweep.step));
-        sweep_ = sweep;
-        return;
-    }
-    if (py::isinstance<py::float_>(given) || py::isinstance<py::int_>(given)) {
-        values_.push_back(singleOf(given.cast<double>()));  // one value, without NumPy
-        return;
-    }
-    const py::array_t<double, py::array::c_style | py::array::forcecast> array =
-        py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(given);
-    if (!array || array.ndim() > 1 || array.size() == 0) {
-        throw py::value_error(std::string(kKeywordOf[static_cast<std::size_t>(argument)]) +
-                              ": neither (start, stop, step), a 1-D list of values nor one value");
-    }
-    for (py::ssize_t i = 0; i < array.size(); ++i) {
-        values_.push_back(singleOf(array.data()[i]));
-    }
-}
-
-std::vector<float> RangeArgument::values() const {
-    std::vector<float> all;
-    all.reserve(count());
-    for (std::size_t row = 0; row < count(); ++row) {
-        all.push_back(at(row));
-    }
-    return all;
-}
-
-LengthUnit unitOf(const std::string& word) {
-    if (const std::optional<LengthUnit> unit = lengthUnitNamed(word)) {
-        return *unit;
-    }
-    throw py::value_error("unit: '" + word + "' is none of mm, cm, in, m");
-}
-
-Method methodOf(const std::string& word) {
-    const std::string lower = lowerCase(word);
-    if (lower == "pattern") {
-        return Method::Pattern;
-    }
-    if (lower == "tables") {
-        return Method::Tables;
-    }
-    throw py::value_error("method: '" + word + "' is neither pattern nor tables");
+    return signature + ")\n\n" + help + ". As `flaron " + std::string(study.name) +
+           "`.\n\nArguments (lengths in `unit`):\n" + arguments + "\n" + std::string(study.doc) +
+           "\n\nRaises ValueError for an input the command line refuses (naming the keyword) "
+           "and TypeError for a value of the wrong kind; warnings at the model's edges go "
+           "through the warnings module and into .warnings.";
 }
 
 }  // namespace flaron::python

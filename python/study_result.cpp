@@ -2,17 +2,157 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace flaron::python {
+namespace {
 
-py::object StudyResult::get(const std::string& name) {
-    if (!arrays.contains(name)) {
-        const auto found = std::find(columns.begin(), columns.end(), name);
-        if (found == columns.end() || !rows) {
-            throw py::key_error("no column '" + name + "'");
+// A vector's values as a NumPy array that owns them, without a copy.
+template <class T>
+py::array owned(std::vector<T>&& values, std::vector<py::ssize_t> shape) {
+    auto* held = new std::vector<T>(std::move(values));
+    const py::capsule owner(held,
+                            [](void* pointer) { delete static_cast<std::vector<T>*>(pointer); });
+    return py::array_t<T>(std::move(shape), held->data(), owner);
+}
+
+}  // namespace
+
+void ColumnBuffer::add(const StudyCell& cell) {
+    if (const auto* word = std::get_if<StudyWord>(&cell)) {
+        words_.push_back(*word);
+    }
+    sawFlag_ = sawFlag_ || std::holds_alternative<bool>(cell);
+    sawNumber_ =
+        sawNumber_ || std::holds_alternative<float>(cell) || std::holds_alternative<double>(cell);
+    numbers_.push_back(decimalValue(cell));
+}
+
+py::array ColumnBuffer::array() {
+    const auto count = static_cast<py::ssize_t>(numbers_.size());
+    if (!words_.empty()) {
+        py::list words;
+        for (const std::string_view word : words_) {
+            words.append(py::str(std::string(word)));
         }
-        arrays[py::str(name)] =
-            columnArray(*rows, static_cast<std::size_t>(found - columns.begin()));
+        return py::module_::import("numpy").attr("array")(words);
+    }
+    if (sawFlag_ && !sawNumber_) {
+        py::array_t<bool> flags(count);
+        for (py::ssize_t i = 0; i < count; ++i) {
+            flags.mutable_data()[i] = numbers_[std::size_t(i)] == 1.0;
+        }
+        return flags;
+    }
+    return owned(std::move(numbers_), {count});
+}
+
+py::array ColumnBuffer::strided(std::size_t step, std::size_t most) const {
+    std::vector<double> values;
+    for (std::size_t i = 0; i < numbers_.size() && values.size() < most; i += step) {
+        values.push_back(numbers_[i]);
+    }
+    const auto count = static_cast<py::ssize_t>(values.size());
+    return owned(std::move(values), {count});
+}
+
+void PythonSink::begin(const RunHeader& header) {
+    header_ = header;
+    buffers_.assign(header.columns.size(), {});
+}
+
+void PythonSink::row(std::span<const StudyCell> cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        buffers_[i].add(cells[i]);
+    }
+}
+
+void PythonSink::tableBegin(std::string_view name, const std::vector<Column>& columns) {
+    if (name == "frequencies") {
+        frequencyColumns_ = columns;
+        frequencyBuffers_.assign(columns.size(), {});
+    }
+}
+
+void PythonSink::tableRow(std::string_view name, std::span<const StudyCell> cells) {
+    if (name == "frequencies") {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            frequencyBuffers_[i].add(cells[i]);
+        }
+    } else if (name == "outline") {
+        outline_.push_back(decimalValue(cells[0]));
+        outline_.push_back(decimalValue(cells[1]));
+    }
+}
+
+StudyResult PythonSink::result() {
+    StudyResult result;
+    const std::size_t groups = header_.groups;
+    const std::size_t rows = buffers_.empty() ? 0 : buffers_.front().size();
+    const std::size_t perGroup = groups == 0 ? rows : rows / groups;
+    for (std::size_t i = 0; i < buffers_.size(); ++i) {
+        const Column& column = header_.columns[i];
+        py::array array;
+        if (groups == 0) {
+            array = buffers_[i].array();
+        } else if (i == 0) {  // the groups' own values: one per frequency
+            array = buffers_[i].strided(std::max<std::size_t>(perGroup, 1));
+        } else if (i == 1) {  // the angles: those of the first group
+            array = buffers_[i].strided(1, perGroup);
+        } else if (column.core) {  // a frequency x angle grid
+            array = buffers_[i].array().attr("reshape")(py::ssize_t(groups), py::ssize_t(perGroup));
+        } else {  // a figure of each frequency, on each of its rows
+            array = buffers_[i].strided(std::max<std::size_t>(perGroup, 1));
+        }
+        result.columns.push_back(column.name);
+        result.arrays[py::str(column.name)] = array;
+    }
+    for (std::size_t i = 0; i < frequencyColumns_.size(); ++i) {
+        result.columns.push_back(frequencyColumns_[i].name);
+        result.arrays[py::str(frequencyColumns_[i].name)] = frequencyBuffers_[i].array();
+    }
+    if (!outline_.empty()) {
+        const auto points = static_cast<py::ssize_t>(outline_.size() / 2);
+        result.outline = owned(std::move(outline_), {points, py::ssize_t{2}});
+    }
+    result.warnings = warnings_;
+    for (const auto& [figure, method] : header_.methods.items()) {
+        result.methods[py::str(figure)] = py::str(method.get<std::string>());
+    }
+    result.summary = py::dict(pythonOf(summary_.object));
+    return result;
+}
+
+py::object pythonOf(const nlohmann::ordered_json& value) {
+    if (value.is_object()) {
+        py::dict dict;
+        for (const auto& [key, item] : value.items()) {
+            dict[py::str(key)] = pythonOf(item);
+        }
+        return dict;
+    }
+    if (value.is_array()) {
+        py::list list;
+        for (const auto& item : value) {
+            list.append(pythonOf(item));
+        }
+        return list;
+    }
+    if (value.is_boolean()) {
+        return py::bool_(value.get<bool>());
+    }
+    if (value.is_number()) {
+        return py::float_(value.get<double>());
+    }
+    if (value.is_string()) {
+        return py::str(value.get<std::string>());
+    }
+    return py::none();
+}
+
+py::object StudyResult::get(const std::string& name) const {
+    if (!arrays.contains(name)) {
+        throw py::key_error("no column '" + name + "'");
     }
     return arrays[py::str(name)];
 }
@@ -21,11 +161,7 @@ bool StudyResult::has(const std::string& name) const {
     return std::find(columns.begin(), columns.end(), name) != columns.end();
 }
 
-py::dict StudyResult::methods() const {
-    return methodsDict(notes);
-}
-
-py::dict StudyResult::toDict() {
+py::dict StudyResult::toDict() const {
     // Lists of plain numbers; JSON has no NaN or infinity, so those are None
     // and "inf" / "-inf".
     py::dict values;
@@ -44,7 +180,7 @@ py::dict StudyResult::toDict() {
                                                  .attr("replace")("-Infinity", "\"-inf\"")
                                                  .attr("replace")("Infinity", "\"inf\""));
     document["warnings"] = py::cast(warnings);
-    document["methods"] = methods();
+    document["methods"] = methods;
     if (!summary.empty()) {
         document["summary"] = summary;
     }
@@ -57,72 +193,6 @@ std::string StudyResult::repr() const {
         text += (i == 0 ? "" : ", ") + columns[i];
     }
     return text + ">";
-}
-
-namespace {
-bool allFlags(const std::vector<std::vector<StudyCell>>& rows, std::size_t column) {
-    bool anyFlag = false;
-    for (const std::vector<StudyCell>& row : rows) {
-        const StudyCell& cell = row[column];
-        if (std::holds_alternative<float>(cell) || std::holds_alternative<double>(cell)) {
-            return false;
-        }
-        anyFlag = anyFlag || std::holds_alternative<bool>(cell);
-    }
-    return anyFlag;
-}
-}  // namespace
-
-py::array columnArray(const std::vector<std::vector<StudyCell>>& rows, std::size_t column) {
-    const auto count = static_cast<py::ssize_t>(rows.size());
-    if (!rows.empty() && std::holds_alternative<StudyWord>(rows.front()[column])) {
-        // A column of words (a slot's kind) as an array of str.
-        py::list words;
-        for (const std::vector<StudyCell>& row : rows) {
-            words.append(py::str(shortestDecimal(row[column])));
-        }
-        return py::module_::import("numpy").attr("array")(words);
-    }
-    if (allFlags(rows, column)) {
-        py::array_t<bool> flags(count);
-        bool* out = flags.mutable_data();
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const bool* flag = std::get_if<bool>(&rows[i][column]);
-            out[i] = flag != nullptr && *flag;
-        }
-        return flags;
-    }
-    py::array_t<double> values(count);
-    double* out = values.mutable_data();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        out[i] = decimalValue(rows[i][column]);
-    }
-    return values;
-}
-
-py::array vectorArray(const std::vector<double>& values) {
-    py::array_t<double> array(static_cast<py::ssize_t>(values.size()));
-    std::copy(values.begin(), values.end(), array.mutable_data());
-    return array;
-}
-
-py::array gridArray(const std::vector<std::vector<StudyCell>>& rows, std::size_t column,
-                    std::size_t frequencies, std::size_t angles) {
-    py::array_t<double> values(
-        {static_cast<py::ssize_t>(frequencies), static_cast<py::ssize_t>(angles)});
-    double* out = values.mutable_data();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        out[i] = decimalValue(rows[i][column]);
-    }
-    return values;
-}
-
-py::dict methodsDict(const MethodNotes& notes) {
-    py::dict methods;
-    for (const auto& [figure, method] : notes) {
-        methods[py::str(figure)] = py::str(method);
-    }
-    return methods;
 }
 
 void issueWarnings(const std::vector<std::string>& warnings) {
@@ -140,10 +210,10 @@ void bindStudyResult(py::module_& module) {
         .def_readonly("columns", &StudyResult::columns, "the column names, in the CSV's order")
         .def_readonly("warnings", &StudyResult::warnings,
                       "warnings at the model's edges, as the command line gives them")
-        .def_property_readonly("methods", &StudyResult::methods, "how each figure was found")
+        .def_readonly("methods", &StudyResult::methods, "how each figure was found")
         .def_readonly("summary", &StudyResult::summary,
                       "the JSON's summary: a feed study's best row, rim and space loss, a "
-                      "profile's figures; empty for the other studies")
+                      "profile's figures, a real wall's band; empty for the other studies")
         .def_readonly("outline", &StudyResult::outline,
                       "a profile's closed half-section as an N x 2 array of (z, r) in the unit "
                       "(the first vertex not repeated); None for the other studies")

@@ -1,8 +1,10 @@
 #pragma once
 
 // What a study returns to Python: one NumPy array per column, named as the
-// command line's CSV header (bool for flags, float64 with NaN where a value
-// does not exist), the warnings and the methods.
+// command line's CSV header (bool for flags, str for words, float64 with NaN
+// where a value does not exist; a pattern's levels as frequency x angle
+// grids), the warnings, the methods and the summary; and the sink that
+// builds it from a run, column by column as the rows come.
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -18,41 +20,69 @@ namespace flaron::python {
 
 namespace py = pybind11;
 
-// A table study's rows keep their cells until a column is asked for: the
-// call returns as soon as the rows are computed, and each column becomes an
-// array once, on first use.
 struct StudyResult {
     std::vector<std::string> columns;
-    py::dict arrays;  // the columns made so far (a pattern's, all at once)
-    std::shared_ptr<const std::vector<std::vector<StudyCell>>> rows;  // table studies
+    py::dict arrays;
     std::vector<std::string> warnings;
-    MethodNotes notes;
-    py::dict summary;  // a feed study's best row, a profile's figures; empty for the others
+    py::dict methods;
+    py::dict summary;                 // the JSON's summary; empty where a study has none
     py::object outline = py::none();  // a profile's half-section, N x 2 (z, r)
 
-    py::object get(const std::string& name);
+    py::object get(const std::string& name) const;
     bool has(const std::string& name) const;
-    py::dict methods() const;
-    py::dict toDict();
+    py::dict toDict() const;
     std::string repr() const;
 };
 
-// The column of a table of cells as an array: bool when its cells are all
-// flags, else float64 (a float as the double of its shortest decimal, what
-// the CSV reads back; NaN where there is none).
-py::array columnArray(const std::vector<std::vector<StudyCell>>& rows, std::size_t column);
+// One column's values as they come, kept as NumPy will hold them.
+class ColumnBuffer {
+public:
+    void add(const StudyCell& cell);
+    // The values as an array: bool when every value is a flag or none, str
+    // when words, else float64 (a float as the double of its shortest
+    // decimal, what the CSV reads back; NaN where there is none).
+    py::array array();
+    // Every `step`-th value from the first, at most `most` of them, as
+    // float64.
+    py::array strided(std::size_t step, std::size_t most = std::size_t(-1)) const;
+    std::size_t size() const { return numbers_.size(); }
 
-// A 1-D float64 array of the values.
-py::array vectorArray(const std::vector<double>& values);
+private:
+    std::vector<double> numbers_;
+    std::vector<std::string_view> words_;
+    bool sawNumber_ = false;
+    bool sawFlag_ = false;
+};
 
-// The same cells as a 2-D array of `frequencies` x `angles`.
-py::array gridArray(const std::vector<std::vector<StudyCell>>& rows, std::size_t column,
-                    std::size_t frequencies, std::size_t angles);
+// A run's sink for Python: it keeps no Python object while the run goes on
+// (the GIL is released), and makes the result once the run is done.
+class PythonSink : public RunSink {
+public:
+    void begin(const RunHeader& header) override;
+    void row(std::span<const StudyCell> cells) override;
+    void warning(std::string_view text) override { warnings_.emplace_back(text); }
+    void tableBegin(std::string_view name, const std::vector<Column>& columns) override;
+    void tableRow(std::string_view name, std::span<const StudyCell> cells) override;
+    void finish(const StudySummary& summary) override { summary_ = summary; }
 
-py::dict methodsDict(const MethodNotes& notes);
+    // The result, with the GIL held.
+    StudyResult result();
+
+private:
+    RunHeader header_;
+    std::vector<ColumnBuffer> buffers_;
+    std::vector<Column> frequencyColumns_;
+    std::vector<ColumnBuffer> frequencyBuffers_;
+    std::vector<double> outline_;  // z, r pairs
+    std::vector<std::string> warnings_;
+    StudySummary summary_;
+};
 
 // Each warning through Python's warnings module as well.
 void issueWarnings(const std::vector<std::string>& warnings);
+
+// A JSON value as Python's (dict, list, float, str, bool, None).
+py::object pythonOf(const nlohmann::ordered_json& value);
 
 void bindStudyResult(py::module_& module);
 

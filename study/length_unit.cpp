@@ -1,4 +1,4 @@
-#include "study/length_unit.hpp"
+#include "length_unit.hpp"
 
 #include <array>
 #include <cstddef>

@@ -1,253 +1,367 @@
-#include "study/profile_study.hpp"
+// The profile study: the corrugations of the horn one can build, as a slot
+// table or the half-section's outline, with the design rules' figures in
+// the summary and the band its single hybrid mode holds.
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 
-#include "study/study_checks.hpp"
+#include "common_parameters.hpp"
+#include "presentation.hpp"
+#include "profile_rows.hpp"
+#include "reader.hpp"
+#include "studies.hpp"
+#include "study_run.hpp"
 
 namespace flaron {
 namespace {
 
-using profile::kVariableDepthLargestRatio;
+constexpr std::array<std::string_view, 8> kShapeWords{"linear",     "sinusoid",   "tangential",
+                                                      "xpower",     "asym-sine2", "exponential",
+                                                      "hyperbolic", "polynomial"};
+constexpr std::array<std::string_view, 2> kConverterWords{"variable-depth", "variable-width"};
 
-std::string decimal(double value) {
-    return shortestDecimal(StudyCell{value});
-}
-
-// A rule option within [least, most].
-void checkWithin(double value, double least, double most, Argument argument) {
-    if (!(value >= least && value <= most)) {
-        throw InputError(argument, decimal(value) + " is outside [" + decimal(least) + ", " +
-                                       decimal(most) + "]");
-    }
-}
-
-void checkBand(const ProfileInputs& inputs) {
-    if (!(inputs.fMinGHz > 0.0 && inputs.fMaxGHz > inputs.fMinGHz)) {
-        throw InputError(Argument::Band, "FMIN must be above 0 and below FMAX");
-    }
-    const double ratio = inputs.fMaxGHz / inputs.fMinGHz;
-    if (!(ratio <= kWidestProfileBand)) {
-        throw InputError(Argument::Band, "a band of fmax/fmin " + decimal(ratio) +
-                                             ", wider than the 2.05 the converters serve");
-    }
-    if (inputs.converter == ConverterKind::VariableDepth && ratio > kVariableDepthLargestRatio) {
-        throw InputError(Argument::Converter,
-                         "the variable-depth converter serves fmax/fmin up to 1.8, not " +
-                             decimal(ratio) + ": the variable-width converter serves up to 2.05");
-    }
-    const double least = profile::isNarrowBand(inputs.fMinGHz, inputs.fMaxGHz) ? 1.0 : 1.05;
-    const double most = profile::isNarrowBand(inputs.fMinGHz, inputs.fMaxGHz) ? 1.05 : 1.15;
-    if (inputs.foFactor) {
-        checkWithin(*inputs.foFactor, least, most, Argument::FoFactor);
-    }
-}
-
-void checkRules(const ProfileInputs& inputs) {
-    checkWithin(inputs.pitchDivisor, 5.0, 10.0, Argument::PitchDivisor);
-    checkWithin(inputs.slotRatio, 0.7, 0.9, Argument::SlotRatio);
-    checkWithin(inputs.converterSlots, 5.0, 12.0, Argument::ConverterSlots);
-    checkWithin(inputs.firstDepth, 0.4, 0.5, Argument::FirstDepth);
-    checkWithin(inputs.minSlotRatio, 0.125, inputs.slotRatio, Argument::MinSlotRatio);
-    checkWithin(inputs.shapeParameters.a, 0.0, 1.0, Argument::ShapeA);
-    checkWithin(inputs.shapeParameters.rho, 0.1, 10.0, Argument::Rho);
-    checkWithin(inputs.shapeParameters.gamma, 0.1, 10.0, Argument::Gamma);
-    if (inputs.wallMm && !(*inputs.wallMm > 0.0 && std::isfinite(*inputs.wallMm))) {
-        throw InputError(Argument::Wall, "the wall must be thicker than 0");
-    }
-}
-
-void checkGeometry(const ProfileInputs& inputs) {
-    if (!(inputs.apertureRadiusMm > 0.0 && std::isfinite(inputs.apertureRadiusMm))) {
-        throw InputError(Argument::Aperture, "the aperture radius must be above 0");
-    }
-    if (inputs.slantRadiusMm) {
-        if (std::isinf(*inputs.slantRadiusMm)) {
-            throw InputError(Argument::Slant,
-                             "inf is a horn without flare (S = 0): a linear profile needs one; "
-                             "give --length and a --shape instead");
-        }
-        if (!(*inputs.slantRadiusMm > inputs.apertureRadiusMm)) {
-            throw InputError(Argument::Slant, "the slant radius is not above the aperture radius");
-        }
-    } else if (!(inputs.lengthMm && *inputs.lengthMm > 0.0 && std::isfinite(*inputs.lengthMm))) {
-        throw InputError(Argument::Length, "the length must be above 0");
-    }
-    const double wavelengthC =
-        profile::kLightMmGHz / profile::centreFrequencyGHz(inputs.fMinGHz, inputs.fMaxGHz);
-    const double input = inputs.inputRadiusMm.value_or(profile::defaultInputRadiusMm(wavelengthC));
-    const double cutOff = profile::te11CutOffRadiusMm(inputs.fMinGHz);
-    const std::string shown =
-        decimal(input) + " mm" + (inputs.inputRadiusMm ? "" : " (3 lambda_c / 2 pi)");
-    if (!(input >= cutOff)) {
-        throw InputError(Argument::InputRadius, shown + " is below " + decimal(cutOff) +
-                                                    " mm, the TE11 cut-off radius at fmin");
-    }
-    if (!(input < inputs.apertureRadiusMm)) {
-        throw InputError(Argument::InputRadius, shown + " is not below the aperture radius");
-    }
-}
-
-void checkSlots(const ProfileInputs& inputs) {
-    const profile::ProfileFrame frame = profile::profileFrame(inputs);
-    const int least = inputs.converterSlots + 2;
-    if (inputs.slots && !(*inputs.slots >= least && *inputs.slots <= kMostProfileSlots)) {
-        throw InputError(Argument::Slots, std::to_string(*inputs.slots) + " is outside [" +
-                                              std::to_string(least) + ", " +
-                                              std::to_string(kMostProfileSlots) + "]");
-    }
-    if (!(frame.lengthMm / frame.nominalPitchMm < kMostProfileSlots)) {
-        throw InputError(Argument::Length, "the horn would have more than " +
-                                               std::to_string(kMostProfileSlots) + " slots");
-    }
-    if (frame.slots < least) {
-        throw InputError(inputs.slantRadiusMm ? Argument::Slant : Argument::Length,
-                         "the horn has room for " + std::to_string(frame.slots) +
-                             " slots, fewer than the converter's " +
-                             std::to_string(inputs.converterSlots) +
-                             " and two more: give a longer horn or --slots");
-    }
-}
-
-StudyCell lengthCell(const LengthUnit& unit, double millimetres) {
-    return StudyCell{millimetres / millimetresPerUnit(unit)};
-}
-
-using SlotColumn = StudyColumn<ProfileSlot>;
-constexpr std::array<SlotColumn, 7> kProfileColumns{{
-    {"j", false, 0, "j", true, false,
-     [](const ProfileSlot& slot, const LengthUnit&, std::size_t) {
-         return StudyCell{double(slot.j)};
-     }},
-    {"kind", false, 0, "kind", true, false,
-     [](const ProfileSlot& slot, const LengthUnit&, std::size_t) {
-         return StudyCell{StudyWord(slot.converter ? "converter" : "horn")};
-     }},
-    {"z", true, 4, "z", true, false,
-     [](const ProfileSlot& slot, const LengthUnit& unit, std::size_t) {
-         return lengthCell(unit, slot.zMm);
-     }},
-    {"radius", true, 4, "radius", true, false,
-     [](const ProfileSlot& slot, const LengthUnit& unit, std::size_t) {
-         return lengthCell(unit, slot.radiusMm);
-     }},
-    {"depth", true, 4, "depth", true, false,
-     [](const ProfileSlot& slot, const LengthUnit& unit, std::size_t) {
-         return lengthCell(unit, slot.depthMm);
-     }},
-    {"slot_width", true, 4, "slot", true, false,
-     [](const ProfileSlot& slot, const LengthUnit& unit, std::size_t) {
-         return lengthCell(unit, slot.slotWidthMm);
-     }},
-    {"tooth_width", true, 4, "tooth", true, false,
-     [](const ProfileSlot& slot, const LengthUnit& unit, std::size_t) {
-         return lengthCell(unit, slot.toothWidthMm);
-     }},
+constexpr std::array<Parameter, 19> kProfileParameters{{
+    {.key = "band",
+     .option = "--band",
+     .keyword = "band_ghz",
+     .takes = Takes::Band,
+     .type = "RANGE",
+     .help = "the band in GHz, FMIN:FMAX (fmax/fmin <= 2.05)",
+     .required = true},
+    {.key = "aperture",
+     .option = "--aperture",
+     .shortOption = "-a",
+     .keyword = "aperture",
+     .takes = Takes::Number,
+     .type = "LENGTH",
+     .help = "aperture radius",
+     .required = true},
+    {.key = "slant",
+     .option = "--slant",
+     .shortOption = "-r",
+     .keyword = "slant",
+     .takes = Takes::NumberOrWord,
+     .type = "LENGTH",
+     .help = "slant radius of the cone (a linear profile, as FLARON's model)",
+     .words = kInfinityWords},
+    {.key = "length",
+     .option = "--length",
+     .keyword = "length",
+     .takes = Takes::Number,
+     .type = "LENGTH",
+     .help = "axial length of a shaped profile (with {shape})"},
+    {.key = "shape",
+     .option = "--shape",
+     .keyword = "shape",
+     .takes = Takes::Word,
+     .type = "WORD",
+     .help = "linear, sinusoid, tangential, xpower, asym-sine2, exponential, hyperbolic or "
+             "polynomial",
+     .words = kShapeWords},
+    {.key = "fo-factor",
+     .option = "--fo-factor",
+     .keyword = "fo_factor",
+     .takes = Takes::Number,
+     .type = "NUMBER",
+     .help = "fo / fc, where the aperture slots are a quarter wave: [1, 1.05] narrowband "
+             "(default 1.02), [1.05, 1.15] wideband (default 1.10)"},
+    {.key = "input-radius",
+     .option = "--input-radius",
+     .keyword = "input_radius",
+     .takes = Takes::Number,
+     .type = "LENGTH",
+     .help = "radius of the input guide (default 3 lambda_c / 2 pi; at least the TE11 cut-off "
+             "at FMIN)"},
+    {.key = "pitch-divisor",
+     .option = "--pitch-divisor",
+     .keyword = "pitch_divisor",
+     .takes = Takes::Number,
+     .type = "NUMBER",
+     .help = "D of the nominal pitch lambda_c / D, 5 to 10",
+     .defaultValue = "8"},
+    {.key = "slot-ratio",
+     .option = "--slot-ratio",
+     .keyword = "slot_ratio",
+     .takes = Takes::Number,
+     .type = "NUMBER",
+     .help = "slot width over pitch, 0.7 to 0.9",
+     .defaultValue = "0.8"},
+    {.key = "converter",
+     .option = "--converter",
+     .keyword = "converter",
+     .takes = Takes::Word,
+     .type = "WORD",
+     .help = "variable-depth (fmax up to 1.8 fmin) or variable-width (up to 2.05)",
+     .defaultValue = "variable-depth",
+     .words = kConverterWords},
+    {.key = "converter-slots",
+     .option = "--converter-slots",
+     .keyword = "converter_slots",
+     .takes = Takes::Number,
+     .type = "NUMBER",
+     .help = "slots of the mode converter, 5 to 12",
+     .defaultValue = "5"},
+    {.key = "first-depth",
+     .option = "--first-depth",
+     .keyword = "first_depth",
+     .takes = Takes::Number,
+     .type = "NUMBER",
+     .help = "first converter slot's depth in lambda_c, 0.4 to 0.5",
+     .defaultValue = "0.42"},
+    {.key = "min-slot-ratio",
+     .option = "--min-slot-ratio",
+     .keyword = "min_slot_ratio",
+     .takes = Takes::Number,
+     .type = "NUMBER",
+     .help = "first slot ratio of a variable-width converter, 0.125 to the slot ratio",
+     .defaultValue = "0.125"},
+    {.key = "shape-a",
+     .option = "--shape-a",
+     .keyword = "shape_a",
+     .takes = Takes::Number,
+     .type = "NUMBER",
+     .help = "A of a shaped profile, 0 to 1",
+     .defaultValue = "1"},
+    {.key = "rho",
+     .option = "--rho",
+     .keyword = "rho",
+     .takes = Takes::Number,
+     .type = "NUMBER",
+     .help = "rho of a shaped profile",
+     .defaultValue = "2"},
+    {.key = "gamma",
+     .option = "--gamma",
+     .keyword = "gamma",
+     .takes = Takes::Number,
+     .type = "NUMBER",
+     .help = "gamma = L2 / L1 of asym-sine2",
+     .defaultValue = "1"},
+    {.key = "slots",
+     .option = "--slots",
+     .keyword = "slots",
+     .takes = Takes::Number,
+     .type = "NUMBER",
+     .help = "number of slots N (default round(L / p) + 1; at least the converter's + 2)"},
+    {.key = "wall",
+     .option = "--wall",
+     .keyword = "wall",
+     .takes = Takes::Number,
+     .type = "LENGTH",
+     .help = "wall outside the deepest slot (default lambda_c / 10, at least 1 mm)"},
+    kUnitParameter,
+}};
+constexpr std::array<FileOption, 2> kProfileFiles{{
+    {.option = "--dxf", .help = "also write the half-section as a DXF drawing"},
+    {.option = "--step", .help = "also write the body as a STEP solid"},
 }};
 
-using OutlineColumn = StudyColumn<OutlinePoint>;
-constexpr std::array<OutlineColumn, 2> kOutlineColumns{{
-    {"z", true, 4, "z", true, false,
-     [](const OutlinePoint& point, const LengthUnit& unit, std::size_t) {
-         return lengthCell(unit, point.zMm);
-     }},
-    {"r", true, 4, "r", true, false,
-     [](const OutlinePoint& point, const LengthUnit& unit, std::size_t) {
-         return lengthCell(unit, point.rMm);
-     }},
-}};
+// A number as the double of its shortest decimal in single precision (0.42
+// is 0.42), as every other parameter reads it.
+double decimalOf(const Read<float>& read) {
+    return decimalValue(StudyCell{read.value});
+}
+
+std::optional<double> optionalDecimal(const ArgumentReader& read, std::string_view key) {
+    const std::optional<Read<float>> number = read.number(key);
+    return number ? std::optional<double>(decimalOf(*number)) : std::nullopt;
+}
+
+int wholeNumber(const Read<float>& read, std::string_view key) {
+    const double value = decimalOf(read);
+    if (!(value == std::floor(value) && std::fabs(value) < 1e9)) {
+        throw InputError(key, "'" + read.shown + "' is not a whole number");
+    }
+    return static_cast<int>(value);
+}
+
+// The profile from exactly one of the slant radius (the cone) and a length
+// with a shape.
+void readGeometry(const ArgumentReader& read, double millimetres, ProfileInputs& inputs) {
+    if (read.given("slant") == read.given("length")) {
+        throw InputError("", "give one of {slant} (the cone) and {length} with {shape}");
+    }
+    const std::optional<Read<std::string>> shape = read.word("shape");
+    if (read.given("slant")) {
+        const float slant = read.number("slant")->value;
+        inputs.slantRadiusMm =
+            std::isinf(slant) ? double(slant) : decimalValue(StudyCell{slant}) * millimetres;
+        if (shape && shape->value != "linear") {
+            throw InputError("shape", "a shape other than linear takes {length}, not {slant}");
+        }
+        return;
+    }
+    if (!shape) {
+        throw InputError("length",
+                         "needs {shape}: linear, sinusoid, tangential, xpower, asym-sine2, "
+                         "exponential, hyperbolic or polynomial");
+    }
+    inputs.lengthMm = decimalOf(*read.number("length")) * millimetres;
+    inputs.shape = *profile::shapeNamed(shape->value);
+}
+
+void readRules(const ArgumentReader& read, double millimetres, ProfileInputs& inputs) {
+    inputs.foFactor = optionalDecimal(read, "fo-factor");
+    if (const std::optional<double> radius = optionalDecimal(read, "input-radius")) {
+        inputs.inputRadiusMm = *radius * millimetres;
+    }
+    if (const std::optional<double> wall = optionalDecimal(read, "wall")) {
+        inputs.wallMm = *wall * millimetres;
+    }
+    inputs.pitchDivisor = decimalOf(read.requiredNumber("pitch-divisor"));
+    inputs.slotRatio = decimalOf(read.requiredNumber("slot-ratio"));
+    inputs.firstDepth = decimalOf(read.requiredNumber("first-depth"));
+    inputs.minSlotRatio = decimalOf(read.requiredNumber("min-slot-ratio"));
+    inputs.shapeParameters = {decimalOf(read.requiredNumber("shape-a")),
+                              decimalOf(read.requiredNumber("rho")),
+                              decimalOf(read.requiredNumber("gamma"))};
+    inputs.converterSlots = wholeNumber(read.requiredNumber("converter-slots"), "converter-slots");
+    if (const std::optional<Read<float>> slots = read.number("slots")) {
+        inputs.slots = wholeNumber(*slots, "slots");
+    }
+    inputs.converter = read.word("converter")->value == "variable-depth"
+                           ? ConverterKind::VariableDepth
+                           : ConverterKind::VariableWidth;
+}
+
+// A figure of the footer to six significant digits; a word as it is.
+std::string footerValue(const StudyCell& value) {
+    if (const auto* wide = std::get_if<double>(&value)) {
+        std::array<char, 32> text{};
+        std::snprintf(text.data(), text.size(), "%.6g", *wide);
+        return text.data();
+    }
+    return shortestDecimal(value);
+}
+
+// The summary: the rules' figures (JSON object, table footer lines of at
+// most about 90 characters), for a shape the note that the pattern model
+// describes the cone only, and the band.
+StudySummary profileSummaryOf(const HornProfile& profile, const LengthUnit& unit) {
+    StudySummary summary;
+    std::string line;
+    for (const ProfileFigure& figure : profileSummary(profile, unit)) {
+        summary.object[figure.name] = jsonValue(figure.value);
+        const std::string item = figure.name + " " + footerValue(figure.value);
+        if (line.size() + item.size() > 90) {
+            summary.footer.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : ", ") + item;
+    }
+    summary.footer.push_back(line);
+    if (profile.inputs.shape != Shape::Linear) {
+        summary.object["note"] = std::string(kShapeNote);
+    }
+    summary.object["band"] =
+        bandJson(profileCrossPolarBand(profile), crossPolarBandLimits(), summary);
+    return summary;
+}
+
+class ProfileRun : public StudyRun {
+public:
+    ProfileRun(ProfileInputs inputs, LengthUnit unit, bool outlineView)
+        : inputs_(std::move(inputs)), unit_(unit), outlineView_(outlineView) {}
+
+    RunHeader header() const override {
+        const double millimetres = millimetresPerUnit(unit_);
+        const auto length = [&](std::optional<double> value) {
+            return value ? nlohmann::ordered_json(*value / millimetres) : nlohmann::ordered_json();
+        };
+        const profile::ProfileFrame frame = profile::profileFrame(inputs_);
+        RunHeader header{
+            .study = "profile",
+            .columns = outlineView_ ? publicColumns(outlineColumns(unit_))
+                                    : publicColumns(profileColumns(unit_)),
+            .used = {{"band_ghz", {inputs_.fMinGHz, inputs_.fMaxGHz}},
+                     {"aperture", inputs_.apertureRadiusMm / millimetres},
+                     {"slant", inputs_.slantRadiusMm && std::isinf(*inputs_.slantRadiusMm)
+                                   ? nlohmann::ordered_json("inf")
+                                   : length(inputs_.slantRadiusMm)},
+                     {"length", length(inputs_.lengthMm)},
+                     {"shape", profile::shapeName(inputs_.shape)},
+                     {"converter", profile::converterName(inputs_.converter)},
+                     {"unit", unit_.name}},
+            .units = baseUnits(unit_),
+            .methods = methodsJson(profileMethods()),
+            .expectedRows = std::size_t(frame.slots),
+            .title = "Corrugated horn for " + shortestDecimal(inputs_.fMinGHz) + " to " +
+                     shortestDecimal(inputs_.fMaxGHz) + " GHz, " +
+                     profile::shapeName(inputs_.shape) + " profile, " +
+                     std::to_string(frame.slots) + " slots",
+            .unit = std::string(unit_.name)};
+        return header;
+    }
+
+    void run(RowEmitter& out) override {
+        const HornProfile profile = designProfile(inputs_);
+        const std::vector<OutlinePoint> outline = profileOutline(profile);
+        const std::vector<RunColumn<ProfileSlot>> slotColumns = profileColumns(unit_);
+        const std::vector<RunColumn<OutlinePoint>> pointColumns = outlineColumns(unit_);
+        RunSink& sink = out.sink();
+        sink.tableBegin("slots", publicColumns(slotColumns));
+        sink.tableBegin("outline", publicColumns(pointColumns));
+        for (const ProfileSlot& slot : profile.slots) {
+            const std::vector<StudyCell> cells = rowCells(slotColumns, slot, unit_);
+            sink.tableRow("slots", cells);
+            if (!outlineView_) {
+                out.row(cells);
+            }
+        }
+        for (const OutlinePoint& point : outline) {
+            const std::vector<StudyCell> cells = rowCells(pointColumns, point, unit_);
+            sink.tableRow("outline", cells);
+            if (outlineView_) {
+                out.row(cells);
+            }
+        }
+        if (profile.inputs.shape != Shape::Linear) {
+            out.warn("shape", std::string(kShapeNote));
+        }
+        sink.finish(profileSummaryOf(profile, unit_));
+    }
+
+private:
+    ProfileInputs inputs_;
+    LengthUnit unit_;
+    bool outlineView_;
+};
+
+std::unique_ptr<StudyRun> prepareProfile(const Arguments& arguments) {
+    const ArgumentReader read(profileStudy(), arguments);
+    const LengthUnit unit = read.unit();
+    const double millimetres = millimetresPerUnit(unit);
+    ProfileInputs inputs;
+    std::tie(inputs.fMinGHz, inputs.fMaxGHz) = read.band("band");
+    inputs.apertureRadiusMm = decimalOf(read.requiredNumber("aperture")) * millimetres;
+    readGeometry(read, millimetres, inputs);
+    readRules(read, millimetres, inputs);
+    checkProfile(inputs);
+    return std::make_unique<ProfileRun>(std::move(inputs), unit, read.view() == "outline");
+}
 
 }  // namespace
 
-void checkProfile(const ProfileInputs& inputs) {
-    checkBand(inputs);
-    checkRules(inputs);
-    checkGeometry(inputs);
-    checkSlots(inputs);
-}
+const StudyDescription& profileStudy() {
+    static constexpr std::array<std::string_view, 1> kViews{"outline"};
+    static constexpr StudyDescription kProfile{
+        .name = "profile",
+        .help = "the corrugations of the horn one can build: slot table, outline, DXF, STEP",
+        .doc = R"(The slots of a conical corrugated horn by the published design rules: the
+band gives fc, fo and the throat; the profile is the cone of `slant` (a
+linear profile, the horn FLARON's pattern model describes) or a shape of
+axial `length`. Give exactly one of slant and length, a length with a shape.
 
-std::vector<RunColumn<ProfileSlot>> profileColumns(const LengthUnit& unit) {
-    return tableColumns(kProfileColumns, unit);
-}
-
-std::vector<RunColumn<OutlinePoint>> outlineColumns(const LengthUnit& unit) {
-    return tableColumns(kOutlineColumns, unit);
-}
-
-std::vector<ProfileFigure> profileSummary(const HornProfile& profile, const LengthUnit& unit) {
-    const auto length = [&](std::string_view quantity, double millimetres) {
-        return ProfileFigure{columnName(quantity, unit), lengthCell(unit, millimetres)};
-    };
-    const auto plain = [](std::string_view name, StudyCell value) {
-        return ProfileFigure{std::string(name), value};
-    };
-    const profile::ProfileFrame& frame = profile.frame;
-    std::vector<ProfileFigure> figures{
-        plain("fc_ghz", frame.fcGHz),
-        plain("fo_ghz", frame.foGHz),
-        length("wavelength_c", frame.wavelengthCMm),
-        length("wavelength_o", frame.wavelengthOMm),
-        length("input_radius", frame.inputRadiusMm),
-        length("aperture_radius", profile.inputs.apertureRadiusMm),
-        length("nominal_pitch", frame.nominalPitchMm),
-        length("pitch", profile.pitchMm),
-        plain("slots", double(frame.slots)),
-        plain("converter_slots", double(profile.inputs.converterSlots)),
-        plain("converter", StudyWord(profile::converterName(profile.inputs.converter))),
-        plain("shape", StudyWord(profile::shapeName(profile.inputs.shape))),
-        length("length", frame.lengthMm),
-        plain("flare_angle_deg", profile.flareAngleDeg),
-        length("aperture_slot_depth", profile.apertureSlotDepthMm),
-        plain("kappa_throat", profile.throatKappa),
-        plain("kappa_aperture", profile.apertureKappa),
-        plain("s_at_fc", profile.sAtFc),
-        plain("s_at_fo", profile.sAtFo),
-        length("wall", profile.wallMm),
-        length("outer_radius", profile.outerRadiusMm),
-    };
-    if (profile.phaseCentreMm) {
-        figures.push_back(length("phase_centre_at_fo", *profile.phaseCentreMm));
-    }
-    return figures;
-}
-
-std::vector<std::vector<BandRun>> profileCrossPolarBand(const HornProfile& profile) {
-    constexpr int kBandFrequencies = 201;
-    constexpr double kMillimetresPerInch = 25.4;
-    const ProfileInputs& inputs = profile.inputs;
-    const float aperture = float(inputs.apertureRadiusMm / kMillimetresPerInch);
-    const float spread =
-        float((inputs.slantRadiusMm ? *inputs.slantRadiusMm : profile.frame.lengthMm) /
-              kMillimetresPerInch);
-    const SlotWall slots{float(profile.apertureSlotDepthMm / kMillimetresPerInch),
-                         float(inputs.slotRatio)};
-    CrossPolarBand band(crossPolarBandLimits());
-    for (int i = 0; i < kBandFrequencies; ++i) {
-        const float frequency =
-            float(inputs.fMinGHz + (inputs.fMaxGHz - inputs.fMinGHz) * i / (kBandFrequencies - 1));
-        const Horn horn{frequency, aperture, spread};
-        std::optional<double> peak;
-        if (!checkFarField(horn)) {
-            const HybridModeSolution solution = hybridModeOf(horn, slots);
-            if (solution.mode) {
-                const HybridFarField pattern(apertureInWavelengths(horn), phaseDeviationOf(horn),
-                                             *solution.mode);
-                peak = crossPolarPeak(pattern).levelDb;
-            }
-        }
-        band.add(frequency, peak);
-    }
-    return band.finish();
-}
-
-MethodNotes profileMethods() {
-    return {{"rules",
-             "published design rules of conical corrugated horns (Granet and James 2005, "
-             "with the published corrections)"},
-            {"depth",
-             "quarter wave with the curvature factor exp(1 / (2.114 (ka)^1.134)) at "
-             "each slot's own radius"},
-            {"slots", "a whole number of periods: the actual pitch is L / (N - 1)"}};
+Returns a Study with the columns of `flaron profile --format csv` (j, kind,
+z_<unit>, radius_<unit>, depth_<unit>, slot_width_<unit>,
+tooth_width_<unit>; kind is an array of str), .summary (fc_ghz, fo_ghz,
+pitch, slots, kappa_throat, s_at_fo, ..., band) and .outline, the closed
+half-section as an N x 2 array of (z, r).)",
+        .parameters = kProfileParameters,
+        .views = kViews,
+        .files = kProfileFiles,
+        .prepare = prepareProfile};
+    return kProfile;
 }
 
 }  // namespace flaron

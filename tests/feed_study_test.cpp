@@ -3,8 +3,6 @@
 // own pattern, the best aperture efficiency against scans of the radius,
 // and the marking of the best row.
 
-#include "study/feed_study.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 
 #include "classic/table_method.hpp"
 #include "model/reflector_feed.hpp"
+#include "study/feed_rows.hpp"
 
 namespace flaron {
 namespace {
@@ -70,7 +69,7 @@ TEST(FeedStudy, NoHornHasATaperTheObliquityAloneExceeds) {
     // At a 90 degree rim the obliquity factor alone falls 6.02 dB.
     const FeedRow row = feedRow({10.0f, 90.0f, FeedTarget::EdgeTaper, 5.0f}, 0.2f);
     EXPECT_FALSE(row.horn);
-    EXPECT_TRUE(row.flags.noFeedHorn);
+    EXPECT_TRUE(row.edges.has(ModelEdge::NoFeedHorn));
     EXPECT_FLOAT_EQ(row.s, 0.2f);
 }
 

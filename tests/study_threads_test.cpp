@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "study/flaron.hpp"
+#include "study/columns.hpp"
 
 namespace flaron {
 namespace {

@@ -1,19 +1,11 @@
 #pragma once
 
-// All that a front end of FLARON includes: the studies of the horn model
-// (design, frequency response, far-field pattern, feed for a dish, the
-// corrugation profile), their
-// rows and columns, the sweeps and units they take, the warnings at the
-// model's edges, and the classic dialogue's own table method.
+// All that a front end of FLARON includes: the descriptions of the studies
+// (design, response, pattern, feed, profile), the arguments it hands them,
+// and the run that gives it rows of cells, warnings and a summary.
 
-#include "model/horn.hpp"
-#include "model/pattern_method.hpp"
-#include "study/feed_study.hpp"
-#include "study/length_unit.hpp"
-#include "study/profile_study.hpp"
-#include "study/studies.hpp"
-#include "study/study_cell.hpp"
-#include "study/study_checks.hpp"
-#include "study/study_columns.hpp"
-#include "study/study_warnings.hpp"
+#include "study/arguments.hpp"
+#include "study/cell.hpp"
+#include "study/description.hpp"
+#include "study/run.hpp"
 #include "study/sweep.hpp"

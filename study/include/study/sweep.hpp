@@ -22,9 +22,4 @@ struct Sweep {
     float at(std::size_t row) const;
 };
 
-// The sweep of one value.
-inline Sweep sweepOf(float value) {
-    return {value, value, 1.0f, true};
-}
-
 }  // namespace flaron

@@ -1,0 +1,317 @@
+#include "study_output.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "cad/half_section.hpp"
+#include "plot/raster.hpp"
+#include "study_figures.hpp"
+#include "thinning.hpp"
+
+namespace flaron::cli {
+namespace {
+
+void writeError(const char* text) {
+    [[maybe_unused]] const ssize_t ignored =
+        ::write(STDERR_FILENO, text, std::char_traits<char>::length(text));
+}
+
+double valueOf(const Cell& cell) {
+    if (const auto* single = std::get_if<float>(&cell)) {
+        return *single;
+    }
+    if (const auto* wide = std::get_if<double>(&cell)) {
+        return *wide;
+    }
+    if (const auto* flag = std::get_if<bool>(&cell)) {
+        return *flag ? 1.0 : 0.0;
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+// The closed half-section of a profile's outline table, in its unit.
+cad::HalfSection halfSectionOf(const KeptTable& outline, std::string_view unit) {
+    cad::HalfSection section{{}, unit};
+    const std::vector<double> z = outline.column("z");
+    const std::vector<double> r = outline.column("r");
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        section.points.push_back({z[i], r[i]});
+    }
+    return section;
+}
+
+}  // namespace
+
+Progress::Progress() : shown_(::isatty(STDERR_FILENO) == 1) {}
+
+Progress::~Progress() {
+    if (printed_) {
+        writeError("\r\033[K");  // the line is cleared for what follows
+    }
+}
+
+void Progress::tick(std::size_t done, std::size_t total) {
+    if (!shown_) {
+        return;
+    }
+    const auto now = Clock::now();
+    if (now - started_ < std::chrono::seconds(1) ||
+        now - lastShown_ < std::chrono::milliseconds(200)) {
+        return;
+    }
+    lastShown_ = now;
+    std::array<char, 96> line{};
+    std::snprintf(line.data(), line.size(), "\rflaron: row %zu of %zu", done, total);
+    writeError(line.data());
+    printed_ = true;
+}
+
+void PlotRecorder::keep(std::vector<std::size_t> columns, std::size_t rowsPerGroup,
+                        std::vector<std::size_t> drawn) {
+    kept_ = std::move(columns);
+    bucketRows_ = bucketRowsFor(rowsPerGroup);
+    drawn_ = std::move(drawn);
+    groups_.emplace_back();  // rows before any group (an ungrouped run's)
+}
+
+void PlotRecorder::beginGroup(const nlohmann::ordered_json& entry) {
+    if (!groups_.empty() && groupsSeen_ == 0) {
+        groups_.clear();  // a grouped run: its rows come in groups only
+    }
+    recording_ = std::find(drawn_.begin(), drawn_.end(), groupsSeen_) != drawn_.end();
+    ++groupsSeen_;
+    if (recording_) {
+        if (!groups_.empty()) {
+            flush(groups_.back());
+        }
+        groups_.push_back({entry, {}, {}});
+    }
+}
+
+void PlotRecorder::row(std::span<const Cell> cells) {
+    if (kept_.empty() || groups_.empty() || !recording_) {
+        return;
+    }
+    std::vector<double> values;
+    values.reserve(kept_.size());
+    for (const std::size_t place : kept_) {
+        values.push_back(place < cells.size() ? valueOf(cells[place])
+                                              : std::numeric_limits<double>::quiet_NaN());
+    }
+    Group& group = groups_.back();
+    group.bucket.push_back(std::move(values));
+    if (group.bucket.size() >= bucketRows_) {
+        flush(group);
+    }
+}
+
+void PlotRecorder::flush(Group& group) const {
+    keepExtremes(group.bucket, group.rows,
+                 [](const std::vector<double>& row) -> const std::vector<double>& { return row; });
+}
+
+void PlotRecorder::finish() {
+    if (!groups_.empty()) {
+        flush(groups_.back());
+    }
+}
+
+std::vector<double> PlotRecorder::column(std::size_t place, std::size_t group) const {
+    std::vector<double> values;
+    const auto found = std::find(kept_.begin(), kept_.end(), place);
+    if (found == kept_.end() || group >= groups_.size()) {
+        return values;
+    }
+    const auto index = static_cast<std::size_t>(found - kept_.begin());
+    values.reserve(groups_[group].rows.size());
+    for (const std::vector<double>& row : groups_[group].rows) {
+        values.push_back(row[index]);
+    }
+    return values;
+}
+
+std::vector<double> KeptTable::column(std::string_view quantity) const {
+    std::vector<double> values;
+    const std::optional<std::size_t> place = columnPlace(columns, quantity);
+    if (!place) {
+        return values;
+    }
+    values.reserve(rows.size());
+    for (const std::vector<Cell>& row : rows) {
+        values.push_back(decimalValue(row[*place]));
+    }
+    return values;
+}
+
+StudyOutput::StudyOutput(const StudyDescription& study, OutputOptions options)
+    : study_(study), options_(std::move(options)) {}
+
+StudyOutput::~StudyOutput() = default;
+
+// Every output file is opened before anything is computed, so that a file
+// that cannot be written is told at once.
+void StudyOutput::openFiles() {
+    output_ = std::make_unique<Output>(options_.outputPath);
+    if (!options_.plotPath.empty()) {
+        plotOutput_ = std::make_unique<Output>(options_.plotPath);
+    }
+    for (const auto& [option, path] : options_.files) {
+        files_[option] = std::make_unique<Output>(path);
+    }
+}
+
+// The columns a format shows: those --columns names, resolved here, before
+// any row; else every column, and the table its core columns only.
+std::vector<std::size_t> StudyOutput::chosenColumns() const {
+    const std::vector<Column>& columns = header_.columns;
+    std::vector<std::size_t> chosen;
+    if (options_.columns.empty()) {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (columns[i].core || options_.format != Format::Table) {
+                chosen.push_back(i);
+            }
+        }
+        return chosen;
+    }
+    for (const std::string& name : options_.columns) {
+        const auto found = std::find_if(columns.begin(), columns.end(),
+                                        [&](const Column& column) { return column.name == name; });
+        if (found == columns.end()) {
+            std::string names;
+            for (const Column& column : columns) {
+                names += names.empty() ? "" : ", ";
+                names += column.name;
+            }
+            throw UsageError("--columns: '" + name +
+                             "' is no column of this run; its columns are " + names);
+        }
+        chosen.push_back(static_cast<std::size_t>(found - columns.begin()));
+    }
+    return chosen;
+}
+
+void StudyOutput::begin(const RunHeader& header) {
+    header_ = header;
+    openFiles();
+    chosen_ = chosenColumns();
+    if (options_.format == Format::Cut) {
+        cutWriter_ = std::make_unique<CutWriter>(*output_);
+    } else {
+        const RunDescription description{std::string(header.study),
+                                         {{"given", options_.given}, {"used", header.used}},
+                                         header.units,
+                                         header.methods,
+                                         header.streamedRanges};
+        writer_ = makeRowWriter(options_.format, *output_, description);
+        std::vector<Column> selected;
+        for (const std::size_t i : chosen_) {
+            selected.push_back(header.columns[i]);
+        }
+        writer_->begin(selected);
+    }
+    const StudyFigure* figure = figureOf(study_.name);
+    if (plotOutput_ && figure != nullptr) {
+        const std::size_t groups = header.groups;
+        recorder_.keep(
+            figure->columns(header),
+            groups == 0 ? header.expectedRows : header.expectedRows / groups,
+            groups == 0 ? std::vector<std::size_t>{} : drawnGroups(groups, figure->mostGroups));
+    }
+}
+
+void StudyOutput::row(std::span<const StudyCell> cells) {
+    recorder_.row(cells);
+    if (!writer_) {
+        return;
+    }
+    selected_.clear();
+    for (const std::size_t i : chosen_) {
+        selected_.push_back(cells[i]);
+    }
+    writer_->row(selected_);
+}
+
+void StudyOutput::warning(std::string_view text) {
+    const std::string line = "flaron: warning: " + std::string(text) + "\n";
+    [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
+    warnings_.emplace_back(text);
+}
+
+void StudyOutput::progress(std::size_t done, std::size_t total) {
+    progress_.tick(done, total);
+}
+
+void StudyOutput::groupSummary(const nlohmann::ordered_json& entry, std::string_view footerLine) {
+    summary_.addEntry(entry, footerLine);
+    recorder_.beginGroup(entry);
+}
+
+void StudyOutput::tableBegin(std::string_view name, const std::vector<Column>& columns) {
+    if (name == "outline" || name == "slots") {
+        tables_[std::string(name)].columns = columns;
+    }
+}
+
+void StudyOutput::tableRow(std::string_view name, std::span<const StudyCell> cells) {
+    const auto found = tables_.find(name);
+    if (found != tables_.end()) {
+        found->second.rows.emplace_back(cells.begin(), cells.end());
+    }
+}
+
+void StudyOutput::cutBegin(const CutHeader& header) {
+    if (cutWriter_) {
+        cutWriter_->begin(header);
+    }
+}
+
+void StudyOutput::cutValues(std::span<const CutValue> values) {
+    if (cutWriter_) {
+        cutWriter_->values(values);
+    }
+}
+
+std::string StudyOutput::drawing(const std::string& option, const StudySummary& summary) const {
+    static_cast<void>(summary);
+    const auto outline = tables_.find("outline");
+    if (outline == tables_.end()) {
+        throw UsageError(option + ": this study draws no half-section");
+    }
+    const cad::HalfSection section = halfSectionOf(outline->second, header_.unit);
+    return option == "--dxf" ? cad::dxfDocument(section) : cad::stepDocument(section);
+}
+
+void StudyOutput::finish(const StudySummary& summary) {
+    if (!summary.object.empty()) {
+        summary_.setObject(summary.object);
+    }
+    for (const std::string& line : summary.footer) {
+        summary_.addFooterLine(line);
+    }
+    if (writer_) {
+        writer_->finish(warnings_, summary_);
+    }
+    std::vector<Output*> outputs{output_.get()};
+    for (const auto& [option, file] : files_) {
+        file->write(drawing(option, summary));
+        outputs.push_back(file.get());
+    }
+    const StudyFigure* figure = figureOf(study_.name);
+    if (plotOutput_ && figure != nullptr) {
+        recorder_.finish();
+        const plot::Figure drawn = figure->draw({header_, summary, recorder_, tables_});
+        const std::optional<plot::DocumentFormat> format =
+            plot::documentFormatOf(plotOutput_->path());
+        plotOutput_->write(plot::renderDocument(plot::renderSvg({drawn}, header_.title),
+                                                format.value_or(plot::DocumentFormat::Svg)));
+        outputs.push_back(plotOutput_.get());
+    }
+    Output::commitAll(outputs);
+}
+
+}  // namespace flaron::cli

@@ -1,0 +1,314 @@
+#include "checks.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "model/horn.hpp"
+#include "model/pattern_method.hpp"
+#include "numeric/single.hpp"
+#include "study/cell.hpp"
+
+namespace flaron {
+namespace {
+
+std::string text(std::string_view shown) {
+    return std::string(shown);
+}
+
+std::string decimal(float value) {
+    return shortestDecimal(StudyCell{value});
+}
+
+// A figure the model derived, to two decimals.
+std::string hundredths(double value) {
+    std::array<char, 64> shown{};
+    std::snprintf(shown.data(), shown.size(), "%.2f", value);
+    return shown.data();
+}
+
+}  // namespace
+
+void checkRows(double rows) {
+    if (rows > double(kMostRows)) {
+        throw InputError("", "the run would write " + std::to_string(static_cast<long long>(rows)) +
+                                 " rows, more than " + std::to_string(kMostRows));
+    }
+}
+
+float checkPositive(float value, std::string_view key, std::string_view shown) {
+    if (!(value > 0.0f)) {
+        throw InputError(key, text(shown) + " is not above 0");
+    }
+    return value;
+}
+
+float checkLevel(float levelDb, std::string_view key, std::string_view shown) {
+    if (!(levelDb > 0.0f && levelDb <= 40.0f)) {
+        throw InputError(key, text(shown) + " dB is outside (0, 40]");
+    }
+    return levelDb;
+}
+
+void checkLevels(const std::vector<float>& levelsDb, Method method,
+                 std::span<const std::string> shown) {
+    for (std::size_t i = 0; i < levelsDb.size(); ++i) {
+        checkLevel(levelsDb[i], "levels", shown[i]);
+        if (std::find(levelsDb.begin(), levelsDb.begin() + static_cast<std::ptrdiff_t>(i),
+                      levelsDb[i]) != levelsDb.begin() + static_cast<std::ptrdiff_t>(i)) {
+            throw InputError("levels", shown[i] + " dB is given twice");
+        }
+    }
+    if (method != Method::Tables) {
+        return;
+    }
+    for (const float value : levelsDb) {
+        if (value != 3.0f && value != 6.0f && value != 10.0f && value != 20.0f) {
+            throw InputError(
+                "method", "the tables know 3, 6, 10 and 20 dB only, not " + decimal(value) + " dB",
+                "tables");
+        }
+    }
+}
+
+void checkBeamwidth(float beamwidthDegrees, std::string_view shown) {
+    if (!(beamwidthDegrees > 0.0f && beamwidthDegrees < 180.0f)) {
+        throw InputError("beamwidth", text(shown) + " is outside (0, 180)");
+    }
+}
+
+void checkEdgeAngle(float edgeAngleDegrees, std::string_view shown) {
+    if (!(edgeAngleDegrees > 0.0f && edgeAngleDegrees <= 90.0f)) {
+        throw InputError("edge-angle", text(shown) + " is outside (0, 90]");
+    }
+}
+
+namespace {
+// S not below 0, not above 100, and the aperture the beamwidth asks for at
+// each probed S within a run's bounded work.
+void checkDesignS(const DesignInputs& inputs, std::span<const float> probes,
+                  std::string_view shownBeamwidth) {
+    for (const float probe : probes) {
+        if (probe < 0.0f) {
+            throw InputError("s", "an S below 0 gives a negative slant radius");
+        }
+    }
+    for (const float probe : probes) {
+        if (!(probe <= kLargestPhaseDeviation)) {
+            throw InputError("s", "an S above 100 cycles is beyond what a run computes");
+        }
+    }
+    for (const float probe : probes) {
+        const std::optional<double> radius = designedApertureWavelengths(
+            probe, inputs.beamwidthDegrees, inputs.levelDb, inputs.method == Method::Tables);
+        if (radius && !(*radius <= kLargestApertureWavelengths)) {
+            const double least = inputs.beamwidthDegrees * *radius / kLargestApertureWavelengths;
+            throw InputError("beamwidth",
+                             text(shownBeamwidth) + " deg needs an aperture radius " +
+                                 "of more than 1000 wavelengths at S = " + decimal(probe) +
+                                 ", beyond what a run computes; at least about " +
+                                 decimal(static_cast<float>(least)) + " deg");
+        }
+    }
+}
+}  // namespace
+
+void checkDesignSweep(const DesignInputs& inputs, const SweepRead& s,
+                      std::string_view shownBeamwidth) {
+    if (!s.range) {
+        checkRows(double(s.list.size()));
+        checkDesignS(inputs, s.list, shownBeamwidth);
+        return;
+    }
+    const Sweep& range = *s.range;
+    if (range.start < 0.0f || range.stop < 0.0f) {
+        throw InputError("s", "an S below 0 gives a negative slant radius");
+    }
+    checkRows(double(range.count()));
+    const std::array<float, 3> probes{range.start, range.at(range.count() / 2),
+                                      range.at(range.count() - 1)};
+    checkDesignS(inputs, probes, shownBeamwidth);
+}
+
+void checkRadii(const HornRadii& radii, std::string_view shownAperture,
+                std::string_view shownSlant) {
+    checkPositive(radii.givenAperture, "aperture", shownAperture);
+    if (!(radii.givenSlant > radii.givenAperture)) {
+        throw InputError(
+            "slant", text(shownSlant) + " is not larger than the aperture radius: no cone has it");
+    }
+    if (!(radii.apertureInches > 0.0f)) {
+        throw InputError("aperture",
+                         text(shownAperture) + " is 0 in single precision once in inches");
+    }
+}
+
+void checkFrequencies(const SweepRead& frequenciesGHz) {
+    if (frequenciesGHz.range) {
+        for (const float frequency : {frequenciesGHz.range->start, frequenciesGHz.range->stop}) {
+            if (!(frequency > 0.0f)) {
+                throw InputError("frequency", "a frequency is not above 0");
+            }
+        }
+        return;
+    }
+    for (const float frequency : frequenciesGHz.list) {
+        if (!(frequency > 0.0f)) {
+            throw InputError("frequency", decimal(frequency) + " is not above 0");
+        }
+    }
+}
+
+void checkAngles(const SweepRead& thetaDegrees) {
+    const std::vector<float> ends =
+        thetaDegrees.range ? std::vector<float>{thetaDegrees.range->start,
+                                                thetaDegrees.at(thetaDegrees.count() - 1)}
+                           : thetaDegrees.list;
+    for (const float angle : ends) {
+        if (!(angle >= 0.0f && angle <= 180.0f)) {
+            throw InputError("theta", "an angle is outside [0, 180]");
+        }
+    }
+}
+
+float highestOf(const SweepRead& sweep) {
+    if (sweep.range) {
+        return std::fmax(sweep.range->start, sweep.at(sweep.count() - 1));
+    }
+    return *std::max_element(sweep.list.begin(), sweep.list.end());
+}
+
+void checkFocus(const FeedFocus& focus, bool withEdgeAngle, std::string_view shown) {
+    const std::string_view key = focus.frequencyGHz ? "focus-frequency" : "focus-offset";
+    if (focus.frequencyGHz && focus.offsetInches) {
+        throw InputError("focus-offset",
+                         "the focus frequency and the focus offset exclude each other; give one");
+    }
+    if (!withEdgeAngle) {
+        throw InputError(key, "places a fixed feed, so it needs the edge angle of the rim");
+    }
+    if (focus.frequencyGHz) {
+        checkPositive(*focus.frequencyGHz, "focus-frequency", shown);
+    } else if (!focus.offsetInches || !std::isfinite(*focus.offsetInches)) {
+        throw InputError("focus-offset", text(shown) + " is not a finite length");
+    }
+}
+
+void checkHornBounded(const HornRadii& radii, float highestFrequencyGHz, bool everyRowIsAFarField) {
+    const Horn horn{highestFrequencyGHz, radii.apertureInches, radii.slantInches};
+    std::optional<HornError> error = checkBounded(horn);
+    if (!error && everyRowIsAFarField) {
+        error = checkFarField(horn);
+    }
+    if (error) {
+        throw InputError("frequency", "at " + decimal(highestFrequencyGHz) + " GHz " +
+                                          std::string(describe(*error)) +
+                                          ", beyond what a run computes");
+    }
+}
+
+float checkFOverD(float fOverD, std::string_view shown) {
+    checkPositive(fOverD, "f-over-d", shown);
+    const float edge = edgeAngleOfFOverD(fOverD);
+    if (!(edge > 0.0f && edge <= 90.0f)) {
+        throw InputError("f-over-d",
+                         text(shown) + " puts the rim " + hundredths(edge) +
+                             " deg off the axis, outside (0, 90]: f/D is at least 0.25");
+    }
+    return edge;
+}
+
+void checkFeedTarget(const FeedInputs& inputs, std::string_view shown) {
+    if (inputs.target == FeedTarget::EdgeTaper) {
+        checkLevel(inputs.targetDb, "edge-taper", shown);
+        return;
+    }
+    if (inputs.target != FeedTarget::EdgeIllumination) {
+        return;
+    }
+    const double spaceLoss = spaceLossDb(inputs.edgeAngleDegrees);
+    const float taper = single(feedTaperDb(inputs));
+    const std::string figures = text(shown) + " dB at the rim less the space loss of " +
+                                hundredths(spaceLoss) + " dB leaves the feed a taper of " +
+                                hundredths(taper) + " dB";
+    if (!(taper > 0.0f)) {
+        throw InputError("edge-illumination", figures + ": it must be above the space loss");
+    }
+    if (!(taper <= 40.0f)) {
+        throw InputError("edge-illumination", figures + ", above 40 dB");
+    }
+}
+
+namespace {
+// The aperture radius a feed row asks for at S, roughly: the bracket's
+// widest for the best, else the target's.
+std::optional<double> feedRadiusProbe(const FeedInputs& inputs, float s) {
+    if (inputs.target == FeedTarget::Best) {
+        const std::optional<RadiusBracket> bracket = bestRadiusBracket(s, inputs.edgeAngleDegrees);
+        return bracket ? std::optional<double>(bracket->largest) : std::nullopt;
+    }
+    return apertureRadiusForTaper(s, inputs.edgeAngleDegrees, feedTaperDb(inputs));
+}
+
+// S within [0, 100] at each of `values`, and the horn within a run's bounded
+// work at each of `probes`.
+void checkFeedS(const FeedInputs& inputs, std::span<const float> values,
+                std::span<const float> probes, std::string_view geometry,
+                std::string_view shownGeometry) {
+    for (const float value : values) {
+        if (!(value >= 0.0f && value <= kLargestPhaseDeviation)) {
+            throw InputError("s", "an S outside [0, 100] cycles: " + decimal(value));
+        }
+    }
+    for (const float probe : probes) {
+        const std::optional<double> radius = feedRadiusProbe(inputs, probe);
+        if (radius && !(*radius <= kLargestApertureWavelengths)) {
+            throw InputError(geometry, text(shownGeometry) +
+                                           " needs an aperture radius of more than 1000 "
+                                           "wavelengths at S = " +
+                                           decimal(probe) + ", beyond what a run computes");
+        }
+    }
+}
+
+void checkFeedRows(std::size_t rows) {
+    if (rows > kMostFeedRows) {
+        throw InputError("s", std::to_string(rows) + " values of S, more than the " +
+                                  std::to_string(kMostFeedRows) + " a feed study takes");
+    }
+}
+}  // namespace
+
+void checkFeedSweep(const FeedInputs& inputs, const SweepRead& s, std::string_view geometry,
+                    std::string_view shownGeometry) {
+    checkFeedRows(s.count());
+    if (s.range) {
+        const Sweep& range = *s.range;
+        const std::array<float, 3> probes{range.start, range.at(range.count() / 2),
+                                          range.at(range.count() - 1)};
+        checkFeedS(inputs, probes, probes, geometry, shownGeometry);
+        return;
+    }
+    const auto [least, most] = std::minmax_element(s.list.begin(), s.list.end());
+    const std::array<float, 3> probes{*least, s.list[s.list.size() / 2], *most};
+    checkFeedS(inputs, s.list, probes, geometry, shownGeometry);
+}
+
+void checkSlotWall(std::optional<float> depthInches, std::optional<float> slotRatio,
+                   std::string_view shownDepth, std::string_view shownRatio) {
+    if (!depthInches) {
+        if (slotRatio) {
+            throw InputError("slot-ratio", "a slot ratio needs the slot depth");
+        }
+        return;
+    }
+    if (!(*depthInches > 0.0f && std::isfinite(*depthInches))) {
+        throw InputError("slot-depth", text(shownDepth) + " is not a depth above 0");
+    }
+    if (slotRatio && !(*slotRatio > 0.0f && *slotRatio <= 1.0f)) {
+        throw InputError("slot-ratio", text(shownRatio) + " is outside (0, 1]");
+    }
+}
+
+}  // namespace flaron

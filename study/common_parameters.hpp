@@ -1,0 +1,82 @@
+#pragma once
+
+// The parameters several studies share, each written once: the length
+// unit, the reflector rim, the tables-or-pattern method and a real wall's
+// slots.
+
+#include <array>
+#include <string_view>
+
+#include "study/description.hpp"
+
+namespace flaron {
+
+constexpr std::array<std::string_view, 4> kUnitWords{"mm", "cm", "in", "m"};
+constexpr Parameter kUnitParameter{
+    .key = "unit",
+    .option = "--unit",
+    .shortOption = "-u",
+    .keyword = "unit",
+    .takes = Takes::Word,
+    .type = "UNIT",
+    .help = "length unit: mm, cm, in or m (any case; inch, millimetre, ... too)",
+    .defaultValue = "mm",
+    .words = kUnitWords};
+
+constexpr Parameter kEdgeAngleParameter{
+    .key = "edge-angle",
+    .option = "--edge-angle",
+    .keyword = "edge_angle_deg",
+    .takes = Takes::Number,
+    .type = "NUMBER",
+    .help =
+        "reflector half-angle in degrees (0, 90]: adds the feed figures; from a "
+        "paraboloid's f/D, 2 atan(1 / (4 f/D))"};
+
+// Words of help and messages may name another parameter as {key}: each
+// front end writes it in its own spelling.
+
+constexpr std::array<std::string_view, 2> kMethodWords{"pattern", "tables"};
+constexpr Parameter kMethodParameter{
+    .key = "method",
+    .option = "--method",
+    .keyword = "method",
+    .takes = Takes::Word,
+    .type = "METHOD",
+    .help =
+        "pattern (solved from the far field at each level) or tables (the universal "
+        "tables: their 3 and 6 dB are the half-power and half-field levels 10 log10 2 = "
+        "3.0103 and 20 log10 2 = 6.0206 dB)",
+    .defaultValue = "pattern",
+    .words = kMethodWords};
+
+constexpr Parameter kApertureParameter{.key = "aperture",
+                                       .option = "--aperture",
+                                       .shortOption = "-a",
+                                       .keyword = "aperture",
+                                       .takes = Takes::Number,
+                                       .type = "NUMBER",
+                                       .help = "aperture radius",
+                                       .required = true};
+
+constexpr std::array<std::string_view, 1> kInfinityWords{"inf"};
+constexpr Parameter kSlantParameter{.key = "slant",
+                                    .option = "--slant",
+                                    .shortOption = "-r",
+                                    .keyword = "slant",
+                                    .takes = Takes::NumberOrWord,
+                                    .type = "NUMBER",
+                                    .help = "slant radius, or inf",
+                                    .words = kInfinityWords,
+                                    .required = true};
+
+// The slot width over the pitch of a real wall, with its depth.
+constexpr Parameter kSlotRatioParameter{.key = "slot-ratio",
+                                        .option = "--slot-ratio",
+                                        .keyword = "slot_ratio",
+                                        .takes = Takes::Number,
+                                        .type = "NUMBER",
+                                        .help = "slot width over pitch, (0, 1]; with {slot-depth}",
+                                        .defaultValue = "0.8"};
+
+}  // namespace flaron

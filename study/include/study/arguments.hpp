@@ -1,0 +1,44 @@
+#pragma once
+
+// The arguments of one run as a front end received them, before the study
+// reads and checks them: the command line's words as typed, or Python's
+// numbers, tuples and lists. A front end converts types only; the study
+// parses, applies defaults and checks.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace flaron {
+
+// Python's (start, stop, step).
+struct SweepGiven {
+    double start;
+    double stop;
+    double step;
+};
+// Python's (fmin, fmax).
+struct BandGiven {
+    double low;
+    double high;
+};
+
+// Text: a command-line word as typed, or a Python str; Number: a Python
+// number; Values: a Python list or 1-D array; Flag: a flag given.
+using GivenValue =
+    std::variant<std::string, double, std::vector<double>, SweepGiven, bool, BandGiven>;
+
+// How a front end names a parameter in its messages.
+enum class Spelling { CommandLine, Python };
+
+struct Arguments {
+    Spelling spelling = Spelling::CommandLine;
+    // The view of the run the command line writes ("table", "cut",
+    // "outline", ...); empty for Python.
+    std::string view;
+    std::map<std::string, GivenValue, std::less<>> given;  // by parameter key
+};
+
+}  // namespace flaron

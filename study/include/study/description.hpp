@@ -1,0 +1,75 @@
+#pragma once
+
+// A study as data: its parameters (how the command line and Python spell
+// each, what it takes, its default, its range or words, its help), the
+// views and files it gives besides its rows, and how it runs. Every front
+// end is generated from these descriptions: the command line's options and
+// help, Python's keywords, defaults and docstrings, the web page's forms.
+// Defaults and word lists live here only.
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string_view>
+
+namespace flaron {
+
+// What a parameter takes.
+enum class Takes {
+    Number,        // one number
+    Sweep,         // a NUMBER, a RANGE START:STOP:STEP or a LIST N1,N2,...
+    List,          // a LIST of numbers N1,N2,...
+    NumberOrWord,  // a number or one of the words (slant "inf")
+    Word,          // one of the words
+    Flag,          // present or not
+    Band,          // FMIN:FMAX (a pair in Python)
+};
+
+struct Parameter {
+    std::string_view key{};          // the study's own name for it
+    std::string_view option{};       // on the command line: --frequency
+    std::string_view shortOption{};  // -f, or empty
+    std::string_view keyword{};      // in Python: frequency_ghz
+    Takes takes = Takes::Number;
+    std::string_view type{};  // the kind of value in --help: NUMBER, RANGE, LIST, LENGTH, WORD
+    std::string_view help{};
+    std::string_view defaultValue{};            // as typed on the command line; empty: none
+    std::span<const std::string_view> words{};  // of a Word or NumberOrWord
+    // Other spellings of a word, each "alias:word" ("phase-center:phase-centre").
+    std::span<const std::string_view> aliases{};
+    bool required = false;
+    bool commandLineOnly = false;  // an option of the command line's .cut file only
+};
+
+// A file the command line writes beside its output: one of the run's
+// products (the profile's outline as DXF or STEP).
+struct FileOption {
+    std::string_view option{};  // --dxf
+    std::string_view help{};
+};
+
+class StudyRun;
+struct Arguments;
+
+struct StudyDescription {
+    std::string_view name{};  // the command and the Python function
+    std::string_view help{};  // one line: what it gives
+    std::string_view doc{};   // Python's docstring after the arguments: what it returns
+    std::span<const Parameter> parameters{};
+    // Views of the run besides table, csv and json: "cut" (a pattern's
+    // reflector-code file), "outline" (a profile's half-section).
+    std::span<const std::string_view> views{};
+    std::span<const FileOption> files{};
+    // Reads and checks the arguments in the parameters' order (throws
+    // InputError), and returns the run.
+    std::unique_ptr<StudyRun> (*prepare)(const Arguments& arguments) = nullptr;
+};
+
+// Every study, in the order the front ends list them.
+std::span<const StudyDescription* const> studyDescriptions();
+// The study of a name; none for another word.
+const StudyDescription* studyNamed(std::string_view name);
+// A parameter of a study by its key; none if the study has no such one.
+const Parameter* parameterOf(const StudyDescription& study, std::string_view key);
+
+}  // namespace flaron

@@ -1,0 +1,273 @@
+#include "profile_rows.hpp"
+
+#include <array>
+#include <cmath>
+
+#include "checks.hpp"
+
+namespace flaron {
+namespace {
+
+using profile::kVariableDepthLargestRatio;
+
+std::string decimal(double value) {
+    return shortestDecimal(StudyCell{value});
+}
+
+// A rule option within [least, most].
+void checkWithin(double value, double least, double most, std::string_view key) {
+    if (!(value >= least && value <= most)) {
+        throw InputError(
+            key, decimal(value) + " is outside [" + decimal(least) + ", " + decimal(most) + "]");
+    }
+}
+
+void checkBand(const ProfileInputs& inputs) {
+    if (!(inputs.fMinGHz > 0.0 && inputs.fMaxGHz > inputs.fMinGHz)) {
+        throw InputError("band", "FMIN must be above 0 and below FMAX");
+    }
+    const double ratio = inputs.fMaxGHz / inputs.fMinGHz;
+    if (!(ratio <= kWidestProfileBand)) {
+        throw InputError("band", "a band of fmax/fmin " + decimal(ratio) +
+                                     ", wider than the 2.05 the converters serve");
+    }
+    if (inputs.converter == ConverterKind::VariableDepth && ratio > kVariableDepthLargestRatio) {
+        throw InputError("converter",
+                         "the variable-depth converter serves fmax/fmin up to 1.8, not " +
+                             decimal(ratio) + ": the variable-width converter serves up to 2.05");
+    }
+    const double least = profile::isNarrowBand(inputs.fMinGHz, inputs.fMaxGHz) ? 1.0 : 1.05;
+    const double most = profile::isNarrowBand(inputs.fMinGHz, inputs.fMaxGHz) ? 1.05 : 1.15;
+    if (inputs.foFactor) {
+        checkWithin(*inputs.foFactor, least, most, "fo-factor");
+    }
+}
+
+void checkRules(const ProfileInputs& inputs) {
+    checkWithin(inputs.pitchDivisor, 5.0, 10.0, "pitch-divisor");
+    checkWithin(inputs.slotRatio, 0.7, 0.9, "slot-ratio");
+    checkWithin(inputs.converterSlots, 5.0, 12.0, "converter-slots");
+    checkWithin(inputs.firstDepth, 0.4, 0.5, "first-depth");
+    checkWithin(inputs.minSlotRatio, 0.125, inputs.slotRatio, "min-slot-ratio");
+    checkWithin(inputs.shapeParameters.a, 0.0, 1.0, "shape-a");
+    checkWithin(inputs.shapeParameters.rho, 0.1, 10.0, "rho");
+    checkWithin(inputs.shapeParameters.gamma, 0.1, 10.0, "gamma");
+    if (inputs.wallMm && !(*inputs.wallMm > 0.0 && std::isfinite(*inputs.wallMm))) {
+        throw InputError("wall", "the wall must be thicker than 0");
+    }
+}
+
+void checkGeometry(const ProfileInputs& inputs) {
+    if (!(inputs.apertureRadiusMm > 0.0 && std::isfinite(inputs.apertureRadiusMm))) {
+        throw InputError("aperture", "the aperture radius must be above 0");
+    }
+    if (inputs.slantRadiusMm) {
+        if (std::isinf(*inputs.slantRadiusMm)) {
+            throw InputError("slant",
+                             "inf is a horn without flare (S = 0): a linear profile needs one; "
+                             "give {length} and a {shape} instead");
+        }
+        if (!(*inputs.slantRadiusMm > inputs.apertureRadiusMm)) {
+            throw InputError("slant", "the slant radius is not above the aperture radius");
+        }
+    } else if (!(inputs.lengthMm && *inputs.lengthMm > 0.0 && std::isfinite(*inputs.lengthMm))) {
+        throw InputError("length", "the length must be above 0");
+    }
+    const double wavelengthC =
+        profile::kLightMmGHz / profile::centreFrequencyGHz(inputs.fMinGHz, inputs.fMaxGHz);
+    const double input = inputs.inputRadiusMm.value_or(profile::defaultInputRadiusMm(wavelengthC));
+    const double cutOff = profile::te11CutOffRadiusMm(inputs.fMinGHz);
+    const std::string shown =
+        decimal(input) + " mm" + (inputs.inputRadiusMm ? "" : " (3 lambda_c / 2 pi)");
+    if (!(input >= cutOff)) {
+        throw InputError("input-radius", shown + " is below " + decimal(cutOff) +
+                                             " mm, the TE11 cut-off radius at fmin");
+    }
+    if (!(input < inputs.apertureRadiusMm)) {
+        throw InputError("input-radius", shown + " is not below the aperture radius");
+    }
+}
+
+void checkSlots(const ProfileInputs& inputs) {
+    const profile::ProfileFrame frame = profile::profileFrame(inputs);
+    const int least = inputs.converterSlots + 2;
+    if (inputs.slots && !(*inputs.slots >= least && *inputs.slots <= kMostProfileSlots)) {
+        throw InputError("slots", std::to_string(*inputs.slots) + " is outside [" +
+                                      std::to_string(least) + ", " +
+                                      std::to_string(kMostProfileSlots) + "]");
+    }
+    if (!(frame.lengthMm / frame.nominalPitchMm < kMostProfileSlots)) {
+        throw InputError("length", "the horn would have more than " +
+                                       std::to_string(kMostProfileSlots) + " slots");
+    }
+    if (frame.slots < least) {
+        throw InputError(inputs.slantRadiusMm ? "slant" : "length",
+                         "the horn has room for " + std::to_string(frame.slots) +
+                             " slots, fewer than the converter's " +
+                             std::to_string(inputs.converterSlots) +
+                             " and two more: give a longer horn or {slots}");
+    }
+}
+
+StudyCell lengthCell(const LengthUnit& unit, double millimetres) {
+    return StudyCell{millimetres / millimetresPerUnit(unit)};
+}
+
+using SlotColumn = StudyColumn<ProfileSlot>;
+constexpr std::array<SlotColumn, 7> kProfileColumns{{
+    {.quantity = "j",
+     .heading = "j",
+     .value = [](const ProfileSlot& slot, const LengthUnit&,
+                 std::size_t) { return StudyCell{double(slot.j)}; }},
+    {.quantity = "kind",
+     .heading = "kind",
+     .value =
+         [](const ProfileSlot& slot, const LengthUnit&, std::size_t) {
+             return StudyCell{StudyWord(slot.converter ? "converter" : "horn")};
+         }},
+    {.quantity = "z",
+     .length = true,
+     .decimals = 4,
+     .heading = "z",
+     .value = [](const ProfileSlot& slot, const LengthUnit& unit,
+                 std::size_t) { return lengthCell(unit, slot.zMm); }},
+    {.quantity = "radius",
+     .length = true,
+     .decimals = 4,
+     .heading = "radius",
+     .value = [](const ProfileSlot& slot, const LengthUnit& unit,
+                 std::size_t) { return lengthCell(unit, slot.radiusMm); }},
+    {.quantity = "depth",
+     .length = true,
+     .decimals = 4,
+     .heading = "depth",
+     .value = [](const ProfileSlot& slot, const LengthUnit& unit,
+                 std::size_t) { return lengthCell(unit, slot.depthMm); }},
+    {.quantity = "slot_width",
+     .length = true,
+     .decimals = 4,
+     .heading = "slot",
+     .value = [](const ProfileSlot& slot, const LengthUnit& unit,
+                 std::size_t) { return lengthCell(unit, slot.slotWidthMm); }},
+    {.quantity = "tooth_width",
+     .length = true,
+     .decimals = 4,
+     .heading = "tooth",
+     .value = [](const ProfileSlot& slot, const LengthUnit& unit,
+                 std::size_t) { return lengthCell(unit, slot.toothWidthMm); }},
+}};
+
+using OutlineColumn = StudyColumn<OutlinePoint>;
+constexpr std::array<OutlineColumn, 2> kOutlineColumns{{
+    {.quantity = "z",
+     .length = true,
+     .decimals = 4,
+     .heading = "z",
+     .value = [](const OutlinePoint& point, const LengthUnit& unit,
+                 std::size_t) { return lengthCell(unit, point.zMm); }},
+    {.quantity = "r",
+     .length = true,
+     .decimals = 4,
+     .heading = "r",
+     .value = [](const OutlinePoint& point, const LengthUnit& unit,
+                 std::size_t) { return lengthCell(unit, point.rMm); }},
+}};
+
+}  // namespace
+
+void checkProfile(const ProfileInputs& inputs) {
+    checkBand(inputs);
+    checkRules(inputs);
+    checkGeometry(inputs);
+    checkSlots(inputs);
+}
+
+std::vector<RunColumn<ProfileSlot>> profileColumns(const LengthUnit& unit) {
+    std::vector<RunColumn<ProfileSlot>> columns;
+    addColumns(columns, kProfileColumns, unit);
+    return columns;
+}
+
+std::vector<RunColumn<OutlinePoint>> outlineColumns(const LengthUnit& unit) {
+    std::vector<RunColumn<OutlinePoint>> columns;
+    addColumns(columns, kOutlineColumns, unit);
+    return columns;
+}
+
+std::vector<ProfileFigure> profileSummary(const HornProfile& profile, const LengthUnit& unit) {
+    const auto length = [&](std::string_view quantity, double millimetres) {
+        return ProfileFigure{columnName(quantity, unit), lengthCell(unit, millimetres)};
+    };
+    const auto plain = [](std::string_view name, StudyCell value) {
+        return ProfileFigure{std::string(name), value};
+    };
+    const profile::ProfileFrame& frame = profile.frame;
+    std::vector<ProfileFigure> figures{
+        plain("fc_ghz", frame.fcGHz),
+        plain("fo_ghz", frame.foGHz),
+        length("wavelength_c", frame.wavelengthCMm),
+        length("wavelength_o", frame.wavelengthOMm),
+        length("input_radius", frame.inputRadiusMm),
+        length("aperture_radius", profile.inputs.apertureRadiusMm),
+        length("nominal_pitch", frame.nominalPitchMm),
+        length("pitch", profile.pitchMm),
+        plain("slots", double(frame.slots)),
+        plain("converter_slots", double(profile.inputs.converterSlots)),
+        plain("converter", StudyWord(profile::converterName(profile.inputs.converter))),
+        plain("shape", StudyWord(profile::shapeName(profile.inputs.shape))),
+        length("length", frame.lengthMm),
+        plain("flare_angle_deg", profile.flareAngleDeg),
+        length("aperture_slot_depth", profile.apertureSlotDepthMm),
+        plain("kappa_throat", profile.throatKappa),
+        plain("kappa_aperture", profile.apertureKappa),
+        plain("s_at_fc", profile.sAtFc),
+        plain("s_at_fo", profile.sAtFo),
+        length("wall", profile.wallMm),
+        length("outer_radius", profile.outerRadiusMm),
+    };
+    if (profile.phaseCentreMm) {
+        figures.push_back(length("phase_centre_at_fo", *profile.phaseCentreMm));
+    }
+    return figures;
+}
+
+std::vector<std::vector<BandRun>> profileCrossPolarBand(const HornProfile& profile) {
+    constexpr int kBandFrequencies = 201;
+    constexpr double kMillimetresPerInch = 25.4;
+    const ProfileInputs& inputs = profile.inputs;
+    const float aperture = float(inputs.apertureRadiusMm / kMillimetresPerInch);
+    const float spread =
+        float((inputs.slantRadiusMm ? *inputs.slantRadiusMm : profile.frame.lengthMm) /
+              kMillimetresPerInch);
+    const SlotWall slots{float(profile.apertureSlotDepthMm / kMillimetresPerInch),
+                         float(inputs.slotRatio)};
+    CrossPolarBand band(crossPolarBandLimits());
+    for (int i = 0; i < kBandFrequencies; ++i) {
+        const float frequency =
+            float(inputs.fMinGHz + (inputs.fMaxGHz - inputs.fMinGHz) * i / (kBandFrequencies - 1));
+        const Horn horn{frequency, aperture, spread};
+        std::optional<double> peak;
+        if (!checkFarField(horn)) {
+            const HybridModeSolution solution = hybridModeOf(horn, slots);
+            if (solution.mode) {
+                const HybridFarField pattern(apertureInWavelengths(horn), phaseDeviationOf(horn),
+                                             *solution.mode);
+                peak = crossPolarPeak(pattern).levelDb;
+            }
+        }
+        band.add(frequency, peak);
+    }
+    return band.finish();
+}
+
+MethodNotes profileMethods() {
+    return {{"rules",
+             "published design rules of conical corrugated horns (Granet and James 2005, "
+             "with the published corrections)"},
+            {"depth",
+             "quarter wave with the curvature factor exp(1 / (2.114 (ka)^1.134)) at "
+             "each slot's own radius"},
+            {"slots", "a whole number of periods: the actual pitch is L / (N - 1)"}};
+}
+
+}  // namespace flaron

@@ -1,0 +1,69 @@
+#pragma once
+
+// The profile study: the corrugations of the horn one can build, as a slot
+// table, a summary of the design rules' figures, and the half-section of its
+// body. Every front end checks its inputs here and reads its rows through
+// the columns below.
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "band.hpp"
+#include "columns.hpp"
+#include "length_unit.hpp"
+#include "methods.hpp"
+#include "model/hybrid_wall.hpp"
+#include "profile/horn_profile.hpp"
+
+namespace flaron {
+
+using profile::ConverterKind;
+using profile::HornProfile;
+using profile::OutlinePoint;
+using profile::ProfileInputs;
+using profile::ProfileSlot;
+using profile::Shape;
+
+// The band's widest ratio the converters serve.
+constexpr double kWidestProfileBand = profile::kVariableWidthLargestRatio;
+// Most slots a profile takes.
+constexpr int kMostProfileSlots = 100'000;
+
+// Refuses (InputError naming the argument) a profile the rules cannot
+// draw: a band (fmin < fmax, ratio at most 2.05) beyond its converter, a
+// rule option outside its range, an input radius below the TE11 cut-off at
+// fmin or not below the aperture, a slant radius not above the aperture
+// or infinite (a linear profile needs a flare), fewer than N_MC + 2 slots,
+// or a wall not above 0. The geometry is the slant radius or the length.
+void checkProfile(const ProfileInputs& inputs);
+
+// The profile's columns: j, kind ("converter" or "horn"), z, radius (the
+// tooth tip), depth, slot width and tooth width, lengths in the unit.
+std::vector<RunColumn<ProfileSlot>> profileColumns(const LengthUnit& unit);
+// The half-section's columns: z and r in the unit.
+std::vector<RunColumn<OutlinePoint>> outlineColumns(const LengthUnit& unit);
+
+// One figure of the profile's summary: its name (with the unit's suffix for
+// a length), and its value or its words.
+struct ProfileFigure {
+    std::string name;
+    StudyCell value;
+};
+std::vector<ProfileFigure> profileSummary(const HornProfile& profile, const LengthUnit& unit);
+
+// A note every front end gives for a shape other than the cone.
+constexpr std::string_view kShapeNote =
+    "FLARON's pattern model describes the linear profile only; S and the phase centre of "
+    "this shape are the estimates a_o^2 / (2 lambda L) and (1 - exp(-4.8 S^2)) L";
+
+// The band of the horn the profile draws, as the single hybrid mode gives
+// it: at 201 frequencies from fmin to fmax, its aperture radius and slot
+// depth (the last slot's) with the slot ratio, and S of its cone (the
+// estimate a_o^2 / (2 lambda L) of a shape), the runs of frequencies whose
+// cross-polar peak holds at or below each of crossPolarBandLimits().
+std::vector<std::vector<BandRun>> profileCrossPolarBand(const HornProfile& profile);
+
+MethodNotes profileMethods();
+
+}  // namespace flaron

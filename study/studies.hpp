@@ -1,0 +1,35 @@
+#pragma once
+
+// The studies' descriptions, and what reading their arguments shares: the
+// method, the rim, a horn's radii and a real wall's slots, each checked.
+
+#include <optional>
+#include <string_view>
+
+#include "checks.hpp"
+#include "length_unit.hpp"
+#include "reader.hpp"
+#include "rows.hpp"
+#include "study/description.hpp"
+
+namespace flaron {
+
+const StudyDescription& designStudy();
+const StudyDescription& responseStudy();
+const StudyDescription& patternStudy();
+const StudyDescription& feedStudy();
+const StudyDescription& profileStudy();
+
+// "pattern" or "tables", as a checked word gives it.
+Method methodNamed(std::string_view word);
+// The rim's half-angle in degrees where it is given, checked within (0, 90].
+std::optional<float> edgeAngleOf(const ArgumentReader& read);
+// The aperture and slant radius in the unit and in inches, as the dialogue
+// converts them, checked: a cone's radii (the slant may be infinite).
+HornRadii radiiOf(const ArgumentReader& read, const LengthUnit& unit);
+// A real wall's slots from their depth and ratio, checked; none without a
+// depth. `typedDepth` is the depth in the unit, as given.
+std::optional<SlotWall> slotWallOf(const ArgumentReader& read, const LengthUnit& unit,
+                                   float& typedDepth);
+
+}  // namespace flaron

@@ -1,0 +1,58 @@
+// What reading the studies' arguments shares, and the list of the studies.
+
+#include <array>
+#include <cmath>
+
+#include "studies.hpp"
+
+namespace flaron {
+
+std::span<const StudyDescription* const> studyDescriptions() {
+    static const std::array<const StudyDescription*, 5> kStudies{
+        &designStudy(), &responseStudy(), &patternStudy(), &feedStudy(), &profileStudy()};
+    return kStudies;
+}
+
+Method methodNamed(std::string_view word) {
+    return word == "tables" ? Method::Tables : Method::Pattern;
+}
+
+std::optional<float> edgeAngleOf(const ArgumentReader& read) {
+    const std::optional<Read<float>> edge = read.number("edge-angle");
+    if (!edge) {
+        return std::nullopt;
+    }
+    checkEdgeAngle(edge->value, edge->shown);
+    return edge->value;
+}
+
+HornRadii radiiOf(const ArgumentReader& read, const LengthUnit& unit) {
+    const Read<float> aperture = read.requiredNumber("aperture");
+    checkPositive(aperture.value, "aperture", aperture.shown);
+    const Read<float> slant = read.requiredNumber("slant");
+    const HornRadii radii{unit.toInches(aperture.value),
+                          std::isinf(slant.value) ? slant.value : unit.toInches(slant.value),
+                          aperture.value, slant.value};
+    checkRadii(radii, aperture.shown, slant.shown);
+    return radii;
+}
+
+std::optional<SlotWall> slotWallOf(const ArgumentReader& read, const LengthUnit& unit,
+                                   float& typedDepth) {
+    const std::optional<Read<float>> depth = read.number("slot-depth");
+    const std::optional<Read<float>> ratio = read.number("slot-ratio");
+    std::optional<float> depthInches;
+    if (depth) {
+        typedDepth = depth->value;
+        depthInches = unit.toInches(depth->value);
+    }
+    checkSlotWall(depthInches,
+                  read.given("slot-ratio") ? std::optional<float>(ratio->value) : std::nullopt,
+                  depth ? depth->shown : "", ratio->shown);
+    if (!depthInches) {
+        return std::nullopt;
+    }
+    return SlotWall{*depthInches, ratio->value};
+}
+
+}  // namespace flaron
