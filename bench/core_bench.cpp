@@ -20,7 +20,7 @@
 #include "pattern/far_field.hpp"
 #include "pattern/hybrid_figures.hpp"
 #include "pattern/hybrid_mode.hpp"
-#include "study/flaron.hpp"
+#include "study/columns.hpp"
 
 namespace flaron {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "classic/bessel.hpp"
 #include "classic/quadrature.hpp"
+#include "numeric/bessel_zeros.hpp"
 #include "numeric/physical_constants.hpp"
 #include "numeric/single.hpp"
 
@@ -13,7 +14,9 @@ namespace {
 // 2 pi as the pattern routine holds it: one float step above the beamwidth
 // routines' 6.283185. Both spellings stay, since printed digits depend on each.
 constexpr float kTwoPi = 6.2831853f;
-constexpr float kFirstZeroOfJ0 = 2.4048254f;  // the aperture field vanishes at the rim
+// The aperture field vanishes at the rim: J0's first zero, held in single
+// precision as the classic routines hold every quantity (2.4048254).
+constexpr float kFirstZeroOfJ0 = single(kJ0FirstZero);
 constexpr float kLowerLimit = 0.0f;
 constexpr float kUpperLimit = 1.0f;
 constexpr int kQuadratureOrder = 16;

@@ -50,7 +50,7 @@ std::string oneLine(std::string_view message) {
 
 // Scans a command's arguments before CLI11 does, so that a value left out
 // ("-f -b 30") or an option given twice is named as such.
-void checkArguments(const CLI::App& command, int argc, char** argv) {
+void scanArguments(const CLI::App& command, int argc, char** argv) {
     std::map<std::string, std::size_t> seen;
     const auto looksLikeOption = [](const std::string& word) {
         return word.size() > 1 && word[0] == '-' &&
@@ -184,7 +184,7 @@ private:
             return "unknown command '" + first + "'";
         }
         try {
-            checkArguments(*command, argc_, argv_);
+            scanArguments(*command, argc_, argv_);
         } catch (const UsageError& error) {
             return std::string(error.what());
         }

@@ -8,15 +8,13 @@
 #include <optional>
 #include <utility>
 
+#include "dialogue/report_words.hpp"
 #include "thinning.hpp"
 
 namespace flaron::cli {
 namespace {
 
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
-constexpr double kNoBeamwidth = -180.0;
-constexpr std::string_view kDesignHeading = "Conical Corrugated Horn Designed to Beamwidth";
-constexpr std::string_view kBanner = "FLARON";
 constexpr std::size_t kDesignFields = 5;
 constexpr std::size_t kResponseFields = 7;
 
@@ -104,7 +102,7 @@ bool looksBinary(std::string_view bytes) {
 namespace {
 
 double beamwidth(double value) {
-    return value == kNoBeamwidth ? kMissing : value;
+    return value == kNoBeamwidthPrinted ? kMissing : value;
 }
 
 }  // namespace
@@ -176,7 +174,7 @@ void ReportParser::line(std::string_view text) {
 void ReportParser::heading(std::string_view line) {
     const std::vector<std::string_view> parts = words(line);
     if (line.find(kDesignHeading) != std::string_view::npos ||
-        (parts.size() == 1 && parts[0] == kBanner)) {
+        (parts.size() == 1 && parts[0] == kReportBanner)) {
         recognised_ = true;
     } else if (line.find("Frequency(GHz) =") != std::string_view::npos) {
         design_.frequencyGHz = numberAfter(line, "=");

@@ -187,8 +187,9 @@ std::vector<std::size_t> StudyOutput::chosenColumns() const {
                 names += names.empty() ? "" : ", ";
                 names += column.name;
             }
-            throw UsageError("--columns: '" + name +
-                             "' is no column of this run; its columns are " + names);
+            std::string message = "--columns: '" + name + "' is no column of this run; ";
+            message += "its columns are " + names;
+            throw UsageError(message);
         }
         chosen.push_back(static_cast<std::size_t>(found - columns.begin()));
     }
@@ -276,8 +277,7 @@ void StudyOutput::cutValues(std::span<const CutValue> values) {
     }
 }
 
-std::string StudyOutput::drawing(const std::string& option, const StudySummary& summary) const {
-    static_cast<void>(summary);
+std::string StudyOutput::drawing(const std::string& option) const {
     const auto outline = tables_.find("outline");
     if (outline == tables_.end()) {
         throw UsageError(option + ": this study draws no half-section");
@@ -298,7 +298,7 @@ void StudyOutput::finish(const StudySummary& summary) {
     }
     std::vector<Output*> outputs{output_.get()};
     for (const auto& [option, file] : files_) {
-        file->write(drawing(option, summary));
+        file->write(drawing(option));
         outputs.push_back(file.get());
     }
     const StudyFigure* figure = figureOf(study_.name);

@@ -72,6 +72,7 @@ public:
     const nlohmann::ordered_json& entry(std::size_t group) const { return groups_[group].entry; }
 
 private:
+    // NOLINTNEXTLINE(bugprone-exception-escape): nlohmann's move only asserts
     struct Group {
         nlohmann::ordered_json entry;
         std::vector<std::vector<double>> bucket;
@@ -116,7 +117,7 @@ public:
 private:
     void openFiles();
     std::vector<std::size_t> chosenColumns() const;
-    std::string drawing(const std::string& path, const StudySummary& summary) const;
+    std::string drawing(const std::string& option) const;
 
     const StudyDescription& study_;
     OutputOptions options_;

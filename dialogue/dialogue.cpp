@@ -5,19 +5,17 @@
 #include <utility>
 
 #include "layouts.hpp"
+#include "numeric/physical_constants.hpp"
 #include "numeric/single.hpp"
+#include "numeric/sweep_rules.hpp"
 
 namespace flaron {
 namespace {
 
 // Length unit by units choice 1 (centimetres) and 2 (inches): printed
 // length = inches x factor; the label follows the aperture radius.
-constexpr std::array<float, 2> kUnitFactors{2.54f, 1.0f};
+constexpr std::array<float, 2> kUnitFactors{kCentimetresPerInch, 1.0f};
 constexpr std::array<std::string_view, 2> kUnitLabels{" cm ", " in."};
-
-// Added in the sweep count, so that a stop value reached within rounding
-// still gets its row.
-constexpr float kSweepTerm = 1.4f;
 
 // The slot of a units choice (1 or 2) in the unit tables.
 std::size_t unitSlot(int unitsChoice) {
@@ -27,11 +25,11 @@ std::size_t unitSlot(int unitsChoice) {
 }  // namespace
 
 int sweepCount(float start, float stop, float step) {
-    return truncateSaturated((double(stop) - start) / step + kSweepTerm);
+    return dialogueSweepCount(start, stop, step);
 }
 
 float sweepValue(float start, float step, int row) {
-    return single(double(start) + double(row - 1) * step);
+    return dialogueSweepValue(start, step, row);
 }
 
 bool Dialogue::ConsoleInput::readLine(std::string& line) {

@@ -2,17 +2,28 @@
 
 #include <array>
 
+#include "classic/beamwidth.hpp"
+#include "dialogue/report_words.hpp"
+
 namespace flaron::layouts {
 namespace {
 
-constexpr std::array kTitleItems{literal(" Conical Corrugated Horn Designed to Beamwidth")};
+// The title and the banner as the records write them (a blank for carriage
+// control first), the words a reader of a report looks for.
+constexpr std::string_view kTitle = " Conical Corrugated Horn Designed to Beamwidth";
+constexpr std::string_view kBanner = " FLARON ";
+static_assert(kTitle.substr(1) == flaron::kDesignHeading);
+static_assert(kBanner.substr(1, kReportBanner.size()) == kReportBanner);
+static_assert(double(kNoBeamwidth) == kNoBeamwidthPrinted);
+
+constexpr std::array kTitleItems{literal(kTitle)};
 constexpr std::array kOutputFilePromptItems{literal(" Enter output file "), promptMark()};
 constexpr std::array kUnitsPromptItems{literal(" Enter units: 1 cm, 2 inches "), promptMark()};
 constexpr std::array kDesignPromptItems{
     literal(" Enter Frequency (GHz), Beamwidth (0 terminates) "), promptMark()};
 constexpr std::array kPatternLevelPromptItems{literal(" Enter Pattern Level (dB) at Beamwidth "),
                                               promptMark()};
-constexpr std::array kBannerItems{recordBreak(), skip(4), literal(" FLARON ")};
+constexpr std::array kBannerItems{recordBreak(), skip(4), literal(kBanner)};
 constexpr std::array kPhaseDeviationPromptItems{
     literal(" Enter Max Aperture Phase Deviation (Cycles: 0 TO 1)"), recordBreak(), skip(10),
     literal(" Start,Stop,Step (0 terminates) "), promptMark()};
@@ -33,7 +44,7 @@ constexpr std::array kFrequencySweepPromptItems{
     literal(" Enter Frequency (GHz)  Start,Stop,Step (0 terminates) "), promptMark()};
 
 constexpr std::array kDesignHeadingItems{
-    recordBreak(), recordBreak(),         literal(" Conical Corrugated Horn Designed to Beamwidth"),
+    recordBreak(), recordBreak(),         literal(kTitle),
     recordBreak(), recordBreak(),         literal(" Frequency(GHz) ="),
     fixed(8, 3),   recordBreak(),         literal(" Design Beamwidth = "),
     fixed(7, 2),   literal("  @ Level "), fixed(6, 1)};

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "numeric/bessel_zeros.hpp"
+
 namespace flaron::profile {
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // The first zero of J1': the TE11 cut-off of a circular guide in k a.
-constexpr double kTe11CutOffKa = 1.84118;
+constexpr double kTe11CutOffKa = kJ1PrimeFirstZero;
 // A wideband converter starts at this much above fmin.
 constexpr double kWideBandCentreFactor = 1.2;
 // The variable-width converter's first slot is sigma lambda_c / 1.15 deep.

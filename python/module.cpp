@@ -50,6 +50,7 @@ PYBIND11_MODULE(flaron, module) {
     module.attr("__version__") = FLARON_VERSION;
     bindStudyResult(module);
     // An input a study refuses is ValueError, in Python's spelling.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): pybind11 passes it by value
     py::register_exception_translator([](std::exception_ptr raised) {
         try {
             if (raised) {

@@ -93,15 +93,14 @@ StudyResult PythonSink::result() {
     for (std::size_t i = 0; i < buffers_.size(); ++i) {
         const Column& column = header_.columns[i];
         py::array array;
+        const bool perFrequency = i == 0 || !column.core;  // a value of each frequency
         if (groups == 0) {
             array = buffers_[i].array();
-        } else if (i == 0) {  // the groups' own values: one per frequency
-            array = buffers_[i].strided(std::max<std::size_t>(perGroup, 1));
         } else if (i == 1) {  // the angles: those of the first group
             array = buffers_[i].strided(1, perGroup);
-        } else if (column.core) {  // a frequency x angle grid
+        } else if (!perFrequency) {  // a frequency x angle grid
             array = buffers_[i].array().attr("reshape")(py::ssize_t(groups), py::ssize_t(perGroup));
-        } else {  // a figure of each frequency, on each of its rows
+        } else {  // the frequencies, and a figure of each on each of its rows
             array = buffers_[i].strided(std::max<std::size_t>(perGroup, 1));
         }
         result.columns.push_back(column.name);

@@ -163,9 +163,9 @@ public:
         out.inOrder(
             given_.s.count(), true,
             [&](std::size_t i) { return feedRow(given_.inputs, given_.s.at(i)); },
-            [&](FeedRow row) {
+            [&](const FeedRow& row) {
                 out.warn(warnings.add(row.s, row.edges));
-                rows.push_back(std::move(row));
+                rows.push_back(row);
             });
         out.warn(warnings.atEnd());
         const std::optional<std::size_t> best = markBestFeed(rows);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "numeric/physical_constants.hpp"
 #include "numeric/single.hpp"
 
 namespace flaron {
@@ -35,10 +36,10 @@ std::optional<LengthUnit> lengthUnitNamed(std::string_view word) {
     // The units: the dialogue's single-precision factor for cm and in, an
     // exact double factor for mm and m.
     constexpr std::array<LengthUnit, 4> kUnits{{
-        {"mm", 0.0f, 25.4},
-        {"cm", 2.54f, 0.0},
+        {"mm", 0.0f, kMillimetresPerInch},
+        {"cm", kCentimetresPerInch, 0.0},
         {"in", 1.0f, 0.0},
-        {"m", 0.0f, 0.0254},
+        {"m", 0.0f, kMetresPerInch},
     }};
     // Every spelling an engineer may type, and its unit.
     struct Spelling {
@@ -79,7 +80,7 @@ double millimetresPerUnit(const LengthUnit& unit) {
         return 10.0;
     }
     if (unit.name == "in") {
-        return 25.4;
+        return kMillimetresPerInch;
     }
     return unit.name == "m" ? 1000.0 : 1.0;
 }

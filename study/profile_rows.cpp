@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "checks.hpp"
+#include "numeric/physical_constants.hpp"
 
 namespace flaron {
 namespace {
@@ -233,7 +234,6 @@ std::vector<ProfileFigure> profileSummary(const HornProfile& profile, const Leng
 
 std::vector<std::vector<BandRun>> profileCrossPolarBand(const HornProfile& profile) {
     constexpr int kBandFrequencies = 201;
-    constexpr double kMillimetresPerInch = 25.4;
     const ProfileInputs& inputs = profile.inputs;
     const float aperture = float(inputs.apertureRadiusMm / kMillimetresPerInch);
     const float spread =

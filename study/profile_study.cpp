@@ -260,8 +260,8 @@ StudySummary profileSummaryOf(const HornProfile& profile, const LengthUnit& unit
 
 class ProfileRun : public StudyRun {
 public:
-    ProfileRun(ProfileInputs inputs, LengthUnit unit, bool outlineView)
-        : inputs_(std::move(inputs)), unit_(unit), outlineView_(outlineView) {}
+    ProfileRun(const ProfileInputs& inputs, LengthUnit unit, bool outlineView)
+        : inputs_(inputs), unit_(unit), outlineView_(outlineView) {}
 
     RunHeader header() const override {
         const double millimetres = millimetresPerUnit(unit_);
@@ -337,7 +337,7 @@ std::unique_ptr<StudyRun> prepareProfile(const Arguments& arguments) {
     readGeometry(read, millimetres, inputs);
     readRules(read, millimetres, inputs);
     checkProfile(inputs);
-    return std::make_unique<ProfileRun>(std::move(inputs), unit, read.view() == "outline");
+    return std::make_unique<ProfileRun>(inputs, unit, read.view() == "outline");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "reader.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -34,12 +35,8 @@ std::string notAWord(std::string_view typed, std::span<const std::string_view> w
 }
 
 bool acceptsInfinity(const Parameter& parameter) {
-    for (const std::string_view word : parameter.words) {
-        if (word == "inf") {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(parameter.words,
+                               [](std::string_view word) { return word == "inf"; });
 }
 
 // A typed number of the parameter: "inf" where it takes infinity.

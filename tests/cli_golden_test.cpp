@@ -41,25 +41,30 @@ std::vector<GoldenRun> goldenRuns() {
     return runs;
 }
 
-TEST(CommandLineGolden, EveryRunGivesItsSavedOutputByteForByte) {
+class CommandLineGolden : public ::testing::TestWithParam<GoldenRun> {};
+
+TEST_P(CommandLineGolden, GivesItsSavedOutputByteForByte) {
+    const GoldenRun& run = GetParam();
     const std::filesystem::path data = std::filesystem::path(FLARON_TEST_DATA) / "cli";
-    const std::vector<GoldenRun> runs = goldenRuns();
-    ASSERT_GE(runs.size(), 20U);
-    for (const GoldenRun& run : runs) {
-        ScratchFolder folder;
-        const RunResult result = runCommand(run.arguments, folder.path());
-        EXPECT_EQ(result.console, readFile(data / (run.name + ".out"))) << run.name;
-        EXPECT_EQ(result.errors, readFile(data / (run.name + ".err"))) << run.name;
-        EXPECT_EQ(std::to_string(result.exitStatus) + "\n", readFile(data / (run.name + ".status")))
-            << run.name;
-        const std::filesystem::path plot = data / (run.name + ".svg");
-        EXPECT_EQ(std::filesystem::exists(folder.path() / "golden.svg"),
-                  std::filesystem::exists(plot))
-            << run.name;
-        if (std::filesystem::exists(plot)) {
-            EXPECT_EQ(readFile(folder.path() / "golden.svg"), readFile(plot)) << run.name;
-        }
+    ScratchFolder folder;
+    const RunResult result = runCommand(run.arguments, folder.path());
+    EXPECT_EQ(result.console, readFile(data / (run.name + ".out")));
+    EXPECT_EQ(result.errors, readFile(data / (run.name + ".err")));
+    EXPECT_EQ(std::to_string(result.exitStatus) + "\n", readFile(data / (run.name + ".status")));
+    const std::filesystem::path plot = data / (run.name + ".svg");
+    EXPECT_EQ(std::filesystem::exists(folder.path() / "golden.svg"), std::filesystem::exists(plot));
+    if (std::filesystem::exists(plot)) {
+        EXPECT_EQ(readFile(folder.path() / "golden.svg"), readFile(plot));
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSavedRun, CommandLineGolden, ::testing::ValuesIn(goldenRuns()),
+                         [](const ::testing::TestParamInfo<GoldenRun>& param) {
+                             return param.param.name;
+                         });
+
+TEST(CommandLineGoldenList, HoldsTheRuns) {
+    EXPECT_GE(goldenRuns().size(), 20U);
 }
 
 }  // namespace

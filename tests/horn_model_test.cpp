@@ -164,10 +164,12 @@ TEST(FeedFigures, AgreeWithAPatternIntegratedByHand) {
     const auto directivity = [](double theta) {
         return theta < kPi / 2.0 ? 6.0 * std::cos(theta) * std::cos(theta) : 0.0;
     };
-    const auto flat = [](double) { return 0.7; };
+    const auto pattern = [&](double theta) {
+        return std::pair<double, double>{directivity(theta), 0.7};
+    };
     for (const double edgeDegrees : {30.0, 60.0, 85.0}) {
         const double edge = edgeDegrees * kPi / 180.0;
-        const FeedFigures figures = feedFigures(directivity, flat, edge, 8);
+        const FeedFigures figures = feedFiguresOf(pattern, edge, 8);
         const double w = std::tan(edge / 2.0) * std::tan(edge / 2.0);
         const double field = std::sqrt(6.0) * (2.0 - 2.0 / (1.0 + w) - std::log(1.0 + w));
         const double cotangent = 1.0 / std::tan(edge / 2.0);

@@ -2,7 +2,8 @@
 # program, which runs and loads its STEP module, a manual page that formats
 # without a warning, and (where the build has it) the Python module, which
 # imports.
-# Variables: BUILD_DIR, SCRATCH, PYTHON (empty: no Python module).
+# Variables: BUILD_DIR, SCRATCH, PYTHON (empty: no Python module),
+# PYTHON_PLATLIB (where the module goes under the prefix).
 file(REMOVE_RECURSE "${SCRATCH}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${SCRATCH}"
                 RESULT_VARIABLE status OUTPUT_QUIET)
@@ -32,8 +33,15 @@ if(NOT status EQUAL 0 OR NOT EXISTS "${SCRATCH}/horn.step")
 endif()
 
 if(PYTHON)
+    # Where the prefix's own Python looks: its posix_prefix platlib.
+    execute_process(COMMAND "${PYTHON}" -c
+                            "import sysconfig; print(sysconfig.get_path('platlib', 'posix_prefix', vars={'platbase': '${SCRATCH}', 'base': '${SCRATCH}'}))"
+                    OUTPUT_VARIABLE site OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT site STREQUAL "${SCRATCH}/${PYTHON_PLATLIB}")
+        message(FATAL_ERROR "the Python module went to ${PYTHON_PLATLIB}, not ${site}")
+    endif()
     execute_process(COMMAND "${CMAKE_COMMAND}" -E env
-                            "PYTHONPATH=${SCRATCH}/lib/python3/dist-packages"
+                            "PYTHONPATH=${site}"
                             "${PYTHON}" -c "import flaron; print(flaron.__version__)"
                     RESULT_VARIABLE status OUTPUT_VARIABLE version ERROR_VARIABLE error)
     if(NOT status EQUAL 0 OR version STREQUAL "")

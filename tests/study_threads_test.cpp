@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "study/columns.hpp"
+#include "study/flaron.hpp"
 
 namespace flaron {
 namespace {
@@ -59,6 +62,50 @@ TEST(StudyThreads, ConcurrentCallsGiveTheSequentialResults) {
             EXPECT_EQ(shortestDecimal(concurrent[i][j]), shortestDecimal(sequential[i][j]))
                 << "thread " << i << ", cell " << j;
         }
+    }
+}
+
+// A run's rows, warnings and summary, as text.
+class CollectingSink : public RunSink {
+public:
+    void begin(const RunHeader& /*header*/) override {}
+    void row(std::span<const StudyCell> cells) override {
+        for (const StudyCell& cell : cells) {
+            seen.push_back(shortestDecimal(cell));
+        }
+    }
+    void warning(std::string_view text) override { seen.emplace_back(text); }
+    void groupSummary(const nlohmann::ordered_json& entry, std::string_view footer) override {
+        seen.push_back(entry.dump() + std::string(footer));
+    }
+    void finish(const StudySummary& summary) override { seen.push_back(summary.object.dump()); }
+    std::vector<std::string> seen;
+};
+
+// The runner makes the rows of a study on several threads and hands them
+// on in their order: the run is the one-thread run, warnings included.
+TEST(StudyThreads, RowsMadeOnThreadsComeInTheirOrder) {
+    const std::vector<std::pair<std::string, std::map<std::string, GivenValue, std::less<>>>> runs{
+        {"design", {{"frequency", "12"}, {"beamwidth", "24"}, {"s", "0:1.2:0.05"}}},
+        {"response",
+         {{"aperture", "40"},
+          {"slant", "160"},
+          {"frequency", "4:14:0.25"},
+          {"edge-angle", "60"},
+          {"slot-depth", "6"}}},
+        {"pattern",
+         {{"aperture", "20"}, {"slant", "90"}, {"frequency", "8:12:1"}, {"theta", "0:90:5"}}},
+        {"feed", {{"frequency", "12"}, {"f-over-d", "0.4"}, {"best", true}, {"s", "0:0.5:0.1"}}},
+    };
+    for (const auto& [study, given] : runs) {
+        const Arguments arguments{
+            .spelling = Spelling::CommandLine, .view = "table", .given = given};
+        CollectingSink alone;
+        runStudy(*studyNamed(study), arguments, alone, {.threads = 1});
+        CollectingSink shared;
+        runStudy(*studyNamed(study), arguments, shared, {.threads = 4});
+        EXPECT_EQ(shared.seen, alone.seen) << study;
+        EXPECT_GT(alone.seen.size(), 20U) << study;
     }
 }
 

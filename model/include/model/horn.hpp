@@ -5,11 +5,13 @@
 
 #include <cassert>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <variant>
 
+#include "numeric/bessel_zeros.hpp"
 #include "pattern/far_field.hpp"
 
 namespace flaron {
@@ -88,7 +90,7 @@ std::optional<HornError> checkFarField(const Horn& horn);
 // The balanced hybrid HE11 mode is cut off in a corrugated guide of radius a
 // below k a = 2.405, the first zero of J0: an aperture radius below
 // 2.405 / (2 pi) = 0.3828 wavelengths cannot carry the model's field.
-constexpr double kCutOffRadiusWavelengths = 2.4048255576957728 / (2.0 * 3.14159265358979323846);
+constexpr double kCutOffRadiusWavelengths = kJ0FirstZero / (2.0 * std::numbers::pi);
 bool isBelowCutOff(const Horn& horn);
 
 // Double-precision quantities of the far-field model: the wavelength in

@@ -94,17 +94,6 @@ FeedFigures feedFiguresOf(Sample&& sample, double edgeAngle, int panels,
     return figures;
 }
 
-// The same with the directivity and the phase as two callables.
-template <class Directivity, class Phase>
-FeedFigures feedFigures(Directivity&& directivity, Phase&& phase, double edgeAngle, int panels,
-                        std::span<const double> breaks = {}) {
-    return feedFiguresOf(
-        [&](double theta) {
-            return std::pair<double, double>{directivity(theta), phase(theta)};
-        },
-        edgeAngle, panels, breaks);
-}
-
 // The figures of a horn whose aperture model holds (a cone or not) and
 // whose far field is resolved (checkFarField), for a rim at
 // edgeAngleDegrees (0 < theta_e <= 180); the phase is taken about the

@@ -10,6 +10,12 @@ namespace flaron {
 // Free-space wavelength in inches times frequency in GHz (c = 11.80285 in/ns).
 constexpr float kWavelengthConstant = 11.80285f;
 
+// Inches in the other length units: the dialogue's centimetres by a
+// single-precision factor, millimetres and metres by exact double ones.
+constexpr float kCentimetresPerInch = 2.54f;
+constexpr double kMillimetresPerInch = 25.4;
+constexpr double kMetresPerInch = 0.0254;
+
 // Radians per degree.
 constexpr float kRadiansPerDegree = 0.01745329f;
 

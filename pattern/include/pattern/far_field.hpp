@@ -16,13 +16,14 @@
 #include <mutex>
 #include <vector>
 
+#include "numeric/bessel_zeros.hpp"
 #include "numeric/gauss_legendre_rule.hpp"
 
 namespace flaron {
 
 // The balanced mode's aperture field J0(u x) vanishes at the rim: u is the
 // first zero of J0.
-constexpr double kBalancedApertureU = 2.4048255576957728;
+constexpr double kBalancedApertureU = kJ0FirstZero;
 
 // The aperture radiation integral P(u) at one phase deviation S (cycles).
 class ApertureIntegral {

@@ -8,12 +8,14 @@
 
 #include <optional>
 
+#include "numeric/bessel_zeros.hpp"
+
 namespace flaron {
 
 // The smooth-wall limits of the HE11 branch: TE11 where J1'(u) = 0 and TM11
 // where J1(u) = 0.
-constexpr double kTe11RootU = 1.8411837813406593;
-constexpr double kTm11RootU = 3.8317059702075125;
+constexpr double kTe11RootU = kJ1PrimeFirstZero;
+constexpr double kTm11RootU = kJ1FirstZero;
 
 // The normalised wall reactance X = -Ez / (j Z0 H_phi) of slots of width
 // ratio delta (slot over pitch) and depth kd (radians) in a wall of radius

@@ -43,6 +43,7 @@ std::optional<std::size_t> columnPlace(std::span<const Column> columns, std::str
                                        std::optional<std::size_t> level = std::nullopt);
 
 // What a run is, before its first row.
+// NOLINTNEXTLINE(bugprone-exception-escape): nlohmann's move only asserts
 struct RunHeader {
     std::string_view study{};
     std::vector<Column> columns{};

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# clang-tidy over every source and header of the project, as CI runs it:
+# the compilation database of the tidy preset (clang++, every target, the
+# Python module among them), then run-clang-tidy over each folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake --preset tidy >/dev/null
+run-clang-tidy -quiet -p build/tidy \
+    "$PWD/(numeric|classic|pattern|profile|model|study|plot|cad|dialogue|cli|python|tests|bench|fuzz)/"
