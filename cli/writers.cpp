@@ -63,7 +63,8 @@ public:
     void row(std::span<const Cell> cells) override {
         std::string line;
         for (std::size_t i = 0; i < cells.size(); ++i) {
-            line += pad(fixed(cells[i], columns_[i].decimals), widthOf(columns_[i]));
+            const int width = widthOf(columns_[i]);
+            line += pad(fixed(cells[i], columns_[i].decimals, width - kColumnGap), width);
         }
         output_.write(line + "\n");
         output_.rowDone();
@@ -126,7 +127,11 @@ private:
         text.erase(text.find_last_not_of(' ') + 1);
         return text;
     }
-    static std::string fixed(const Cell& cell, int decimals) {
+    // A value in its column: with the column's decimals, or in scientific
+    // notation (four significant digits, fewer where the column is narrower)
+    // where those would show a value that is not zero as zero, or be wider
+    // than the column, so that every row keeps the columns aligned.
+    static std::string fixed(const Cell& cell, int decimals, int width) {
         if (std::holds_alternative<std::monostate>(cell)) {
             return "-";
         }
@@ -143,7 +148,19 @@ private:
         }
         std::array<char, 64> buffer{};
         std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, value);
-        return buffer.data();
+        const std::string_view text = buffer.data();
+        const bool shownAsZero =
+            value != 0.0 && text.find_first_of("123456789") == std::string::npos;
+        if (!shownAsZero && static_cast<int>(text.size()) <= width) {
+            return std::string(text);
+        }
+        constexpr int kSignificantDecimals = 3;  // four significant digits
+        for (int places = kSignificantDecimals;; --places) {
+            std::snprintf(buffer.data(), buffer.size(), "%.*e", places, value);
+            if (places == 0 || static_cast<int>(std::string_view(buffer.data()).size()) <= width) {
+                return buffer.data();
+            }
+        }
     }
 
     Output& output_;

@@ -28,13 +28,14 @@ double crossPolarMagnitude(const HybridFarField& pattern, double theta) {
 }  // namespace
 
 CrossPolarPeak crossPolarPeak(const HybridFarField& pattern) {
+    const double last = kCrossPolarSearchDegrees * kDegree;
     const double ka = 2.0 * kPi * pattern.apertureRadiusWavelengths();
     const double step = std::min(kScanStepInKa / ka, kCoarsestScan);
-    const int samples = static_cast<int>(std::ceil(kPi / 2.0 / step));
+    const int samples = static_cast<int>(std::ceil(last / step));
     double bestTheta = 0.0;
     double best = 0.0;
     for (int i = 1; i <= samples; ++i) {
-        const double theta = std::min(i * step, kPi / 2.0);
+        const double theta = std::min(i * step, last);
         const double value = crossPolarMagnitude(pattern, theta);
         if (value > best) {
             best = value;
@@ -47,7 +48,7 @@ CrossPolarPeak crossPolarPeak(const HybridFarField& pattern) {
     // Golden section on the lobe around the best sample.
     const GoldenMaximum refined = goldenSectionMaximum(
         [&](double theta) { return crossPolarMagnitude(pattern, theta); },
-        std::max(bestTheta - step, 0.0), std::min(bestTheta + step, kPi / 2.0),
+        std::max(bestTheta - step, 0.0), std::min(bestTheta + step, last),
         [](double low, double high) { return high - low <= kPeakTolerance / 10.0; });
     const double peak = std::max(refined.value, best);
     const double thetaAtPeak = refined.value >= best ? refined.x : bestTheta;

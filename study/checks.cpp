@@ -9,6 +9,7 @@
 #include "model/pattern_method.hpp"
 #include "numeric/single.hpp"
 #include "study/cell.hpp"
+#include "values.hpp"
 
 namespace flaron {
 namespace {
@@ -144,19 +145,27 @@ void checkRadii(const HornRadii& radii, std::string_view shownAperture,
     }
 }
 
+float checkFrequency(float frequencyGHz, std::string_view key, std::string_view shown) {
+    checkPositive(frequencyGHz, key, shown);
+    if (!(frequencyGHz <= kHighestFrequencyGHz)) {
+        throw InputError(key, text(shown) + " is above " + decimal(kHighestFrequencyGHz) +
+                                  " GHz: frequencies are in GHz");
+    }
+    return frequencyGHz;
+}
+
 void checkFrequencies(const SweepRead& frequenciesGHz) {
     if (frequenciesGHz.range) {
         for (const float frequency : {frequenciesGHz.range->start, frequenciesGHz.range->stop}) {
             if (!(frequency > 0.0f)) {
                 throw InputError("frequency", "a frequency is not above 0");
             }
+            checkFrequency(frequency, "frequency", decimal(frequency));
         }
         return;
     }
     for (const float frequency : frequenciesGHz.list) {
-        if (!(frequency > 0.0f)) {
-            throw InputError("frequency", decimal(frequency) + " is not above 0");
-        }
+        checkFrequency(frequency, "frequency", decimal(frequency));
     }
 }
 
@@ -170,6 +179,22 @@ void checkAngles(const SweepRead& thetaDegrees) {
             throw InputError("theta", "an angle is outside [0, 180]");
         }
     }
+}
+
+std::vector<Read<float>> levelsOf(const SweepRead& sweep) {
+    if (sweep.count() > kMostListed) {
+        throw InputError(sweep.key, "'" + sweep.shown + "' gives more than " +
+                                        std::to_string(kMostListed) + " values");
+    }
+    std::vector<Read<float>> values;
+    const std::vector<std::string_view> typed = splitList(sweep.shown);
+    for (std::size_t i = 0; i < sweep.count(); ++i) {
+        const float value = sweep.at(i);
+        values.push_back({value, sweep.list.empty() || typed.size() != sweep.list.size()
+                                     ? decimal(value)
+                                     : std::string(typed[i])});
+    }
+    return values;
 }
 
 float highestOf(const SweepRead& sweep) {
@@ -189,27 +214,31 @@ void checkFocus(const FeedFocus& focus, bool withEdgeAngle, std::string_view sho
         throw InputError(key, "places a fixed feed, so it needs the edge angle of the rim");
     }
     if (focus.frequencyGHz) {
-        checkPositive(*focus.frequencyGHz, "focus-frequency", shown);
+        checkFrequency(*focus.frequencyGHz, "focus-frequency", shown);
     } else if (!focus.offsetInches || !std::isfinite(*focus.offsetInches)) {
         throw InputError("focus-offset", text(shown) + " is not a finite length");
     }
 }
 
-void checkHornBounded(const HornRadii& radii, float highestFrequencyGHz, bool everyRowIsAFarField) {
+void checkHornBounded(const HornRadii& radii, float highestFrequencyGHz, bool everyRowIsAFarField,
+                      std::string_view key) {
     const Horn horn{highestFrequencyGHz, radii.apertureInches, radii.slantInches};
     std::optional<HornError> error = checkBounded(horn);
     if (!error && everyRowIsAFarField) {
         error = checkFarField(horn);
     }
     if (error) {
-        throw InputError("frequency", "at " + decimal(highestFrequencyGHz) + " GHz " +
-                                          std::string(describe(*error)) +
-                                          ", beyond what a run computes");
+        throw InputError(key, "at " + decimal(highestFrequencyGHz) + " GHz " +
+                                  std::string(describe(*error)) + ", beyond what a run computes");
     }
 }
 
 float checkFOverD(float fOverD, std::string_view shown) {
     checkPositive(fOverD, "f-over-d", shown);
+    if (!(fOverD <= kLargestFOverD)) {
+        throw InputError("f-over-d", text(shown) + " is above " + decimal(kLargestFOverD) +
+                                         ": f/D is a ratio, e.g. 0.38");
+    }
     const float edge = edgeAngleOfFOverD(fOverD);
     if (!(edge > 0.0f && edge <= 90.0f)) {
         throw InputError("f-over-d",

@@ -50,11 +50,21 @@ struct HornRadii {
 // an aperture that is not 0 once in inches.
 void checkRadii(const HornRadii& radii, std::string_view shownAperture,
                 std::string_view shownSlant);
-// Frequencies above 0: the ends of a range, each value of a list (the first
-// that is not named).
+// The highest frequency a study takes: a frequency in Hz typed as GHz would
+// pass every other check and give a horn of no size.
+constexpr float kHighestFrequencyGHz = 10'000.0f;
+// A frequency in GHz above 0 and at most kHighestFrequencyGHz.
+float checkFrequency(float frequencyGHz, std::string_view key, std::string_view shown);
+// Frequencies so: the ends of a range, each value of a list (the first that
+// is not named).
 void checkFrequencies(const SweepRead& frequenciesGHz);
 // Angles within [0, 180]: the ends of a range, each value of a list.
 void checkAngles(const SweepRead& thetaDegrees);
+// The values of a short sweep (levels, cut planes), each as shown: at most
+// kMostListed of them.
+constexpr std::size_t kMostListed = 64;
+std::vector<Read<float>> levelsOf(const SweepRead& sweep);
+
 // The highest value of a sweep.
 float highestOf(const SweepRead& sweep);
 // A fixed feed's focus: one of a frequency above 0 or a finite offset,
@@ -64,7 +74,10 @@ void checkFocus(const FeedFocus& focus, bool withEdgeAngle, std::string_view sho
 // Most S values of a feed study, which marks its best row once all are done.
 constexpr std::size_t kMostFeedRows = 100'000;
 
-// A dish's f/D: above 0, and a rim half-angle 2 atan(1 / (4 f/D)) within
+// The largest f/D a dish study takes: a percentage typed as a ratio would
+// pass and give a huge horn.
+constexpr float kLargestFOverD = 10.0f;
+// A dish's f/D: above 0, at most kLargestFOverD, and a rim half-angle 2 atan(1 / (4 f/D)) within
 // (0, 90] (f/D at least 0.25). Returns the half-angle in degrees.
 float checkFOverD(float fOverD, std::string_view shown);
 // A feed's target: an edge taper within (0, 40] dB, or an edge illumination
@@ -85,6 +98,7 @@ void checkSlotWall(std::optional<float> depthInches, std::optional<float> slotRa
 // A horn whose figures at its highest frequency would be beyond a run's
 // bounded work (more than 1000 wavelengths, or S above 100), and where
 // every row is a far field, beyond what its integration resolves.
-void checkHornBounded(const HornRadii& radii, float highestFrequencyGHz, bool everyRowIsAFarField);
+void checkHornBounded(const HornRadii& radii, float highestFrequencyGHz, bool everyRowIsAFarField,
+                      std::string_view key = "frequency");
 
 }  // namespace flaron

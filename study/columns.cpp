@@ -1,6 +1,7 @@
 #include "columns.hpp"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace flaron {
@@ -23,6 +24,13 @@ StudyCell lengthCell(const LengthUnit& unit, double inches) {
 
 StudyCell optionalCell(const std::optional<double>& value) {
     return value ? StudyCell{*value} : none();
+}
+
+// A level in dB: below -200 dB it is no level a pattern can show (the
+// rounding of a null), and prints as -inf like an exact null.
+constexpr double kLowestLevelDb = -200.0;
+StudyCell levelCell(double levelDb) {
+    return levelDb < kLowestLevelDb ? -std::numeric_limits<double>::infinity() : levelDb;
 }
 
 // The feed figures of each kind of row.
@@ -412,12 +420,12 @@ constexpr std::array<PatternColumn, 6> kPatternColumns{{
      .decimals = 3,
      .heading = "level",
      .value = [](const PatternRow& row, const LengthUnit&,
-                 std::size_t) { return StudyCell{row.point.levelDb}; }},
+                 std::size_t) { return levelCell(row.point.levelDb); }},
     {.quantity = "directivity_dbi",
      .decimals = 3,
      .heading = "directivity",
      .value = [](const PatternRow& row, const LengthUnit&,
-                 std::size_t) { return StudyCell{row.point.directivityDbi}; }},
+                 std::size_t) { return levelCell(row.point.directivityDbi); }},
     {.quantity = "phase_deg",
      .decimals = 2,
      .heading = "phase",
@@ -434,7 +442,7 @@ constexpr std::array<PatternColumn, 6> kPatternColumns{{
 // the on-axis co-polar field.
 template <double HybridPoint::*Member>
 StudyCell hybridLevel(const PatternRow& row, const LengthUnit& /*unit*/, std::size_t /*level*/) {
-    return row.point.hybrid ? StudyCell{(*row.point.hybrid).*Member} : none();
+    return row.point.hybrid ? levelCell((*row.point.hybrid).*Member) : none();
 }
 constexpr std::array<PatternColumn, 4> kHybridPatternColumns{{
     {.quantity = "co_e_db",

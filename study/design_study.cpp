@@ -43,7 +43,7 @@ constexpr std::array<Parameter, 7> kDesignParameters{{
      .option = "--s",
      .keyword = "s",
      .takes = Takes::Sweep,
-     .type = "RANGE",
+     .type = "RANGE|LIST",
      .help = "phase deviation S in cycles: S0:S1:DS, S1,S2,... or one value",
      .defaultValue = "0:1:0.1"},
     kMethodParameter,
@@ -84,6 +84,7 @@ public:
 
     void run(RowEmitter& out) override {
         StudyWarnings warnings("S", "");
+        out.warnOffGrid(s_);
         out.inOrder(
             s_.count(), inputs_.method == Method::Pattern,
             [&](std::size_t i) { return designRow(inputs_, s_.at(i)); },
@@ -105,7 +106,7 @@ private:
 std::unique_ptr<StudyRun> prepareDesign(const Arguments& arguments) {
     const ArgumentReader read(designStudy(), arguments);
     const Read<float> frequency = read.requiredNumber("frequency");
-    checkPositive(frequency.value, "frequency", frequency.shown);
+    checkFrequency(frequency.value, "frequency", frequency.shown);
     const Read<float> beamwidth = read.requiredNumber("beamwidth");
     const Read<float> level = read.requiredNumber("level");
     checkLevel(level.value, "level", level.shown);

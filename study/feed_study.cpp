@@ -53,7 +53,7 @@ constexpr std::array<Parameter, 8> kFeedParameters{{
      .option = "--s",
      .keyword = "s",
      .takes = Takes::Sweep,
-     .type = "RANGE",
+     .type = "RANGE|LIST",
      .help = "phase deviation S in cycles: S0:S1:DS, S1,S2,... or one value",
      .defaultValue = "0:1:0.1"},
     kUnitParameter,
@@ -160,6 +160,7 @@ public:
         std::vector<FeedRow> rows;
         rows.reserve(given_.s.count());
         StudyWarnings warnings("S", "");
+        out.warnOffGrid(given_.s);
         out.inOrder(
             given_.s.count(), true,
             [&](std::size_t i) { return feedRow(given_.inputs, given_.s.at(i)); },
@@ -229,7 +230,7 @@ std::unique_ptr<StudyRun> prepareFeed(const Arguments& arguments) {
     FeedStudyInputs given{
         .inputs = {0.0f, 0.0f, FeedTarget::Best, 0.0f}, .s = {}, .fOverD = {}, .unit = read.unit()};
     const Read<float> frequency = read.requiredNumber("frequency");
-    given.inputs.frequencyGHz = checkPositive(frequency.value, "frequency", frequency.shown);
+    given.inputs.frequencyGHz = checkFrequency(frequency.value, "frequency", frequency.shown);
     given.s = read.sweep("s");
     readRim(read, given);
     const std::string shownTarget = readTarget(read, given.inputs);

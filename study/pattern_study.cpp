@@ -29,22 +29,22 @@ constexpr std::array<Parameter, 10> kPatternParameters{{
      .shortOption = "-f",
      .keyword = "frequency_ghz",
      .takes = Takes::Sweep,
-     .type = "LIST|RANGE",
-     .help = "frequencies in GHz: F1,F2,... or F0:F1:DF",
+     .type = "RANGE|LIST",
+     .help = "frequencies in GHz: F0:F1:DF, F1,F2,... or one value",
      .required = true},
     {.key = "theta",
      .option = "--theta",
      .keyword = "theta_deg",
      .takes = Takes::Sweep,
-     .type = "RANGE",
-     .help = "angles in degrees [0, 180]: T0:T1:DT",
+     .type = "RANGE|LIST",
+     .help = "angles in degrees [0, 180]: T0:T1:DT, T1,T2,... or one value",
      .defaultValue = "0:180:0.5"},
     {.key = "phi",
      .option = "--phi",
      .keyword = "phi_deg",
-     .takes = Takes::List,
-     .type = "LIST",
-     .help = "cut planes in degrees (cut format only)",
+     .takes = Takes::Sweep,
+     .type = "LIST|RANGE",
+     .help = "cut planes in degrees (cut format only): P1,P2,..., P0:P1:DP or one value",
      .defaultValue = "0,45,90",
      .commandLineOnly = true},
     {.key = "phase-reference",
@@ -119,11 +119,13 @@ std::pair<nlohmann::ordered_json, std::string> frequencySummary(const PatternFre
                            {"beta_over_k", mode.betaOverK},
                            {"xpol_peak_db", figures.crossPolar->levelDb},
                            {"xpol_peak_theta_deg", figures.crossPolar->thetaDegrees},
+                           {"xpol_peak_range_deg", {0.0, kCrossPolarSearchDegrees}},
                            {"directivity_hybrid_dbi", *figures.hybridDirectivityDbi}};
         footer += "; hybrid mode: Lambda " + fixedDecimals(mode.hybridFactor, 4) +
-                  ", cross-polar peak " + fixedDecimals(figures.crossPolar->levelDb, 2) +
-                  " dB at " + fixedDecimals(figures.crossPolar->thetaDegrees, 2) +
-                  " deg, directivity " + fixedDecimals(*figures.hybridDirectivityDbi, 2) + " dBi";
+                  ", cross-polar peak over 0-90 deg " +
+                  fixedDecimals(figures.crossPolar->levelDb, 2) + " dB at " +
+                  fixedDecimals(figures.crossPolar->thetaDegrees, 2) + " deg, directivity " +
+                  fixedDecimals(*figures.hybridDirectivityDbi, 2) + " dBi";
     }
     return {entry, footer};
 }
@@ -235,6 +237,8 @@ public:
     void run(RowEmitter& out) override {
         beginFrequencyTable(out.sink());
         StudyWarnings warnings("F", "GHz");
+        out.warnOffGrid(given_.frequencies);
+        out.warnOffGrid(given_.theta);
         out.inOrder(
             given_.frequencies.count(), true,
             [&](std::size_t i) {
@@ -370,7 +374,7 @@ std::unique_ptr<StudyRun> preparePattern(const Arguments& arguments) {
     if (given.cut && !given.theta.range) {
         throw InputError("theta", "a .cut file takes T0:T1:DT or one angle");
     }
-    for (const Read<float>& phi : read.list("phi")) {
+    for (const Read<float>& phi : levelsOf(read.sweep("phi"))) {
         given.phiDegrees.push_back(phi.value);
     }
     given.aboutPhaseCentre = read.word("phase-reference")->value != "aperture";

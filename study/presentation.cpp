@@ -81,7 +81,8 @@ nlohmann::ordered_json bandJson(const std::vector<std::vector<BandRun>>& runs,
     nlohmann::ordered_json band = nlohmann::ordered_json::array();
     for (std::size_t i = 0; i < runs.size(); ++i) {
         nlohmann::ordered_json entries = nlohmann::ordered_json::array();
-        std::string line = "cross-polar peak at or below " + shortestDecimal(limits[i]) + " dB:";
+        std::string line = "cross-polar peak (45 deg plane, 0-90 deg) at or below " +
+                           shortestDecimal(limits[i]) + " dB:";
         for (const BandRun& run : runs[i]) {
             entries.push_back({{"from_ghz", jsonValue(run.fromGHz)},
                                {"to_ghz", jsonValue(run.toGHz)},

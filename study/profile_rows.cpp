@@ -27,6 +27,11 @@ void checkBand(const ProfileInputs& inputs) {
     if (!(inputs.fMinGHz > 0.0 && inputs.fMaxGHz > inputs.fMinGHz)) {
         throw InputError("band", "FMIN must be above 0 and below FMAX");
     }
+    if (!(inputs.fMaxGHz <= kHighestFrequencyGHz)) {
+        throw InputError("band", "FMAX " + decimal(inputs.fMaxGHz) + " is above " +
+                                     decimal(kHighestFrequencyGHz) +
+                                     " GHz: frequencies are in GHz");
+    }
     const double ratio = inputs.fMaxGHz / inputs.fMinGHz;
     if (!(ratio <= kWidestProfileBand)) {
         throw InputError("band", "a band of fmax/fmin " + decimal(ratio) +

@@ -253,6 +253,7 @@ StudySummary profileSummaryOf(const HornProfile& profile, const LengthUnit& unit
     if (profile.inputs.shape != Shape::Linear) {
         summary.object["note"] = std::string(kShapeNote);
     }
+    summary.object["xpol_peak_range_deg"] = {0.0, kCrossPolarSearchDegrees};
     summary.object["band"] =
         bandJson(profileCrossPolarBand(profile), crossPolarBandLimits(), summary);
     return summary;

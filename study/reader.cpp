@@ -135,6 +135,12 @@ Read<float> ArgumentReader::requiredNumber(std::string_view key) const {
 }
 
 SweepRead ArgumentReader::sweep(std::string_view key) const {
+    SweepRead read = givenSweep(key);
+    read.key = key;
+    return read;
+}
+
+SweepRead ArgumentReader::givenSweep(std::string_view key) const {
     const Parameter& p = parameter(key);
     const GivenValue* value = givenValue(key);
     if (value == nullptr) {

@@ -31,6 +31,7 @@ struct SweepRead {
     std::optional<Sweep> range;  // START:STOP:STEP, or one number
     std::vector<float> list;     // N1,N2,...
     std::string shown;
+    std::string key{};  // the parameter it is
     std::size_t count() const { return range ? range->count() : list.size(); }
     float at(std::size_t row) const { return range ? range->at(row) : list[row]; }
     std::vector<float> values() const;
@@ -62,6 +63,7 @@ public:
 private:
     const Parameter& parameter(std::string_view key) const;
     const GivenValue* givenValue(std::string_view key) const;
+    SweepRead givenSweep(std::string_view key) const;
 
     const StudyDescription& study_;
     const Arguments& arguments_;

@@ -24,15 +24,15 @@ constexpr std::array<Parameter, 11> kResponseParameters{{
      .shortOption = "-f",
      .keyword = "frequency_ghz",
      .takes = Takes::Sweep,
-     .type = "RANGE",
+     .type = "RANGE|LIST",
      .help = "frequencies in GHz: F0:F1:DF, F1,F2,... or one value",
      .required = true},
     {.key = "levels",
      .option = "--levels",
      .keyword = "levels_db",
-     .takes = Takes::List,
-     .type = "LIST",
-     .help = "beamwidth levels in dB: L1,L2,...",
+     .takes = Takes::Sweep,
+     .type = "LIST|RANGE",
+     .help = "beamwidth levels in dB: L1,L2,..., L0:L1:DL or one value",
      .defaultValue = "3,6,10,20"},
     kMethodParameter,
     {.key = "focus-frequency",
@@ -121,6 +121,7 @@ public:
 
     void run(RowEmitter& out) override {
         StudyWarnings warnings("F", "GHz");
+        out.warnOffGrid(given_.frequencies);
         CrossPolarBand band(crossPolarBandLimits());
         const bool farField = inputs_.method == Method::Pattern ||
                               inputs_.edgeAngleDegrees.has_value() || inputs_.slots.has_value();
@@ -137,6 +138,7 @@ public:
         out.warn(warnings.atEnd());
         StudySummary summary;
         if (inputs_.slots) {
+            summary.object["xpol_peak_range_deg"] = {0.0, kCrossPolarSearchDegrees};
             summary.object["band"] = bandJson(band.finish(), band.limits(), summary);
         }
         out.sink().finish(summary);
@@ -182,7 +184,7 @@ std::unique_ptr<StudyRun> prepareResponse(const Arguments& arguments) {
     checkFrequencies(given.frequencies);
     std::vector<float> levels;
     std::vector<std::string> shownLevels;
-    for (const Read<float>& level : read.list("levels")) {
+    for (const Read<float>& level : levelsOf(read.sweep("levels"))) {
         levels.push_back(level.value);
         shownLevels.push_back(level.shown);
     }
@@ -198,6 +200,15 @@ std::unique_ptr<StudyRun> prepareResponse(const Arguments& arguments) {
                        slotWallOf(read, given.unit, given.typedSlotDepth)};
     checkRows(double(given.frequencies.count()));
     checkHornBounded(given.radii, highestOf(given.frequencies), false);
+    if (given.inputs.focus && given.inputs.focus->frequencyGHz) {
+        checkHornBounded(given.radii, *given.inputs.focus->frequencyGHz, false, "focus-frequency");
+        if (!std::isfinite(focusInches(given.inputs))) {
+            throw InputError("focus-frequency",
+                             read.number("focus-frequency")->shown +
+                                 " GHz gives the horn no phase centre (the model's fit is not "
+                                 "finite there): give a frequency where it has one");
+        }
+    }
     return std::make_unique<ResponseRun>(std::move(given));
 }
 

@@ -33,6 +33,15 @@ void RowEmitter::warn(const std::string& kind, const std::string& text) {
     }
 }
 
+void RowEmitter::warnOffGrid(const SweepRead& sweep) {
+    if (!sweep.range || sweep.range->endsOnStop()) {
+        return;
+    }
+    warn("off grid " + sweep.shown, "the sweep " + sweep.shown + " ends at " +
+                                        shownOf(sweep.at(sweep.count() - 1)) +
+                                        ": its STOP is not on the grid of its START and STEP");
+}
+
 void RowEmitter::checkInterrupt() const {
     if (options_.checkInterrupt) {
         options_.checkInterrupt();

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "reader.hpp"
 #include "study/run.hpp"
 #include "warnings.hpp"
 
@@ -41,6 +42,9 @@ public:
     void warn(const std::vector<StudyWarning>& warnings);
     void warn(const std::string& kind, const std::string& text);
     void checkInterrupt() const;
+    // A sweep whose STOP is not on the grid of its START and STEP: where it
+    // really ends.
+    void warnOffGrid(const SweepRead& sweep);
 
     // Rows 0 .. count - 1, each made by make(i) and handed to use(row) in
     // their order; made on the run's threads where `parallel`, a block at

@@ -4,7 +4,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 #include <system_error>
 
 namespace flaron {
@@ -80,6 +83,78 @@ long long decimalOrder(std::string_view text) {
     return order + exponent;
 }
 
+// A strict decimal as its digits (leading zeros dropped) and the power of
+// ten of its last digit: 12.75 is 1275 x 10^-2, 2.5e-2 is 25 x 10^-3.
+struct DecimalDigits {
+    bool negative = false;
+    std::string digits;
+    long long lastPower = 0;
+};
+
+DecimalDigits decimalDigits(std::string_view text) {
+    DecimalDigits parts;
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        parts.negative = text[i] == '-';
+        ++i;
+    }
+    long long fraction = 0;
+    bool afterPoint = false;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+        if (text[i] == '.') {
+            afterPoint = true;
+            continue;
+        }
+        fraction += afterPoint ? 1 : 0;
+        if (!parts.digits.empty() || text[i] != '0') {
+            parts.digits += text[i];
+        }
+    }
+    long long exponent = 0;
+    if (i < text.size()) {
+        ++i;
+        const bool negative = i < text.size() && text[i] == '-';
+        i += i < text.size() && (text[i] == '-' || text[i] == '+') ? 1U : 0U;
+        for (; i < text.size(); ++i) {
+            exponent = std::min(exponent * 10 + (text[i] - '0'), 1'000'000LL);
+        }
+        exponent = negative ? -exponent : exponent;
+    }
+    parts.lastPower = exponent - fraction;
+    return parts;
+}
+
+// The decimal as whole numbers of 10^-decimals, rounded half away from zero
+// where it has more decimals; none where that is beyond 10^18.
+std::optional<std::int64_t> unitsAt(const DecimalDigits& parts, int decimals) {
+    constexpr std::size_t kMostDigits = 18;
+    const long long shift = parts.lastPower + decimals;
+    if (parts.digits.empty()) {
+        return 0;
+    }
+    if (shift >= 0) {
+        if (parts.digits.size() + std::size_t(shift) > kMostDigits) {
+            return std::nullopt;
+        }
+        std::int64_t units = std::stoll(parts.digits);
+        for (long long i = 0; i < shift; ++i) {
+            units *= 10;
+        }
+        return parts.negative ? -units : units;
+    }
+    const std::size_t dropped = std::size_t(-shift);
+    if (dropped >= parts.digits.size()) {
+        const bool half = dropped == parts.digits.size() && parts.digits[0] >= '5';
+        return half ? (parts.negative ? -1 : 1) : 0;
+    }
+    const std::string kept = parts.digits.substr(0, parts.digits.size() - dropped);
+    if (kept.size() > kMostDigits) {
+        return std::nullopt;
+    }
+    std::int64_t units = std::stoll(kept) + (parts.digits[kept.size()] >= '5' ? 1 : 0);
+    return parts.negative ? -units : units;
+}
+
 std::vector<std::string_view> split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
@@ -137,6 +212,32 @@ std::vector<float> parseList(std::string_view text, std::string_view key) {
     return values;
 }
 
+std::optional<DecimalGrid> decimalGrid(std::string_view start, std::string_view stop,
+                                       std::string_view step) {
+    constexpr int kFinestDecimals = 15;
+    const DecimalDigits first = decimalDigits(start);
+    const DecimalDigits last = decimalDigits(stop);
+    const DecimalDigits increment = decimalDigits(step);
+    const long long decimals = std::max({0LL, -first.lastPower, -increment.lastPower});
+    if (decimals > kFinestDecimals) {
+        return std::nullopt;
+    }
+    const int d = static_cast<int>(decimals);
+    const std::optional<std::int64_t> startUnits = unitsAt(first, d);
+    const std::optional<std::int64_t> stepUnits = unitsAt(increment, d);
+    const std::optional<std::int64_t> stopUnits = unitsAt(last, d);
+    if (!startUnits || !stepUnits || !stopUnits || *stepUnits == 0) {
+        return std::nullopt;
+    }
+    return DecimalGrid{d, *startUnits, *stepUnits, *stopUnits};
+}
+
+std::string shortestText(double value) {
+    std::array<char, 64> text{};
+    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
+    return {text.data(), error == std::errc() ? end : text.data()};
+}
+
 Sweep parseRange(std::string_view text, std::string_view key) {
     const std::vector<std::string_view> parts = split(text, ':');
     if (parts.size() == 1) {
@@ -148,7 +249,7 @@ Sweep parseRange(std::string_view text, std::string_view key) {
                          "'" + std::string(text) + "' is neither a number nor START:STOP:STEP");
     }
     const Sweep range{parseNumber(parts[0], key), parseNumber(parts[1], key),
-                      parseNumber(parts[2], key)};
+                      parseNumber(parts[2], key), false, decimalGrid(parts[0], parts[1], parts[2])};
     if (range.step == 0.0f) {
         // A step that is not zero but underflows single precision is too
         // small for any run, not 0.

@@ -39,6 +39,15 @@ Sweep parseRange(std::string_view text, std::string_view key);
 // anywhere is neither); `shown` is how the front end shows it.
 void checkSweep(const Sweep& sweep, std::string_view key, std::string_view shown);
 
+// The decimal grid of START:STOP:STEP as typed (each a strict decimal): none
+// where it is too fine (more than 15 decimals) or too long for whole
+// numbers of its step.
+std::optional<DecimalGrid> decimalGrid(std::string_view start, std::string_view stop,
+                                       std::string_view step);
+
+// The shortest decimal that reads back as the double (Python's repr).
+std::string shortestText(double value);
+
 // A range or a comma-separated list, as the values they stand for.
 std::vector<float> parseRangeOrList(std::string_view text, std::string_view key);
 

@@ -653,10 +653,10 @@ TEST(CommandLineEdges, APatternOfManyAnglesOrFrequenciesTakesBoundedMemory) {
         {{"pattern", "-a", "3", "-r", "10", "-u", "in", "-f", "10", "--theta", "0:180:0.0005",
           "--format", "cut", "--phi", "0,90", "-o", "out"},
          "the same as two cut planes"},
-        {{"pattern", "-a", "0.0001", "-r", "inf", "-u", "in", "-f", "10:60009:1", "--theta", "0",
+        {{"pattern", "-a", "0.0001", "-r", "inf", "-u", "in", "-f", "0.1:6000:0.1", "--theta", "0",
           "--format", "json", "-o", "out", "--plot", "out.svg"},
          "60,000 frequencies, each with a summary entry: once 85 MB"},
-        {{"pattern", "-a", "0.0001", "-r", "inf", "-u", "in", "-f", "10:60009:1", "--theta", "0",
+        {{"pattern", "-a", "0.0001", "-r", "inf", "-u", "in", "-f", "0.1:6000:0.1", "--theta", "0",
           "--format", "table", "-o", "out"},
          "the same with a footer line each"},
     };
@@ -673,16 +673,16 @@ TEST(CommandLineEdges, APatternOfManyAnglesOrFrequenciesTakesBoundedMemory) {
     }
     ScratchFolder folder;
     const RunResult json =
-        runCommand({"pattern", "-a", "0.0001", "-r", "inf", "-u", "in", "-f", "10:60009:1",
+        runCommand({"pattern", "-a", "0.0001", "-r", "inf", "-u", "in", "-f", "0.1:6000:0.1",
                     "--theta", "0", "--format", "json", "--plot", "many.svg"},
                    folder.path());
     ASSERT_EQ(json.exitStatus, 0) << json.errors;
     const nlohmann::json document = nlohmann::json::parse(json.console);
     ASSERT_EQ(document["summary"].size(), 60'000U);
-    EXPECT_EQ(document["summary"][59'999]["frequency_ghz"], 60009.0);
+    EXPECT_EQ(document["summary"][59'999]["frequency_ghz"], 6000.0);
     const std::string svg = readFile(folder.path() / "many.svg");
     EXPECT_NE(svg.find("12 of 60000"), std::string::npos);
-    EXPECT_NE(svg.find("60009 GHz"), std::string::npos) << "the last frequency is drawn";
+    EXPECT_NE(svg.find("6000 GHz"), std::string::npos) << "the last frequency is drawn";
 }
 
 // The plot command on streams: /dev/zero is told binary from its first

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,6 +40,11 @@ std::vector<GoldenRun> goldenRuns() {
         runs.push_back(run);
     }
     return runs;
+}
+
+// A run shown by its name in a failure.
+[[maybe_unused]] void PrintTo(const GoldenRun& run, std::ostream* out) {
+    *out << run.name;
 }
 
 class CommandLineGolden : public ::testing::TestWithParam<GoldenRun> {};

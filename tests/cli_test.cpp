@@ -70,8 +70,10 @@ TEST(CommandLine, HelpAndVersion) {
 }
 
 // With the tables method at a table level, in inches or centimetres, every
-// design row is the dialogue's row for the same inputs, bit for bit.
-TEST(CommandLine, TablesMethodDesignRowsAreTheDialoguesBitForBit) {
+// design row is the dialogue's row for the same value of S, bit for bit; the
+// command line's S values are the decimals of the sweep (0.9, where the
+// dialogue's own sweep holds 0.90000004).
+TEST(CommandLine, TablesMethodDesignRowsAreTheDialoguesForTheSameValue) {
     ScratchFolder folder;
     for (const auto& [unit, factor] : {std::pair{"in", 1.0f}, std::pair{"cm", 2.54f}}) {
         for (const auto& [level, index] : {std::pair{"10", 3}, std::pair{"3", 1}}) {
@@ -84,8 +86,8 @@ TEST(CommandLine, TablesMethodDesignRowsAreTheDialoguesBitForBit) {
             ASSERT_EQ(csv.rows.size(), 11U);
             const std::string suffix = std::string("_") + unit;
             for (std::size_t i = 0; i < csv.rows.size(); ++i) {
-                // The dialogue's row i + 1 of "0 1 0.1".
-                const float s = sweepValue(0.0f, 0.1f, static_cast<int>(i) + 1);
+                // The decimal i / 10, as the command line reads "0.1 i".
+                const float s = static_cast<float>(double(i) / 10.0);
                 const DesignedHorn horn = designHorn(s, 9.0f, 30.0f, index, kTableLevels);
                 const auto& row = csv.rows[i];
                 EXPECT_EQ(readFloat(row[csv.column("s")]), s);

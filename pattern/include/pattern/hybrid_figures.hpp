@@ -10,12 +10,17 @@
 
 namespace flaron {
 
+// Where the cross-polar peak is sought: the 45 degree plane from the axis
+// to 90 degrees, since Ludwig's third definition is singular toward 180
+// degrees, where a small horn's back lobe would give a false peak.
+constexpr double kCrossPolarSearchDegrees = 90.0;
+
 struct CrossPolarPeak {
     double levelDb;  // 20 log10 of the largest |(A - B) / 2| over |A(0)|
     double thetaDegrees;
 };
-// The largest Ludwig-3 cross-polar level in the 45 degree plane, over the
-// forward half-space, found to 0.01 degree; minus infinity (at 0 degrees)
+// The largest Ludwig-3 cross-polar level in the 45 degree plane, from 0 to
+// kCrossPolarSearchDegrees, found to 0.01 degree; minus infinity (at 0 degrees)
 // where there is none (the balanced mode).
 CrossPolarPeak crossPolarPeak(const HybridFarField& pattern);
 

@@ -5,21 +5,40 @@
 // same rule, so that the same inputs give the same single-precision values.
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 
 namespace flaron {
+
+// START and STEP as whole numbers of 10^-decimals, d the larger of their
+// decimals as typed (an exponent counted: 2.5e-2 has 3), and STOP rounded
+// there: the decimal grid the values lie on.
+struct DecimalGrid {
+    int decimals;
+    std::int64_t start;
+    std::int64_t step;
+    std::int64_t stop;
+};
 
 struct Sweep {
     float start;
     float stop;
     float step;
-    bool oneValue = false;  // given as one number, not START:STOP:STEP
+    bool oneValue = false;              // given as one number, not START:STOP:STEP
+    std::optional<DecimalGrid> grid{};  // where START and STEP are exact on one
     // Rows: the integer part of (STOP - START) / STEP + 0.001, plus one,
     // evaluated in double from the single-precision values; the last row
     // passes STOP by at most a thousandth of a step. A step tiny against the
     // range saturates far beyond any row limit.
     std::size_t count() const;
-    // Row i (from 0): START + i STEP formed in double, stored in single.
+    // Row i (from 0): on a decimal grid, the double nearest START + i STEP
+    // (exact in decimal) stored in single, so that 10.7:12.75:0.05 gives
+    // 10.85, not 10.849999; else START + i STEP formed in double from the
+    // single values, stored in single.
     float at(std::size_t row) const;
+    // Whether the last row is STOP itself (on the grid), as far as the grid
+    // tells; true without a grid.
+    bool endsOnStop() const;
 };
 
 }  // namespace flaron
