@@ -1,4 +1,4 @@
-// The half-section as a DXF drawing, written with dxflib.
+// The half-section as a DXF drawing of release 12, written with dxflib.
 
 #include <dxflib/dl_dxf.h>
 
@@ -29,11 +29,11 @@ void writeHeader(DL_Dxf& dxf, DL_WriterA& writer, std::string_view unit) {
     writer.sectionEnd();
 }
 
-// The tables a DXF reader expects: a viewport, the continuous line type,
-// layer 0 and the standard style.
+// The tables of an R12 drawing: the continuous line type, layer 0 and the
+// standard text style. R12 needs no handles, so a strict reader finds no
+// owner to mend.
 void writeTables(DL_Dxf& dxf, DL_WriterA& writer) {
     writer.sectionTables();
-    dxf.writeVPort(writer);
     writer.tableLinetypes(1);
     dxf.writeLinetype(writer, DL_LinetypeData("CONTINUOUS", "Continuous", 0, 0, 0.0));
     writer.tableEnd();
@@ -42,15 +42,7 @@ void writeTables(DL_Dxf& dxf, DL_WriterA& writer) {
                    DL_Attributes("0", 7, 0x00ff0000, 25, "CONTINUOUS"));
     writer.tableEnd();
     writer.tableStyle(1);
-    dxf.writeStyle(writer, DL_StyleData("standard", 0, 2.5, 1.0, 0.0, 0, 2.5, "txt", ""));
-    writer.tableEnd();
-    dxf.writeView(writer);
-    dxf.writeUcs(writer);
-    writer.tableAppid(1);
-    dxf.writeAppid(writer, "ACAD");
-    writer.tableEnd();
-    dxf.writeDimStyle(writer, 1, 1, 1, 1, 1);
-    dxf.writeBlockRecord(writer);
+    dxf.writeStyle(writer, DL_StyleData("STANDARD", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
     writer.tableEnd();
     writer.sectionEnd();
 }
@@ -61,17 +53,13 @@ std::string dxfDocument(const HalfSection& section) {
     const ScratchFile file(".dxf");
     {
         DL_Dxf dxf;
-        const std::unique_ptr<DL_WriterA> writer(dxf.out(file.path().c_str(), DL_VERSION_2000));
+        const std::unique_ptr<DL_WriterA> writer(dxf.out(file.path().c_str(), DL_VERSION_R12));
         if (!writer) {
             throw std::runtime_error("cannot write the DXF drawing");
         }
         writeHeader(dxf, *writer, section.unit);
         writeTables(dxf, *writer);
         writer->sectionBlocks();
-        dxf.writeBlock(*writer, DL_BlockData("*Model_Space", 0, 0.0, 0.0, 0.0));
-        dxf.writeEndBlock(*writer, "*Model_Space");
-        dxf.writeBlock(*writer, DL_BlockData("*Paper_Space", 0, 0.0, 0.0, 0.0));
-        dxf.writeEndBlock(*writer, "*Paper_Space");
         writer->sectionEnd();
         writer->sectionEntities();
         const DL_Attributes attributes("0", 256, -1, -1, "BYLAYER");
@@ -83,8 +71,6 @@ std::string dxfDocument(const HalfSection& section) {
         }
         dxf.writePolylineEnd(*writer);
         writer->sectionEnd();
-        dxf.writeObjects(*writer);
-        dxf.writeObjectsEnd(*writer);
         writer->dxfEOF();
         writer->close();
     }

@@ -8,7 +8,16 @@
 #include <stdexcept>
 #include <vector>
 
+#include "cad/scratch_registry.hpp"
+
 namespace flaron::cad {
+namespace {
+ScratchRegistry registry;
+}  // namespace
+
+void setScratchRegistry(ScratchRegistry given) {
+    registry = given;
+}
 
 ScratchFile::ScratchFile(const std::string& suffix) {
     const char* folder = std::getenv("TMPDIR");
@@ -22,10 +31,16 @@ ScratchFile::ScratchFile(const std::string& suffix) {
     }
     ::close(descriptor);
     path_ = name.data();
+    if (registry.add != nullptr) {
+        slot_ = registry.add(path_.c_str());
+    }
 }
 
 ScratchFile::~ScratchFile() {
     ::unlink(path_.c_str());
+    if (registry.release != nullptr) {
+        registry.release(slot_);
+    }
 }
 
 std::string ScratchFile::contents() const {

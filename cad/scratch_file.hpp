@@ -1,7 +1,8 @@
 #pragma once
 
 // A file under the system's temporary folder for a library that writes only
-// to a named file: made unique, read back whole, removed when done.
+// to a named file: made unique, read back whole, removed when done (or by
+// the program's signal handler, where it set a registry).
 
 #include <string>
 
@@ -20,6 +21,7 @@ public:
 
 private:
     std::string path_;
+    int slot_ = -1;  // in the program's registry of files a signal removes
 };
 
 }  // namespace flaron::cad

@@ -1,6 +1,8 @@
 // The STEP writer as the program calls it: the STEP module loaded once, on
-// the first STEP file of a run, from beside the program's installed files
-// or its build.
+// the first STEP file of a run, from beside the program only: its installed
+// lib folder, or the program's own folder (where the build puts both).
+// Never from a fixed path of the build, where another library could be
+// planted for a copied program to load.
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "cad/half_section.hpp"
+#include "scratch_file.hpp"
 #include "step_module.hpp"
 
 namespace flaron::cad {
@@ -28,7 +31,7 @@ std::filesystem::path programFolder() {
 }
 
 // Where the module may be: installed, relative to the installed program
-// (bin/../lib/.../flaron); beside the program; and where the build made it.
+// (bin/../lib/.../flaron), and beside the program.
 std::vector<std::filesystem::path> moduleCandidates() {
     const std::filesystem::path folder = programFolder();
     std::vector<std::filesystem::path> candidates;
@@ -36,7 +39,6 @@ std::vector<std::filesystem::path> moduleCandidates() {
         candidates.push_back(folder / FLARON_STEP_MODULE_FROM_BINDIR / kStepModuleName);
         candidates.push_back(folder / kStepModuleName);
     }
-    candidates.emplace_back(FLARON_STEP_MODULE_BUILT);
     return candidates;
 }
 
@@ -45,15 +47,21 @@ struct LoadedModule {
     std::string failure;
 };
 
+// The first candidate that loads; else each one tried and why it did not.
 LoadedModule loadModule() {
     LoadedModule loaded;
+    std::string tried;
+    const auto failed = [&](const std::filesystem::path& candidate, const std::string& why) {
+        tried += (tried.empty() ? "" : "; ") + candidate.lexically_normal().string() + ": " + why;
+    };
     for (const std::filesystem::path& candidate : moduleCandidates()) {
         if (!std::filesystem::exists(candidate)) {
+            failed(candidate, "not there");
             continue;
         }
         void* handle = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle == nullptr) {
-            loaded.failure = ::dlerror();
+            failed(candidate, ::dlerror());
             continue;
         }
         // The module stays loaded for the rest of the run.
@@ -61,11 +69,9 @@ LoadedModule loadModule() {
         if (loaded.entry != nullptr) {
             return loaded;
         }
-        loaded.failure = candidate.string() + " has no STEP writer";
+        failed(candidate, "it has no STEP writer");
     }
-    if (loaded.failure.empty()) {
-        loaded.failure = std::string(kStepModuleName) + " is not installed beside the program";
-    }
+    loaded.failure = tried.empty() ? "the program's own folder is not known" : tried;
     return loaded;
 }
 
@@ -89,11 +95,13 @@ std::string stepDocument(const HalfSection& section) {
         r.push_back(point.r);
     }
     const std::string unit(section.unit);
-    std::string delivered;
-    if (module.entry(z.data(), r.data(), z.size(), unit.c_str(), deliverInto, &delivered) != 0) {
-        throw std::runtime_error(delivered);
+    const ScratchFile file(".step");
+    std::string failure;
+    if (module.entry(z.data(), r.data(), z.size(), unit.c_str(), file.path().c_str(), deliverInto,
+                     &failure) != 0) {
+        throw std::runtime_error(failure);
     }
-    return delivered;
+    return file.contents();
 }
 
 }  // namespace flaron::cad

@@ -2,8 +2,9 @@
 
 // The STEP module's one entry point, loaded at run time: the half-section's
 // `count` vertices (z[i], r[i]) in `unit` revolved into a solid and written
-// as a STEP file. It hands the file's bytes (on success, returning 0) or
-// the error's message (returning 1) to deliver(context, bytes, size).
+// as a STEP file to `path` (the program's scratch file, which it reads back
+// and removes). It returns 0 on success, or 1 with the error's message
+// handed to deliver(context, bytes, size).
 
 #include <cstddef>
 
@@ -18,5 +19,5 @@ constexpr const char* kStepEntryPoint = "flaronStepDocument";
 }  // namespace flaron::cad
 
 extern "C" int flaronStepDocument(const double* z, const double* r, std::size_t count,
-                                  const char* unit, flaron::cad::StepDelivery deliver,
-                                  void* context);
+                                  const char* unit, const char* path,
+                                  flaron::cad::StepDelivery deliver, void* context);

@@ -21,7 +21,6 @@
 #include <stdexcept>
 
 #include "cad/half_section.hpp"
-#include "scratch_file.hpp"
 #include "step_module.hpp"
 
 namespace flaron::cad {
@@ -49,6 +48,13 @@ TopoDS_Shape revolvedBody(const HalfSection& section) {
     if (!polygon.IsDone()) {
         throw std::runtime_error("the half-section is no closed polygon");
     }
+    // A vertex within OpenCASCADE's tolerance of the one before is dropped:
+    // a horn that small draws no solid with the faces it should have.
+    if (static_cast<std::size_t>(polygon.Wire().NbChildren()) != section.points.size()) {
+        throw std::runtime_error(
+            "the half-section has edges shorter than the solid modeller's tolerance: the horn "
+            "is too small to draw in its unit");
+    }
     const BRepBuilderAPI_MakeFace face(polygon.Wire(), Standard_True);
     if (!face.IsDone()) {
         throw std::runtime_error("the half-section bounds no face");
@@ -62,8 +68,8 @@ TopoDS_Shape revolvedBody(const HalfSection& section) {
     return revolved.Shape();
 }
 
-// The STEP file's bytes of the body.
-std::string writeStep(const HalfSection& section) {
+// The body as a STEP file at `path`.
+void writeStep(const HalfSection& section, const char* path) {
     try {
         // OpenCASCADE reports its transfers on standard output, where the
         // study's own rows go: its messages are dropped.
@@ -80,11 +86,9 @@ std::string writeStep(const HalfSection& section) {
         if (writer.Transfer(body, STEPControl_AsIs) != IFSelect_RetDone) {
             throw std::runtime_error("cannot make the STEP model of the body");
         }
-        const ScratchFile file(".step");
-        if (writer.Write(file.path().c_str()) != IFSelect_RetDone) {
+        if (writer.Write(path) != IFSelect_RetDone) {
             throw std::runtime_error("cannot write the STEP file");
         }
-        return file.contents();
     } catch (const Standard_Failure& failure) {
         throw std::runtime_error(std::string("OpenCASCADE: ") + failure.GetMessageString());
     }
@@ -94,15 +98,14 @@ std::string writeStep(const HalfSection& section) {
 }  // namespace flaron::cad
 
 extern "C" int flaronStepDocument(const double* z, const double* r, std::size_t count,
-                                  const char* unit, flaron::cad::StepDelivery deliver,
-                                  void* context) {
+                                  const char* unit, const char* path,
+                                  flaron::cad::StepDelivery deliver, void* context) {
     try {
         flaron::cad::HalfSection section{{}, unit};
         for (std::size_t i = 0; i < count; ++i) {
             section.points.push_back({z[i], r[i]});
         }
-        const std::string bytes = flaron::cad::writeStep(section);
-        deliver(context, bytes.data(), bytes.size());
+        flaron::cad::writeStep(section, path);
         return 0;
     } catch (const std::exception& error) {
         const std::string message = error.what();

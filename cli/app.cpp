@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 
+#include "cad/scratch_registry.hpp"
 #include "output.hpp"
 #include "study/flaron.hpp"
 #include "study_command.hpp"
@@ -27,25 +28,10 @@ namespace {
 
 constexpr int kFailureStatus = 2;
 
-// A message as one line: control characters (a newline in a value) shown
-// escaped, \n, \t or \xNN, so that every error is one line.
+// A message as one plain line: whatever is not printable UTF-8 (a newline
+// in a value, a C1 control) shown escaped.
 std::string oneLine(std::string_view message) {
-    std::string line;
-    for (const char c : message) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            line += "\\n";
-        } else if (c == '\t') {
-            line += "\\t";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            std::array<char, 5> escaped{};
-            std::snprintf(escaped.data(), escaped.size(), "\\x%02x", byte);
-            line += escaped.data();
-        } else {
-            line += c;
-        }
-    }
-    return line;
+    return printableText(message);
 }
 
 // Scans a command's arguments before CLI11 does, so that a value left out
@@ -219,7 +205,7 @@ private:
             }
             for (const std::unique_ptr<StudyCommand>& study : studies_) {
                 if (study->app->parsed()) {
-                    runStudyCommand(*study);
+                    runStudyCommand(*study, standardOutputClosed_);
                 }
             }
         } catch (const UsageError& error) {
@@ -261,6 +247,7 @@ int runCommandLine(int argc, char** argv, bool standardOutputClosed) {
     // even when the shell handed down SIGPIPE ignored.
     std::signal(SIGPIPE, SIG_DFL);
     removeTemporariesOnSignals();
+    cad::setScratchRegistry({registerTemporary, releaseTemporary});
     CommandLine commandLine(argc, argv, standardOutputClosed);
     return commandLine.run();
 }

@@ -31,27 +31,6 @@ struct TemporarySlot {
 };
 std::array<TemporarySlot, kMostTemporaries> temporaries;
 
-int registerTemporary(const std::string& path) {
-    if (path.size() >= kLongestPath) {
-        return -1;
-    }
-    for (std::size_t slot = 0; slot < temporaries.size(); ++slot) {
-        if (temporaries[slot].used == 0) {
-            std::copy(path.begin(), path.end(), temporaries[slot].path.begin());
-            temporaries[slot].path[path.size()] = '\0';
-            temporaries[slot].used = 1;
-            return static_cast<int>(slot);
-        }
-    }
-    return -1;
-}
-
-void releaseTemporary(int slot) {
-    if (slot >= 0) {
-        temporaries[static_cast<std::size_t>(slot)].used = 0;
-    }
-}
-
 // SIGTERM, SIGINT, SIGHUP: the temporary files go, and the run ends as the
 // signal asks, with status 128 + its number.
 extern "C" void removeTemporariesAndExit(int signalNumber) {
@@ -67,42 +46,78 @@ std::string reason(int error) {
     return std::strerror(error);
 }
 
+// The file a path names once its symbolic links are followed, whether that
+// file exists or not (a dangling link names the file to make); the path
+// itself where it is no link.
+std::string linkTarget(const std::string& path) {
+    constexpr int kMostLinks = 40;  // as the kernel follows them
+    std::filesystem::path followed = path;
+    for (int link = 0; link < kMostLinks; ++link) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(followed, error)) {
+            return followed.string();
+        }
+        const std::filesystem::path next = std::filesystem::read_symlink(followed, error);
+        if (error) {
+            return followed.string();
+        }
+        followed = next.is_absolute() ? next : followed.parent_path() / next;
+    }
+    return path;
+}
+
 }  // namespace
 
-Output::Output(std::string path) : path_(std::move(path)) {
+int registerTemporary(const char* path) {
+    const std::string_view name(path);
+    if (name.size() >= kLongestPath) {
+        return -1;
+    }
+    for (std::size_t slot = 0; slot < temporaries.size(); ++slot) {
+        if (temporaries[slot].used == 0) {
+            std::copy(name.begin(), name.end(), temporaries[slot].path.begin());
+            temporaries[slot].path[name.size()] = '\0';
+            temporaries[slot].used = 1;
+            return static_cast<int>(slot);
+        }
+    }
+    return -1;
+}
+
+void releaseTemporary(int slot) {
+    if (slot >= 0) {
+        temporaries[static_cast<std::size_t>(slot)].used = 0;
+    }
+}
+
+Output::Output(std::string path, std::string option)
+    : path_(std::move(path)), option_(std::move(option)) {
     if (path_.empty() || path_ == "-") {
         path_.clear();
         descriptor_ = STDOUT_FILENO;
         return;
     }
     if (path_.find('\0') != std::string::npos) {
-        throw OutputError("cannot write '" + path_ + "': the name holds a NUL byte");
+        throw OutputError(option_ + ": cannot write '" + path_ + "': the name holds a NUL byte");
     }
     struct stat status {};
     const bool exists = ::stat(path_.c_str(), &status) == 0;
     if (exists && S_ISDIR(status.st_mode)) {
-        throw OutputError("cannot write '" + path_ + "': it is a directory");
+        throw OutputError(option_ + ": cannot write '" + path_ + "': it is a directory");
     }
     if (exists && !S_ISREG(status.st_mode)) {
         // A device or a FIFO (/dev/null, a pipe to a reader) is written as
         // it is: replacing it by a regular file would destroy the node.
         descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         if (descriptor_ < 0) {
-            throw OutputError("cannot write '" + path_ + "': " + reason(errno));
+            throw OutputError(option_ + ": cannot write '" + path_ + "': " + reason(errno));
         }
         direct_ = true;
         return;
     }
-    // A symbolic link to a file: the file it names is replaced, beside it,
-    // and the link stays.
-    targetPath_ = path_;
-    std::error_code error;
-    if (exists && std::filesystem::is_symlink(path_, error)) {
-        targetPath_ = std::filesystem::canonical(path_, error).string();
-        if (error) {
-            targetPath_ = path_;
-        }
-    }
+    // A symbolic link: the file it names is written (replaced beside it, or
+    // made where the link points, as cp does), and the link stays.
+    targetPath_ = linkTarget(path_);
     // The temporary file lies beside the target, so that the rename stays
     // within one file system and is atomic.
     std::vector<char> name(targetPath_.begin(), targetPath_.end());
@@ -111,10 +126,10 @@ Output::Output(std::string path) : path_(std::move(path)) {
     name.push_back('\0');
     descriptor_ = ::mkostemp(name.data(), O_CLOEXEC);
     if (descriptor_ < 0) {
-        throw OutputError("cannot write '" + path_ + "': " + reason(errno));
+        throw OutputError(option_ + ": cannot write '" + path_ + "': " + reason(errno));
     }
     temporaryPath_ = name.data();
-    temporarySlot_ = registerTemporary(temporaryPath_);
+    temporarySlot_ = registerTemporary(temporaryPath_.c_str());
     keepModeOf(exists);
 }
 
@@ -136,7 +151,7 @@ void Output::keepModeOf(bool exists) {
             const int error = errno;
             ::close(descriptor_);
             ::unlink(temporaryPath_.c_str());
-            throw OutputError("cannot write '" + path_ + "': " + reason(error));
+            throw OutputError(option_ + ": cannot write '" + path_ + "': " + reason(error));
         }
         ::close(probe);
         // The replacement keeps the file's permissions (not its set-id bits)
@@ -192,8 +207,9 @@ void Output::send(std::string_view bytes) {
             if (errno == EINTR) {
                 continue;
             }
-            throw OutputError("cannot write '" + (path_.empty() ? "standard output" : path_) +
-                              "': " + reason(errno));
+            throw OutputError(option_ + ": cannot write " +
+                              (path_.empty() ? "standard output" : "'" + path_ + "'") + ": " +
+                              reason(errno));
         }
         bytes.remove_prefix(static_cast<std::size_t>(count));
     }
@@ -205,12 +221,12 @@ void Output::seal() {
         return;
     }
     if (::fsync(descriptor_) != 0 && errno != EINVAL) {
-        throw OutputError("cannot write '" + path_ + "': " + reason(errno));
+        throw OutputError(option_ + ": cannot write '" + path_ + "': " + reason(errno));
     }
     const int descriptor = descriptor_;
     descriptor_ = -1;
     if (::close(descriptor) != 0 && errno != EINTR) {
-        throw OutputError("cannot write '" + path_ + "': " + reason(errno));
+        throw OutputError(option_ + ": cannot write '" + path_ + "': " + reason(errno));
     }
 }
 
@@ -253,7 +269,7 @@ bool copyFile(const std::string& from, const std::string& to) {
 }
 
 // Keeps the file at `target`, if any, under a name beside it.
-Kept keepEarlier(const std::string& target) {
+Kept keepEarlier(const std::string& target, const std::string& option) {
     struct stat status {};
     if (::lstat(target.c_str(), &status) != 0) {
         return {target, ""};
@@ -268,7 +284,7 @@ Kept keepEarlier(const std::string& target) {
             break;
         }
     }
-    throw OutputError("cannot write '" + target +
+    throw OutputError(option + ": cannot write '" + target +
                       "': the earlier file cannot be kept: " + reason(errno));
 }
 
@@ -297,7 +313,7 @@ void Output::commitAll(const std::vector<Output*>& outputs) {
         Kept kept{output->targetPath_, ""};
         if (outputs.size() > 1) {
             try {
-                kept = keepEarlier(output->targetPath_);
+                kept = keepEarlier(output->targetPath_, output->option_);
             } catch (const OutputError&) {
                 restore(renamed);
                 throw;
@@ -309,7 +325,8 @@ void Output::commitAll(const std::vector<Output*>& outputs) {
                 ::unlink(kept.keptPath.c_str());
             }
             restore(renamed);
-            throw OutputError("cannot write '" + output->path_ + "': " + reason(error));
+            throw OutputError(output->option_ + ": cannot write '" + output->path_ +
+                              "': " + reason(error));
         }
         output->committed_ = true;
         releaseTemporary(output->temporarySlot_);

@@ -21,7 +21,8 @@ public:
     // FIFO is written directly; a symbolic link to a file has the file it
     // names replaced. Throws OutputError when the file cannot be written (a
     // directory: "is a directory").
-    explicit Output(std::string path);
+    // `option` names the output in an error: --output, --plot, --dxf.
+    explicit Output(std::string path, std::string option = "--output");
     ~Output();  // an unfinished file output removes its temporary file
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
@@ -55,6 +56,7 @@ private:
     void keepModeOf(bool exists);
 
     std::string path_;
+    std::string option_;
     std::string targetPath_;  // where the temporary file is renamed to
     std::string temporaryPath_;
     bool direct_ = false;     // a device or FIFO, written in place
@@ -68,6 +70,11 @@ private:
 // Makes SIGTERM, SIGINT and SIGHUP remove every temporary file of the run
 // and end it with status 128 + the signal's number.
 void removeTemporariesOnSignals();
+// A temporary file of the run (an output's, a CAD writer's scratch file) in
+// the table the signal handler removes: its slot, or -1 where none is free;
+// and the slot freed, once the file is gone or in place.
+int registerTemporary(const char* path);
+void releaseTemporary(int slot);
 
 // An output that failed: one line for standard error.
 class OutputError : public std::exception {

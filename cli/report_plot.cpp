@@ -193,9 +193,14 @@ void plotReport(const std::string& reportPath, std::string plotPath) {
     }
     const Report report = readReportFile(reportPath);
     const std::vector<plot::Figure> figures = reportFigures(report);
-    Output output(plotPath);
-    output.write(plot::renderDocument(plot::renderSvg(figures, "flaron plot of " + reportPath),
-                                      *plot::documentFormatOf(plotPath)));
+    Output output(plotPath, "-o");
+    std::string title = "flaron plot of " + reportPath;
+    if (report.tablesRead > report.tables.size()) {
+        title += " (the first " + std::to_string(report.tables.size()) + " of its " +
+                 std::to_string(report.tablesRead) + " tables drawn)";
+    }
+    output.write(
+        plot::renderDocument(plot::renderSvg(figures, title), *plot::documentFormatOf(plotPath)));
     output.commit();
     const std::string wrote = "flaron: wrote " + plotPath + "\n";
     [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, wrote.data(), wrote.size());

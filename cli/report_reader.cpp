@@ -109,6 +109,8 @@ double beamwidth(double value) {
 
 ReportParser::ReportParser(std::size_t rowsPerBucket)
     : rowsPerBucket_(std::max<std::size_t>(1, rowsPerBucket)),
+      designBucketRows_(rowsPerBucket_),
+      responseBucketRows_(rowsPerBucket_),
       design_{kMissing, kMissing, kMissing, {}},
       response_{kMissing, kMissing, {kMissing, kMissing, kMissing, kMissing}, {}} {}
 
@@ -122,17 +124,41 @@ std::array<double, 7> responseValues(const ResponseTable::Row& row) {
 }
 }  // namespace
 
+template <class Row, class ValuesOf>
+void ReportParser::bound(std::vector<Row>& rows, std::size_t& rowsPerBucket, ValuesOf&& valuesOf) {
+    if (rows.size() <= kMostKeptRows) {
+        return;
+    }
+    std::vector<Row> thinned;
+    std::vector<Row> bucket;
+    for (Row& row : rows) {
+        bucket.push_back(std::move(row));
+        if (bucket.size() == 4) {
+            keepExtremes(bucket, thinned, valuesOf);
+        }
+    }
+    keepExtremes(bucket, thinned, valuesOf);
+    rows = std::move(thinned);
+    rowsPerBucket *= 2;
+}
+
 void ReportParser::closeTable() {
     keepExtremes(designBucket_, design_.rows, designValues);
     keepExtremes(responseBucket_, response_.rows, responseValues);
-    if (reading_ == Reading::DesignRows && !design_.rows.empty()) {
-        report_.tables.emplace_back(design_);
+    const bool table = (reading_ == Reading::DesignRows && !design_.rows.empty()) ||
+                       (reading_ == Reading::ResponseRows && !response_.rows.empty());
+    if (table && report_.tables.size() < kMostDrawnTables) {
+        if (reading_ == Reading::DesignRows) {
+            report_.tables.emplace_back(design_);
+        } else {
+            report_.tables.emplace_back(response_);
+        }
     }
-    if (reading_ == Reading::ResponseRows && !response_.rows.empty()) {
-        report_.tables.emplace_back(response_);
-    }
+    report_.tablesRead += table ? 1 : 0;
     design_.rows.clear();
     response_.rows.clear();
+    designBucketRows_ = rowsPerBucket_;
+    responseBucketRows_ = rowsPerBucket_;
     reading_ = Reading::Nothing;
 }
 
@@ -147,8 +173,9 @@ void ReportParser::line(std::string_view text) {
         if (const auto values = rowFields(text, kDesignFields)) {
             const std::vector<double>& v = *values;
             designBucket_.push_back({v[0], v[1], v[2], v[3], v[4]});
-            if (designBucket_.size() >= rowsPerBucket_) {
+            if (designBucket_.size() >= designBucketRows_) {
                 keepExtremes(designBucket_, design_.rows, designValues);
+                bound(design_.rows, designBucketRows_, designValues);
             }
             return;
         }
@@ -161,8 +188,9 @@ void ReportParser::line(std::string_view text) {
                  {beamwidth(v[1]), beamwidth(v[2]), beamwidth(v[3]), beamwidth(v[4])},
                  v[5],
                  v[6]});
-            if (responseBucket_.size() >= rowsPerBucket_) {
+            if (responseBucket_.size() >= responseBucketRows_) {
                 keepExtremes(responseBucket_, response_.rows, responseValues);
+                bound(response_.rows, responseBucketRows_, responseValues);
             }
             return;
         }

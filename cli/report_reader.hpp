@@ -43,11 +43,21 @@ struct ResponseTable {
     std::vector<Row> rows;
 };
 
+// Tables a report's figure draws at most, the first ones: a report of
+// thousands of tables would give a document no one reads, and no bound on
+// its size.
+constexpr std::size_t kMostDrawnTables = 8;
+// Rows a table keeps at most: beyond, its rows are thinned again, each
+// bucket twice as long, so that a report of any length read from a stream
+// (whose length is not known beforehand) takes bounded memory.
+constexpr std::size_t kMostKeptRows = 8192;
+
 struct Report {
     // "cm" or "in", when a frequency-response heading names it; empty
     // otherwise (design tables carry no unit).
     std::string_view unit;                                         // a literal: "cm", "in" or ""
     std::vector<std::variant<DesignTable, ResponseTable>> tables;  // in report order, none empty
+    std::size_t tablesRead = 0;  // of which the first kMostDrawnTables are kept
 };
 
 // Reads a report line by line, as a file is read in blocks, so that a
@@ -68,7 +78,14 @@ private:
     void closeTable();
     void heading(std::string_view line);
 
+    // Thins a table's kept rows again when they pass kMostKeptRows, and
+    // doubles its buckets from then on.
+    template <class Row, class ValuesOf>
+    void bound(std::vector<Row>& rows, std::size_t& rowsPerBucket, ValuesOf&& valuesOf);
+
     std::size_t rowsPerBucket_;
+    std::size_t designBucketRows_ = 1;
+    std::size_t responseBucketRows_ = 1;
     Report report_;
     bool recognised_ = false;
     Reading reading_ = Reading::Nothing;

@@ -119,8 +119,9 @@ void addOutputOptions(StudyCommand& command) {
                 "LIST");
 }
 
-// Whether two names reach one file: the same path once made canonical, or
-// (for files that exist) the same device and inode.
+// Whether two names reach one file: the same absolute path once normalised
+// (./x.svg is x.svg, whether it exists or not), the same path once its
+// links are followed, or (for files that exist) the same device and inode.
 bool sameFile(const std::string& first, const std::string& second) {
     if (first.empty() || second.empty() || first == "-" || second == "-") {
         return false;
@@ -129,9 +130,18 @@ bool sameFile(const std::string& first, const std::string& second) {
     if (std::filesystem::equivalent(first, second, error)) {
         return true;
     }
-    const auto canonicalFirst = std::filesystem::weakly_canonical(first, error);
-    const auto canonicalSecond = std::filesystem::weakly_canonical(second, error);
-    return !error && canonicalFirst == canonicalSecond;
+    const auto normal = [](const std::string& path) {
+        std::error_code ignored;
+        return std::filesystem::absolute(path, ignored).lexically_normal();
+    };
+    if (normal(first) == normal(second)) {
+        return true;
+    }
+    std::error_code firstError;
+    std::error_code secondError;
+    const auto canonicalFirst = std::filesystem::weakly_canonical(first, firstError);
+    const auto canonicalSecond = std::filesystem::weakly_canonical(second, secondError);
+    return !firstError && !secondError && canonicalFirst == canonicalSecond;
 }
 
 std::vector<std::string> columnNames(const std::string& text) {
@@ -220,8 +230,9 @@ std::unique_ptr<StudyCommand> addStudyCommand(CLI::App& app, const StudyDescript
     return command;
 }
 
-void runStudyCommand(const StudyCommand& command) {
-    const OutputOptions options = outputOptions(command);
+void runStudyCommand(const StudyCommand& command, bool standardOutputClosed) {
+    OutputOptions options = outputOptions(command);
+    options.standardOutputClosed = standardOutputClosed;
     Arguments arguments{.spelling = Spelling::CommandLine,
                         .view = lowerCaseOf(command.typed.at("--format")),
                         .given = {}};

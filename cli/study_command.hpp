@@ -27,7 +27,9 @@ std::unique_ptr<StudyCommand> addStudyCommand(CLI::App& app, const StudyDescript
 // Runs the parsed command into its output. Throws UsageError for a wrong
 // output option, InputError for an input the study refuses, OutputError
 // for an output that fails.
-void runStudyCommand(const StudyCommand& command);
+// `standardOutputClosed`: the caller closed descriptor 1, so that results
+// meant for it cannot be written.
+void runStudyCommand(const StudyCommand& command, bool standardOutputClosed);
 
 // Plots every table of a dialogue's report file into an SVG document at
 // `plotPath` (by default the report's name with .svg for its extension).

@@ -156,12 +156,16 @@ StudyOutput::~StudyOutput() = default;
 // Every output file is opened before anything is computed, so that a file
 // that cannot be written is told at once.
 void StudyOutput::openFiles() {
+    if ((options_.outputPath.empty() || options_.outputPath == "-") &&
+        options_.standardOutputClosed) {
+        throw OutputError("--output: cannot write to standard output: it is closed");
+    }
     output_ = std::make_unique<Output>(options_.outputPath);
     if (!options_.plotPath.empty()) {
-        plotOutput_ = std::make_unique<Output>(options_.plotPath);
+        plotOutput_ = std::make_unique<Output>(options_.plotPath, "--plot");
     }
     for (const auto& [option, path] : options_.files) {
-        files_[option] = std::make_unique<Output>(path);
+        files_[option] = std::make_unique<Output>(path, option);
     }
 }
 

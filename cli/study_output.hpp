@@ -31,6 +31,7 @@ struct OutputOptions {
     std::vector<std::string> columns;  // --columns: names in their order; empty: the default
     std::map<std::string, std::string> files;  // a study's file option -> path ("--dxf")
     nlohmann::ordered_json given = nlohmann::ordered_json::object();  // options as typed
+    bool standardOutputClosed = false;  // the caller closed it: results cannot go there
 };
 
 // Progress on a terminal's standard error for a run that has taken more than

@@ -110,11 +110,13 @@ std::optional<double> apertureEfficiencyAt(float s, float frequencyGHz, double e
     return feed.value().apertureEfficiency;
 }
 
-std::optional<double> bestApertureRadius(float s, float frequencyGHz, double edgeAngleDegrees) {
-    const std::optional<RadiusBracket> bracket = bestRadiusBracket(s, edgeAngleDegrees);
-    if (!bracket) {
+std::optional<BestRadius> bestApertureRadius(float s, float frequencyGHz, double edgeAngleDegrees) {
+    std::optional<RadiusBracket> bracket = bestRadiusBracket(s, edgeAngleDegrees);
+    if (!bracket || !(bracket->smallest < kLargestBestSearchWavelengths)) {
         return std::nullopt;
     }
+    const bool cut = bracket->largest > kLargestBestSearchWavelengths;
+    bracket->largest = std::fmin(bracket->largest, kLargestBestSearchWavelengths);
     // A radius whose far field is not resolved ranks below every other.
     const auto efficiency = [&](double radius) {
         return apertureEfficiencyAt(s, frequencyGHz, edgeAngleDegrees, radius).value_or(-1.0);
@@ -142,7 +144,15 @@ std::optional<double> bestApertureRadius(float s, float frequencyGHz, double edg
     if (best.value < 0.0) {
         return std::nullopt;
     }
-    return best.x;
+    // At an end of the search: within the golden section's tolerance of it.
+    const double nearEnd = 2.0 * kRadiusTolerance;
+    if (cut && best.x >= bracket->largest * (1.0 - nearEnd)) {
+        return BestRadius{best.x, BracketEnd::WorkBound};
+    }
+    if (best.x <= bracket->smallest * (1.0 + nearEnd) && best.x < kCutOffRadiusWavelengths) {
+        return BestRadius{best.x, BracketEnd::CutOff};
+    }
+    return BestRadius{best.x, BracketEnd::None};
 }
 
 }  // namespace flaron

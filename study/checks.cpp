@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "model/feed_design.hpp"
 #include "model/horn.hpp"
 #include "model/pattern_method.hpp"
 #include "numeric/single.hpp"
@@ -31,10 +32,10 @@ std::string hundredths(double value) {
 
 }  // namespace
 
-void checkRows(double rows) {
+void checkRows(double rows, std::string_view key) {
     if (rows > double(kMostRows)) {
-        throw InputError("", "the run would write " + std::to_string(static_cast<long long>(rows)) +
-                                 " rows, more than " + std::to_string(kMostRows));
+        throw InputError(key,
+                         "the run would write more than " + std::to_string(kMostRows) + " rows");
     }
 }
 
@@ -118,7 +119,7 @@ void checkDesignS(const DesignInputs& inputs, std::span<const float> probes,
 void checkDesignSweep(const DesignInputs& inputs, const SweepRead& s,
                       std::string_view shownBeamwidth) {
     if (!s.range) {
-        checkRows(double(s.list.size()));
+        checkRows(double(s.list.size()), "s");
         checkDesignS(inputs, s.list, shownBeamwidth);
         return;
     }
@@ -126,7 +127,7 @@ void checkDesignSweep(const DesignInputs& inputs, const SweepRead& s,
     if (range.start < 0.0f || range.stop < 0.0f) {
         throw InputError("s", "an S below 0 gives a negative slant radius");
     }
-    checkRows(double(range.count()));
+    checkRows(double(range.count()), "s");
     const std::array<float, 3> probes{range.start, range.at(range.count() / 2),
                                       range.at(range.count() - 1)};
     checkDesignS(inputs, probes, shownBeamwidth);
@@ -271,11 +272,12 @@ void checkFeedTarget(const FeedInputs& inputs, std::string_view shown) {
 
 namespace {
 // The aperture radius a feed row asks for at S, roughly: the bracket's
-// widest for the best, else the target's.
+// smallest for the best (its search is cut at its own bound), else the
+// target's.
 std::optional<double> feedRadiusProbe(const FeedInputs& inputs, float s) {
     if (inputs.target == FeedTarget::Best) {
         const std::optional<RadiusBracket> bracket = bestRadiusBracket(s, inputs.edgeAngleDegrees);
-        return bracket ? std::optional<double>(bracket->largest) : std::nullopt;
+        return bracket ? std::optional<double>(bracket->smallest) : std::nullopt;
     }
     return apertureRadiusForTaper(s, inputs.edgeAngleDegrees, feedTaperDb(inputs));
 }
@@ -288,6 +290,18 @@ void checkFeedS(const FeedInputs& inputs, std::span<const float> values,
     for (const float value : values) {
         if (!(value >= 0.0f && value <= kLargestPhaseDeviation)) {
             throw InputError("s", "an S outside [0, 100] cycles: " + decimal(value));
+        }
+    }
+    const bool best = inputs.target == FeedTarget::Best;
+    const double largest = best ? kLargestBestSearchWavelengths : kLargestApertureWavelengths;
+    for (const float probe : probes) {
+        const std::optional<double> radius = feedRadiusProbe(inputs, probe);
+        if (radius && !(*radius < largest)) {
+            throw InputError(geometry,
+                             text(shownGeometry) + " needs an aperture radius of more than " +
+                                 decimal(float(largest)) + " wavelengths at S = " + decimal(probe) +
+                                 (best ? ", beyond what the search for the best explores"
+                                       : ", beyond what a run computes"));
         }
     }
     for (const float probe : probes) {
@@ -322,6 +336,18 @@ void checkFeedSweep(const FeedInputs& inputs, const SweepRead& s, std::string_vi
     const auto [least, most] = std::minmax_element(s.list.begin(), s.list.end());
     const std::array<float, 3> probes{*least, s.list[s.list.size() / 2], *most};
     checkFeedS(inputs, s.list, probes, geometry, shownGeometry);
+}
+
+void checkHybridBounded(const HornRadii& radii, float highestFrequencyGHz, double most) {
+    const Horn horn{highestFrequencyGHz, radii.apertureInches, radii.slantInches};
+    const double wavelengths = apertureInWavelengths(horn);
+    if (!(wavelengths <= most)) {
+        throw InputError("slot-depth",
+                         "a real wall's hybrid mode is computed for apertures up to " +
+                             decimal(float(most)) + " wavelengths; at " +
+                             decimal(highestFrequencyGHz) + " GHz this one is " +
+                             hundredths(wavelengths));
+    }
 }
 
 void checkSlotWall(std::optional<float> depthInches, std::optional<float> slotRatio,

@@ -25,7 +25,8 @@ namespace flaron {
 // planes in a .cut file).
 constexpr std::size_t kMostRows = 10'000'000;
 
-void checkRows(double rows);
+// A run of more rows than kMostRows, named by the sweep that makes them.
+void checkRows(double rows, std::string_view key);
 float checkPositive(float value, std::string_view key, std::string_view shown);
 // A beamwidth level: above 0 and at most 40 dB below the peak.
 float checkLevel(float levelDb, std::string_view key, std::string_view shown);
@@ -94,6 +95,12 @@ void checkFeedSweep(const FeedInputs& inputs, const SweepRead& s, std::string_vi
 // a slot ratio only with a depth.
 void checkSlotWall(std::optional<float> depthInches, std::optional<float> slotRatio,
                    std::string_view shownDepth, std::string_view shownRatio);
+
+// A real wall's hybrid mode of a horn at its highest frequency: an aperture
+// within kLargestHybridApertureWavelengths (`most`, for a run of many such
+// figures), named as the slots' depth.
+void checkHybridBounded(const HornRadii& radii, float highestFrequencyGHz,
+                        double most = kLargestHybridApertureWavelengths);
 
 // A horn whose figures at its highest frequency would be beyond a run's
 // bounded work (more than 1000 wavelengths, or S above 100), and where

@@ -477,6 +477,24 @@ constexpr std::array<FeedColumn, 1> kBestColumns{{
      .value = [](const FeedRow& row, const LengthUnit&,
                  std::size_t) { return StudyCell{row.best}; }},
 }};
+// Where the search for the best radius ended: at the work bound, at the
+// cut-off, or inside its bracket (empty).
+constexpr std::array<FeedColumn, 1> kBracketEndColumns{{
+    {.quantity = "bracket_end",
+     .heading = "bracket end",
+     .value =
+         [](const FeedRow& row, const LengthUnit&, std::size_t) {
+             switch (row.bracketEnd) {
+                 case BracketEnd::WorkBound:
+                     return StudyCell{StudyWord("work-bound")};
+                 case BracketEnd::CutOff:
+                     return StudyCell{StudyWord("cut-off")};
+                 case BracketEnd::None:
+                     break;
+             }
+             return none();
+         }},
+}};
 
 // The design's columns that are core (or not), in their order.
 template <class Row>
@@ -552,7 +570,7 @@ std::vector<RunColumn<PatternRow>> patternColumns(const LengthUnit& unit, bool w
     return columns;
 }
 
-std::vector<RunColumn<FeedRow>> feedColumns(const LengthUnit& unit) {
+std::vector<RunColumn<FeedRow>> feedColumns(const LengthUnit& unit, bool best) {
     std::vector<RunColumn<FeedRow>> columns;
     addDesignColumns(columns, unit, true);
     // The taper and illumination at the rim, the space loss, the
@@ -562,6 +580,9 @@ std::vector<RunColumn<FeedRow>> feedColumns(const LengthUnit& unit) {
     addColumns(columns, kEfficiencyColumns<FeedRow>, unit);
     addDesignColumns(columns, unit, false);
     addColumns(columns, kBestColumns, unit);
+    if (best) {
+        addColumns(columns, kBracketEndColumns, unit);
+    }
     return columns;
 }
 

@@ -135,7 +135,8 @@ std::vector<RunColumn<ResponseRow>> responseColumns(const LengthUnit& unit,
 std::vector<RunColumn<PatternRow>> patternColumns(const LengthUnit& unit, bool withFeed,
                                                   bool withSlots = false);
 // A feed study's: the design's core columns, the feed figures with the
-// space loss among them, the geometry and Gaussian beam, and `best`.
-std::vector<RunColumn<FeedRow>> feedColumns(const LengthUnit& unit);
+// space loss among them, the geometry and Gaussian beam, `best`, and for
+// the best radius where its search ended.
+std::vector<RunColumn<FeedRow>> feedColumns(const LengthUnit& unit, bool best);
 
 }  // namespace flaron

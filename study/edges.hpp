@@ -18,6 +18,8 @@ enum class ModelEdge {
     FarFieldUnresolved,  // far-field figures asked for, but too large a far field
     HybridBelowCutOff,   // slots given: the slotted guide carries no HE11 mode
     SlotsPastHalfWave,   // slots given: past half a wave deep, the mode is TE11
+    BestAtWorkBound,     // a feed's best: at the work bound that cut its search
+    BestAtCutOff,        // a feed's best: at the small end of its search, below cut-off
     OutsideTables,       // S above 1: the gain and phase-centre tables extrapolate
 };
 constexpr std::size_t kModelEdgeCount = static_cast<std::size_t>(ModelEdge::OutsideTables) + 1;

@@ -7,11 +7,13 @@
 namespace flaron {
 namespace {
 
-std::optional<double> designedRadius(const FeedInputs& inputs, float s) {
+std::optional<BestRadius> designedRadius(const FeedInputs& inputs, float s) {
     if (inputs.target == FeedTarget::Best) {
         return bestApertureRadius(s, inputs.frequencyGHz, inputs.edgeAngleDegrees);
     }
-    return apertureRadiusForTaper(s, inputs.edgeAngleDegrees, feedTaperDb(inputs));
+    const std::optional<double> radius =
+        apertureRadiusForTaper(s, inputs.edgeAngleDegrees, feedTaperDb(inputs));
+    return radius ? std::optional<BestRadius>({*radius, BracketEnd::None}) : std::nullopt;
 }
 
 }  // namespace
@@ -26,16 +28,20 @@ double feedTaperDb(const FeedInputs& inputs) {
 FeedRow feedRow(const FeedInputs& inputs, float s) {
     FeedRow row;
     row.spaceLossDb = spaceLossDb(inputs.edgeAngleDegrees);
-    const std::optional<double> radius = designedRadius(inputs, s);
+    const std::optional<BestRadius> radius = designedRadius(inputs, s);
     if (!radius) {
         row.s = s;
         row.edges.add(ModelEdge::OutsideTables, s > kLargestTabulatedS);
         row.edges.add(ModelEdge::NoFeedHorn);
         return row;
     }
-    const DesignedHorn designed = hornOfRadius(s, inputs.frequencyGHz, single(*radius));
+    const DesignedHorn designed =
+        hornOfRadius(s, inputs.frequencyGHz, single(radius->radiusWavelengths));
     static_cast<DesignRow&>(row) = rowOfDesignedHorn(designed, s, inputs.frequencyGHz,
                                                      Method::Pattern, inputs.edgeAngleDegrees);
+    row.bracketEnd = radius->end;
+    row.edges.add(ModelEdge::BestAtWorkBound, radius->end == BracketEnd::WorkBound);
+    row.edges.add(ModelEdge::BestAtCutOff, radius->end == BracketEnd::CutOff);
     return row;
 }
 

@@ -37,7 +37,8 @@ double feedTaperDb(const FeedInputs& inputs);
 // the study's best.
 struct FeedRow : DesignRow {
     double spaceLossDb = 0.0;
-    bool best = false;  // the cone of the largest aperture efficiency
+    bool best = false;                         // the cone of the largest aperture efficiency
+    BracketEnd bracketEnd = BracketEnd::None;  // of the best's search
 };
 
 // The horn of the target at phase deviation s, its gain the directivity

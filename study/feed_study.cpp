@@ -130,7 +130,8 @@ std::string feedTitle(const FeedStudyInputs& given) {
 class FeedRun : public StudyRun {
 public:
     explicit FeedRun(FeedStudyInputs given)
-        : given_(std::move(given)), columns_(feedColumns(given_.unit)) {}
+        : given_(std::move(given)),
+          columns_(feedColumns(given_.unit, given_.inputs.target == FeedTarget::Best)) {}
 
     RunHeader header() const override {
         const FeedInputs& inputs = given_.inputs;

@@ -362,7 +362,7 @@ std::unique_ptr<StudyRun> preparePattern(const Arguments& arguments) {
     given.inputs.slantRadiusInches = given.radii.slantInches;
     given.frequencies = read.sweep("frequency");
     // Counted before the values are used: a huge range is refused, not run.
-    checkRows(double(given.frequencies.count()));
+    checkRows(double(given.frequencies.count()), "frequency");
     checkFrequencies(given.frequencies);
     given.theta = read.sweep("theta");
     checkAngles(given.theta);
@@ -380,8 +380,13 @@ std::unique_ptr<StudyRun> preparePattern(const Arguments& arguments) {
     given.aboutPhaseCentre = read.word("phase-reference")->value != "aperture";
     given.inputs.slots = slotWallOf(read, given.unit, given.typedSlotDepth);
     const std::size_t planes = given.cut ? given.phiDegrees.size() : 1;
-    checkRows(double(given.frequencies.count()) * double(given.theta.count()) * double(planes));
+    // Frequencies x angles (x cut planes): named by the angles, the finer sweep.
+    checkRows(double(given.frequencies.count()) * double(given.theta.count()) * double(planes),
+              "theta");
     checkHornBounded(given.radii, highestOf(given.frequencies), true);
+    if (given.inputs.slots) {
+        checkHybridBounded(given.radii, highestOf(given.frequencies));
+    }
     return std::make_unique<PatternRun>(std::move(given));
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "checks.hpp"
 #include "numeric/physical_constants.hpp"
@@ -10,6 +11,13 @@ namespace flaron {
 namespace {
 
 using profile::kVariableDepthLargestRatio;
+
+// A figure the rules derived, to two decimals.
+std::string hundredths(double value) {
+    std::array<char, 64> shown{};
+    std::snprintf(shown.data(), shown.size(), "%.2f", value);
+    return shown.data();
+}
 
 std::string decimal(double value) {
     return shortestDecimal(StudyCell{value});
@@ -58,14 +66,19 @@ void checkRules(const ProfileInputs& inputs) {
     checkWithin(inputs.shapeParameters.a, 0.0, 1.0, "shape-a");
     checkWithin(inputs.shapeParameters.rho, 0.1, 10.0, "rho");
     checkWithin(inputs.shapeParameters.gamma, 0.1, 10.0, "gamma");
-    if (inputs.wallMm && !(*inputs.wallMm > 0.0 && std::isfinite(*inputs.wallMm))) {
-        throw InputError("wall", "the wall must be thicker than 0");
-    }
 }
 
 void checkGeometry(const ProfileInputs& inputs) {
     if (!(inputs.apertureRadiusMm > 0.0 && std::isfinite(inputs.apertureRadiusMm))) {
         throw InputError("aperture", "the aperture radius must be above 0");
+    }
+    const double wavelengths = inputs.apertureRadiusMm * inputs.fMaxGHz / profile::kLightMmGHz;
+    if (!(wavelengths <= kLargestProfileApertureWavelengths)) {
+        throw InputError("aperture", "a profile's aperture is at most " +
+                                         decimal(kLargestProfileApertureWavelengths) +
+                                         " wavelengths at FMAX (its band is computed at 201 "
+                                         "frequencies); this one is " +
+                                         hundredths(wavelengths));
     }
     if (inputs.slantRadiusMm) {
         if (std::isinf(*inputs.slantRadiusMm)) {
@@ -81,6 +94,14 @@ void checkGeometry(const ProfileInputs& inputs) {
     }
     const double wavelengthC =
         profile::kLightMmGHz / profile::centreFrequencyGHz(inputs.fMinGHz, inputs.fMaxGHz);
+    // A wall thinner than this draws a body whose outside all but touches
+    // its deepest slot: no part one can machine, nor a solid a modeller
+    // holds apart.
+    const double thinnestWall = std::fmax(kThinnestWallMm, kThinnestWallWavelengths * wavelengthC);
+    if (inputs.wallMm && !(*inputs.wallMm >= thinnestWall && std::isfinite(*inputs.wallMm))) {
+        throw InputError("wall", "the wall must be at least " + hundredths(thinnestWall) +
+                                     " mm thick (1 % of lambda_c, at least 0.01 mm)");
+    }
     const double input = inputs.inputRadiusMm.value_or(profile::defaultInputRadiusMm(wavelengthC));
     const double cutOff = profile::te11CutOffRadiusMm(inputs.fMinGHz);
     const std::string shown =
@@ -237,8 +258,7 @@ std::vector<ProfileFigure> profileSummary(const HornProfile& profile, const Leng
     return figures;
 }
 
-std::vector<std::vector<BandRun>> profileCrossPolarBand(const HornProfile& profile) {
-    constexpr int kBandFrequencies = 201;
+BandPoint profileBandPoint(const HornProfile& profile, std::size_t index) {
     const ProfileInputs& inputs = profile.inputs;
     const float aperture = float(inputs.apertureRadiusMm / kMillimetresPerInch);
     const float spread =
@@ -246,23 +266,20 @@ std::vector<std::vector<BandRun>> profileCrossPolarBand(const HornProfile& profi
               kMillimetresPerInch);
     const SlotWall slots{float(profile.apertureSlotDepthMm / kMillimetresPerInch),
                          float(inputs.slotRatio)};
-    CrossPolarBand band(crossPolarBandLimits());
-    for (int i = 0; i < kBandFrequencies; ++i) {
-        const float frequency =
-            float(inputs.fMinGHz + (inputs.fMaxGHz - inputs.fMinGHz) * i / (kBandFrequencies - 1));
-        const Horn horn{frequency, aperture, spread};
-        std::optional<double> peak;
-        if (!checkFarField(horn)) {
-            const HybridModeSolution solution = hybridModeOf(horn, slots);
-            if (solution.mode) {
-                const HybridFarField pattern(apertureInWavelengths(horn), phaseDeviationOf(horn),
-                                             *solution.mode);
-                peak = crossPolarPeak(pattern).levelDb;
-            }
+    const float frequency =
+        float(inputs.fMinGHz + (inputs.fMaxGHz - inputs.fMinGHz) * double(index) /
+                                   double(kProfileBandFrequencies - 1));
+    const Horn horn{frequency, aperture, spread};
+    std::optional<double> peak;
+    if (!checkFarField(horn)) {
+        const HybridModeSolution solution = hybridModeOf(horn, slots);
+        if (solution.mode) {
+            const HybridFarField pattern(apertureInWavelengths(horn), phaseDeviationOf(horn),
+                                         *solution.mode);
+            peak = crossPolarPeak(pattern).levelDb;
         }
-        band.add(frequency, peak);
     }
-    return band.finish();
+    return {frequency, peak};
 }
 
 MethodNotes profileMethods() {

@@ -27,8 +27,18 @@ using profile::Shape;
 
 // The band's widest ratio the converters serve.
 constexpr double kWidestProfileBand = profile::kVariableWidthLargestRatio;
-// Most slots a profile takes.
-constexpr int kMostProfileSlots = 100'000;
+// The largest aperture of a profile, in wavelengths at fmax: its band is the
+// hybrid mode at 201 frequencies, and at this size the run takes about a
+// second.
+constexpr double kLargestProfileApertureWavelengths = 25.0;
+// The thinnest wall outside the deepest slot: 1 % of lambda_c, and at
+// least 0.01 mm.
+constexpr double kThinnestWallWavelengths = 0.01;
+constexpr double kThinnestWallMm = 0.01;
+// Most slots a profile takes: its STEP solid of this many writes in about
+// 4 s and 200 MiB (the solid's faces grow with the slots, its making faster
+// than linearly).
+constexpr int kMostProfileSlots = 1'500;
 
 // Refuses (InputError naming the argument) a profile the rules cannot
 // draw: a band (fmin < fmax, ratio at most 2.05) beyond its converter, a
@@ -60,9 +70,14 @@ constexpr std::string_view kShapeNote =
 // The band of the horn the profile draws, as the single hybrid mode gives
 // it: at 201 frequencies from fmin to fmax, its aperture radius and slot
 // depth (the last slot's) with the slot ratio, and S of its cone (the
-// estimate a_o^2 / (2 lambda L) of a shape), the runs of frequencies whose
-// cross-polar peak holds at or below each of crossPolarBandLimits().
-std::vector<std::vector<BandRun>> profileCrossPolarBand(const HornProfile& profile);
+// estimate a_o^2 / (2 lambda L) of a shape), the cross-polar peak; a
+// CrossPolarBand makes the runs of the band from them.
+constexpr std::size_t kProfileBandFrequencies = 201;
+struct BandPoint {
+    float frequencyGHz;
+    std::optional<double> crossPolarPeakDb;  // none: no hybrid mode there
+};
+BandPoint profileBandPoint(const HornProfile& profile, std::size_t index);
 
 MethodNotes profileMethods();
 

@@ -21,6 +21,8 @@ constexpr std::array<std::string_view, 8> kShapeWords{"linear",     "sinusoid", 
                                                       "hyperbolic", "polynomial"};
 constexpr std::array<std::string_view, 2> kConverterWords{"variable-depth", "variable-width"};
 
+static_assert(kMostProfileSlots == 1'500, "the help of --slots gives the most slots");
+
 constexpr std::array<Parameter, 19> kProfileParameters{{
     {.key = "band",
      .option = "--band",
@@ -142,7 +144,8 @@ constexpr std::array<Parameter, 19> kProfileParameters{{
      .keyword = "slots",
      .takes = Takes::Number,
      .type = "NUMBER",
-     .help = "number of slots N (default round(L / p) + 1; at least the converter's + 2)"},
+     .help = "number of slots N (default round(L / p) + 1; at least the converter's + 2, at "
+             "most 1500)"},
     {.key = "wall",
      .option = "--wall",
      .keyword = "wall",
@@ -237,7 +240,8 @@ std::string footerValue(const StudyCell& value) {
 // The summary: the rules' figures (JSON object, table footer lines of at
 // most about 90 characters), for a shape the note that the pattern model
 // describes the cone only, and the band.
-StudySummary profileSummaryOf(const HornProfile& profile, const LengthUnit& unit) {
+StudySummary profileSummaryOf(const HornProfile& profile, const LengthUnit& unit,
+                              CrossPolarBand& band) {
     StudySummary summary;
     std::string line;
     for (const ProfileFigure& figure : profileSummary(profile, unit)) {
@@ -254,8 +258,7 @@ StudySummary profileSummaryOf(const HornProfile& profile, const LengthUnit& unit
         summary.object["note"] = std::string(kShapeNote);
     }
     summary.object["xpol_peak_range_deg"] = {0.0, kCrossPolarSearchDegrees};
-    summary.object["band"] =
-        bandJson(profileCrossPolarBand(profile), crossPolarBandLimits(), summary);
+    summary.object["band"] = bandJson(band.finish(), band.limits(), summary);
     return summary;
 }
 
@@ -319,7 +322,13 @@ public:
         if (profile.inputs.shape != Shape::Linear) {
             out.warn("shape", std::string(kShapeNote));
         }
-        sink.finish(profileSummaryOf(profile, unit_));
+        // The band's frequencies are independent: made on the run's threads.
+        CrossPolarBand band(crossPolarBandLimits());
+        out.inOrder(
+            kProfileBandFrequencies, true,
+            [&](std::size_t i) { return profileBandPoint(profile, i); },
+            [&](const BandPoint& point) { band.add(point.frequencyGHz, point.crossPolarPeakDb); });
+        sink.finish(profileSummaryOf(profile, unit_, band));
     }
 
 private:

@@ -198,8 +198,11 @@ std::unique_ptr<StudyRun> prepareResponse(const Arguments& arguments) {
                        edgeAngle,
                        focusOf(read, given.unit, edgeAngle.has_value(), given.typedFocus),
                        slotWallOf(read, given.unit, given.typedSlotDepth)};
-    checkRows(double(given.frequencies.count()));
+    checkRows(double(given.frequencies.count()), "frequency");
     checkHornBounded(given.radii, highestOf(given.frequencies), false);
+    if (given.inputs.slots) {
+        checkHybridBounded(given.radii, highestOf(given.frequencies));
+    }
     if (given.inputs.focus && given.inputs.focus->frequencyGHz) {
         checkHornBounded(given.radii, *given.inputs.focus->frequencyGHz, false, "focus-frequency");
         if (!std::isfinite(focusInches(given.inputs))) {

@@ -116,13 +116,68 @@ std::string inputErrorMessage(const InputError& error, Spelling spelling) {
         }
     }
     if (error.key().empty()) {
-        return detail;
+        return printableText(detail);
     }
     std::string name = spelled(error.key());
     if (!error.qualifier().empty()) {
         name += " " + std::string(error.qualifier());
     }
-    return name + ": " + detail;
+    return printableText(name + ": " + detail);
+}
+
+namespace {
+// The length of the UTF-8 sequence of a printable character at `at` (a C1
+// control, an overlong form, a surrogate or a byte of no UTF-8: 0).
+std::size_t printableSequence(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead >= 0x20 && lead < 0x7f) {
+        return 1;
+    }
+    const std::size_t length = lead >= 0xc2 && lead <= 0xdf   ? 2
+                               : lead >= 0xe0 && lead <= 0xef ? 3
+                               : lead >= 0xf0 && lead <= 0xf4 ? 4
+                                                              : 0;
+    if (length == 0 || at + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xc0) != 0x80) {
+            return 0;
+        }
+    }
+    const bool c1 = lead == 0xc2 && byte(at + 1) < 0xa0;
+    const bool overlong =
+        (lead == 0xe0 && byte(at + 1) < 0xa0) || (lead == 0xf0 && byte(at + 1) < 0x90);
+    const bool surrogate = lead == 0xed && byte(at + 1) >= 0xa0;
+    const bool beyond = lead == 0xf4 && byte(at + 1) >= 0x90;
+    return c1 || overlong || surrogate || beyond ? 0 : length;
+}
+}  // namespace
+
+std::string printableText(std::string_view text) {
+    std::string line;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = printableSequence(text, i);
+        if (length > 0) {
+            line.append(text.substr(i, length));
+            i += length;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '\n') {
+            line += "\\n";
+        } else if (byte == '\t') {
+            line += "\\t";
+        } else {
+            constexpr std::string_view kHex = "0123456789abcdef";
+            line += "\\x";
+            line += kHex[byte >> 4U];
+            line += kHex[byte & 0xfU];
+        }
+        ++i;
+    }
+    return line;
 }
 
 }  // namespace flaron

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "model/feed_design.hpp"
 #include "model/horn.hpp"
 #include "study/cell.hpp"
 
@@ -62,12 +63,26 @@ constexpr std::array<EdgeText, kModelEdgeCount> kEdgeTexts{{
      .cause = std::nullopt,
      .meaning = " the slots are past half a wave deep, where the mode has turned into TE11: the "
                 "hybrid-mode columns are empty"},
+    {.edge = ModelEdge::BestAtWorkBound,
+     .kind = "best at the work bound",
+     .cause = std::nullopt,
+     .meaning = " the search for the best radius was cut at 80 wavelengths to bound a row's "
+                "work, and the best lies at that end: a larger horn may do better "
+                "(bracket_end work-bound)"},
+    {.edge = ModelEdge::BestAtCutOff,
+     .kind = "best at cut-off",
+     .cause = std::nullopt,
+     .meaning = " the best radius lies at the small end of its search, below the cut-off of the "
+                "balanced hybrid mode, where the model's aperture field cannot exist "
+                "(bracket_end cut-off)"},
     {.edge = ModelEdge::OutsideTables,
      .kind = "s above 1",
      .cause = std::nullopt,
      .meaning = "S above 1: the gain and phase-centre tables are extrapolated",
      .atOnce = true},
 }};
+
+static_assert(kLargestBestSearchWavelengths == 80.0, "the words of a best at the work bound");
 
 constexpr bool inEdgeOrder() {
     for (std::size_t i = 0; i < kEdgeTexts.size(); ++i) {

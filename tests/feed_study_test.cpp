@@ -90,7 +90,10 @@ TEST(FeedStudy, BestRadiusBeatsScansOfTheBracketAndItsNeighbourhood) {
              {25.0, 0.5f, "a narrow rim: a larger horn"},
              {75.0, 0.8f, "a wide rim: a small horn"},
          }) {
-        const std::optional<double> best = bestApertureRadius(c.s, kFrequency, c.edgeDegrees);
+        const std::optional<BestRadius> found = bestApertureRadius(c.s, kFrequency, c.edgeDegrees);
+        ASSERT_TRUE(found) << c.why;
+        EXPECT_EQ(found->end, BracketEnd::None) << c.why;
+        const std::optional<double> best = found->radiusWavelengths;
         const std::optional<RadiusBracket> bracket = bestRadiusBracket(c.s, c.edgeDegrees);
         ASSERT_TRUE(best && bracket) << c.why;
         const double atBest = *apertureEfficiencyAt(c.s, kFrequency, c.edgeDegrees, *best);

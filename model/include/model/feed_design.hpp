@@ -40,9 +40,27 @@ std::optional<RadiusBracket> bestRadiusBracket(float s, double edgeAngleDegrees)
 std::optional<double> apertureEfficiencyAt(float s, float frequencyGHz, double edgeAngleDegrees,
                                            double radiusWavelengths);
 
-// The radius in wavelengths, inside the bracket, of the largest aperture
-// efficiency: found by golden section to 1e-4 of the radius. Empty where
-// there is no bracket, or no radius in it has a resolved far field.
-std::optional<double> bestApertureRadius(float s, float frequencyGHz, double edgeAngleDegrees);
+// The largest radius the search for the best explores, in wavelengths: a
+// row's work grows with the square of k a (the far field's quadrature and
+// its sphere integral), and at this radius the whole search of one row takes
+// about a second. A narrower rim's bracket is cut here.
+constexpr double kLargestBestSearchWavelengths = 80.0;
+
+// Where the best radius lies at an end of its search: at the cut of the
+// bracket by the work bound (a larger horn may do better), or at the small
+// end of the bracket below the HE11 cut-off (the model's field cannot
+// exist there).
+enum class BracketEnd { None, WorkBound, CutOff };
+
+struct BestRadius {
+    double radiusWavelengths;
+    BracketEnd end;
+};
+
+// The radius in wavelengths, inside the bracket (cut at the work bound), of
+// the largest aperture efficiency: found by a scan and golden section to
+// 1e-4 of the radius. Empty where there is no bracket, it lies wholly
+// beyond the work bound, or no radius in it has a resolved far field.
+std::optional<BestRadius> bestApertureRadius(float s, float frequencyGHz, double edgeAngleDegrees);
 
 }  // namespace flaron

@@ -30,6 +30,11 @@ struct HybridFigures {
     std::optional<HybridFeedFigures> feed;  // with an edge angle
 };
 
+// The largest aperture, in wavelengths, whose hybrid mode a row computes:
+// the cross-polar peak, beamwidths and directivity cost about the square of
+// k a, and at this size a row takes about half a second.
+constexpr double kLargestHybridApertureWavelengths = 100.0;
+
 // The mode of the horn's aperture with the slots at its frequency; its
 // error where there is none (below cut-off, slots past half a wave).
 HybridModeSolution hybridModeOf(const Horn& horn, const SlotWall& slots);

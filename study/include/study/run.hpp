@@ -151,6 +151,11 @@ private:
     const StudyDescription* study_ = nullptr;
 };
 
+// Text as a message shows it: every byte that is not printable UTF-8 (a
+// control character, a C1 control such as U+009B, a byte of no UTF-8)
+// escaped as \n, \t or \xNN, so that a message is one plain line.
+std::string printableText(std::string_view text);
+
 // The error as one message in a front end's spelling: "--level: 45 dB is
 // outside (0, 40]" on the command line, "level_db: ..." in Python.
 std::string inputErrorMessage(const InputError& error, Spelling spelling);
