@@ -62,14 +62,23 @@ float transverseFactor(float theta, float a, float wavelength) {
     return single(std::fabs(std::sin(double(theta))) * (double(kTwoPi) * a) / wavelength);
 }
 
+// The magnitude of the integral from its parts; below the floor, the
+// sample is the floor's amplitude at phase 0.
+float magnitudeOf(float realPart, float imaginaryPart) {
+    return single(std::sqrt(double(imaginaryPart) * imaginaryPart + double(realPart) * realPart));
+}
+
+float phaseOf(float realPart, float imaginaryPart) {
+    return single(std::atan2(double(imaginaryPart), double(realPart)) / kRadiansPerDegree);
+}
+
 ApertureSample sampleFromParts(float realPart, float imaginaryPart) {
-    const float magnitude =
-        single(std::sqrt(double(imaginaryPart) * imaginaryPart + double(realPart) * realPart));
+    const float magnitude = magnitudeOf(realPart, imaginaryPart);
     if (magnitude < kMagnitudeFloor) {
         return {kFloorAmplitudeDb, 0.0f};
     }
     return {single(double(kDbPerNeper) * std::log(double(magnitude))),
-            single(std::atan2(double(imaginaryPart), double(realPart)) / kRadiansPerDegree)};
+            phaseOf(realPart, imaginaryPart)};
 }
 
 // The 16-point rule on [0, 1] as CCH11 evaluates it, with the taper
@@ -120,6 +129,8 @@ AperturePatternSampler::AperturePatternSampler(float F, float a, float R)
     : wavelength_(wavelengthInches(F)), apertureRadius_(a) {
     const float phaseCoefficient = single(double(kTwoPi) * phaseDeviation(a, R, wavelength_));
     const ApertureNodes& nodes = apertureNodes();
+    abscissas_ = &nodes.schedule;
+    tapers_ = &nodes.tapers;
     for (std::size_t i = 0; i < cosines_.size(); ++i) {
         const float x = nodes.schedule.abscissas[i];
         const double phase = double(phaseCoefficient) * x * x;
@@ -128,24 +139,37 @@ AperturePatternSampler::AperturePatternSampler(float F, float a, float R)
     }
 }
 
-ApertureSample AperturePatternSampler::at(float theta) const {
-    const ApertureNodes& nodes = apertureNodes();
+std::pair<float, float> AperturePatternSampler::parts(float theta) const {
     const float u = transverseFactor(theta, apertureRadius_, wavelength_);
     // The real product of taper and kernel at each node, as FX2 forms it
     // before it applies the cosine or the sine.
-    std::array<float, kNodes> amplitudes = nodes.tapers;
+    std::array<float, kNodes> amplitudes = *tapers_;
     if (u != 0.0f) {
+        std::array<float, kNodes> kernels{};
+        BESJ0OfMultiples(u, std::span(abscissas_->abscissas).first<kNodes>(), kernels);
         for (std::size_t i = 0; i < amplitudes.size(); ++i) {
-            const float kernelArgument = single(double(u) * nodes.schedule.abscissas[i]);
-            amplitudes[i] = single(double(BESJ0(kernelArgument)) * amplitudes[i]);
+            amplitudes[i] = single(double(kernels[i]) * amplitudes[i]);
         }
     }
     const auto node = [](int i) { return static_cast<std::size_t>(i); };
-    const float realPart = sumGaussLegendre(
-        nodes.schedule, [&](int i) { return single(cosines_[node(i)] * amplitudes[node(i)]); });
-    const float imaginaryPart = sumGaussLegendre(
-        nodes.schedule, [&](int i) { return single(-(sines_[node(i)] * amplitudes[node(i)])); });
+    const float realPart = sumGaussLegendreOf<kNodes>(
+        *abscissas_, [&](int i) { return single(cosines_[node(i)] * amplitudes[node(i)]); });
+    const float imaginaryPart = sumGaussLegendreOf<kNodes>(
+        *abscissas_, [&](int i) { return single(-(sines_[node(i)] * amplitudes[node(i)])); });
+    return {realPart, imaginaryPart};
+}
+
+ApertureSample AperturePatternSampler::at(float theta) const {
+    const auto [realPart, imaginaryPart] = parts(theta);
     return sampleFromParts(realPart, imaginaryPart);
+}
+
+float AperturePatternSampler::phaseAt(float theta) const {
+    const auto [realPart, imaginaryPart] = parts(theta);
+    if (magnitudeOf(realPart, imaginaryPart) < kMagnitudeFloor) {
+        return 0.0f;
+    }
+    return phaseOf(realPart, imaginaryPart);
 }
 
 }  // namespace flaron

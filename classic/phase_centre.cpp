@@ -21,11 +21,11 @@ void CHPCT(const float& F, const float& a, const float& R, const float& BW, floa
     // afresh for each is computed once.
     const AperturePatternSampler pattern(F, a, R);
     const float onAxis = 0.0f;
-    float previousPhase = pattern.at(onAxis).phaseDegrees;
+    float previousPhase = pattern.phaseAt(onAxis);
     float phaseChange = 0.0f;
     for (int i = 1; i <= kOffAxisSamples; ++i) {
         const float theta = single(double(i) * step);
-        const float phase = pattern.at(theta).phaseDegrees;
+        const float phase = pattern.phaseAt(theta);
         phaseChange = single(double(phaseChange) + RELA(phase, previousPhase));
         previousPhase = phase;
     }

@@ -20,11 +20,10 @@ void Console::put(const Records& records) {
                 sendOrdinary(record);
             }
         } else {
-            std::string line = record;
+            sink_.write(record);
             if (!prompt) {
-                line += "\r\n";
+                sink_.write("\r\n");
             }
-            sink_.write(line);
             lastWasPrompt_ = prompt;
         }
     }

@@ -1,10 +1,14 @@
 #include "records.hpp"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 
 namespace flaron {
 namespace {
@@ -62,20 +66,12 @@ public:
                 case ItemKind::Skip:
                     column_ += static_cast<std::size_t>(item.width);
                     break;
-                case ItemKind::Fixed: {
-                    std::string field;
-                    appendFixed(field, take().number, item.width, item.decimals);
-                    put(field);
+                case ItemKind::Fixed:
+                    putFixed(take().number, item.width, item.decimals);
                     break;
-                }
-                case ItemKind::Character: {
-                    const std::string_view text = take().text;
-                    const auto width = static_cast<std::size_t>(item.width);
-                    std::string field(text.substr(0, width));
-                    field.resize(width, ' ');
-                    put(field);
+                case ItemKind::Character:
+                    putCharacter(take().text, static_cast<std::size_t>(item.width));
                     break;
-                }
                 case ItemKind::Group: {
                     const auto span = static_cast<std::size_t>(item.span);
                     const std::span<const Item> inner = items.subspan(i + 1, span);
@@ -107,13 +103,47 @@ private:
         return *next_++;
     }
 
+    // A field goes at the current column: appended where the line ends
+    // there (the usual case, rendered in place), else over what a group
+    // wrote before it.
     void put(std::string_view text) {
         std::string& line = records_.lines.back();
-        if (line.size() < column_) {
+        if (line.size() <= column_) {
             line.resize(column_, ' ');
+            line.append(text);
+        } else {
+            line.replace(column_, std::min(text.size(), line.size() - column_), text);
         }
-        line.replace(column_, std::min(text.size(), line.size() - column_), text);
         column_ += text.size();
+    }
+
+    void putFixed(float value, int width, int decimals) {
+        std::string& line = records_.lines.back();
+        if (line.size() <= column_) {
+            line.resize(column_, ' ');
+            appendFixed(line, value, width, decimals);
+        } else {
+            std::string field;
+            appendFixed(field, value, width, decimals);
+            put(field);
+            return;
+        }
+        column_ += static_cast<std::size_t>(width);
+    }
+
+    void putCharacter(std::string_view text, std::size_t width) {
+        const std::string_view shown = text.substr(0, std::min(text.size(), width));
+        std::string& line = records_.lines.back();
+        if (line.size() <= column_) {
+            line.resize(column_, ' ');
+            line.append(shown);
+            line.append(width - shown.size(), ' ');
+            column_ += width;
+        } else {
+            std::string field(shown);
+            field.resize(width, ' ');
+            put(field);
+        }
     }
 
     Records records_;
@@ -121,6 +151,100 @@ private:
     const FieldValue* next_;
     const FieldValue* end_;
 };
+
+// Powers of ten whose products with a float's 24-bit mantissa stay below
+// 2^54.
+constexpr std::array<std::uint64_t, 10> kPowersOfTen{
+    1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000};
+
+// |value| times 10^decimals, rounded to a whole number with ties to even:
+// the exact value of the float (m 2^e, m of 24 bits) scaled in integers, so
+// that it is what a correctly rounding formatter gives; none where that
+// passes 64 bits or the decimals are many.
+std::optional<std::uint64_t> scaledUnits(float value, int decimals) {
+    if (decimals >= static_cast<int>(kPowersOfTen.size())) {
+        return std::nullopt;
+    }
+    // The float's exact value is mantissa x 2^exponent, read from its bits:
+    // 23 stored bits and the implicit leading one, or a subnormal's bits
+    // alone at the least exponent.
+    constexpr int kStoredBits = 23;
+    constexpr std::uint32_t kStoredMask = (std::uint32_t{1} << kStoredBits) - 1;
+    constexpr std::uint32_t kExponentMask = 0xFF;
+    constexpr int kSubnormalExponent = -149;
+    constexpr int kBias = 150;  // 127 plus the stored bits
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const auto biased = static_cast<int>((bits >> kStoredBits) & kExponentMask);
+    std::uint64_t mantissa = bits & kStoredMask;
+    int exponent = kSubnormalExponent;
+    if (biased != 0) {
+        mantissa |= std::uint64_t{1} << kStoredBits;
+        exponent = biased - kBias;
+    }
+    const std::uint64_t product = mantissa * kPowersOfTen[static_cast<std::size_t>(decimals)];
+    if (exponent >= 0) {
+        constexpr int kRoom = 10;  // 2^54 x 2^10 stays within 64 bits
+        return exponent < kRoom ? std::optional<std::uint64_t>(product << exponent) : std::nullopt;
+    }
+    const int shift = -exponent;
+    if (shift >= 63) {
+        return 0;  // below a half of the last decimal
+    }
+    const std::uint64_t quotient = product >> shift;
+    const std::uint64_t remainder = product & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    const bool up = remainder > half || (remainder == half && (quotient & 1U) != 0);
+    return quotient + (up ? 1U : 0U);
+}
+
+// A value rounded to its decimals, as std::to_chars writes it in fixed
+// notation ("-0.500", "12"): its sign, integer digits ("0" when below one)
+// and exactly `decimals` fraction digits, held in a caller's buffer.
+struct Decimal {
+    bool negative = false;
+    std::string_view integer;
+    std::string_view fraction;
+};
+
+using DecimalBuffer = std::array<char, 96>;
+
+// Writes the whole number of units right-aligned in the buffer, with zeros
+// in front up to one integer digit: 5 units at 3 decimals is 0.005.
+Decimal decimalOfUnits(DecimalBuffer& buffer, std::uint64_t units, bool negative, int decimals) {
+    const auto places = static_cast<std::size_t>(decimals);
+    char* const end = buffer.data() + buffer.size();
+    char* first = end;
+    constexpr std::uint64_t kRadix = 10;
+    do {
+        *--first = static_cast<char>('0' + units % kRadix);
+        units /= kRadix;
+    } while (units != 0);
+    while (static_cast<std::size_t>(end - first) < places + 1) {
+        *--first = '0';
+    }
+    const auto digits = static_cast<std::size_t>(end - first);
+    return {negative, {first, digits - places}, {end - places, places}};
+}
+
+Decimal decimalOf(DecimalBuffer& buffer, float value, int decimals) {
+    if (const std::optional<std::uint64_t> units = scaledUnits(value, decimals)) {
+        return decimalOfUnits(buffer, *units, std::signbit(value), decimals);
+    }
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed, decimals);
+    std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
+    Decimal decimal;
+    decimal.negative = text.front() == '-';
+    if (decimal.negative) {
+        text.remove_prefix(1);
+    }
+    const std::size_t point = text.find('.');
+    decimal.integer = text.substr(0, point);
+    if (point != std::string_view::npos) {
+        decimal.fraction = text.substr(point + 1);
+    }
+    return decimal;
+}
 
 }  // namespace
 
@@ -136,36 +260,30 @@ void appendFixed(std::string& out, float value, int width, int decimals) {
         return;
     }
     // The exact value of the float, correctly rounded with ties to even.
-    std::array<char, 96> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, decimals);
-    std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
-    const bool negative = text.front() == '-';
-    if (negative) {
-        text.remove_prefix(1);
-    }
-    const std::size_t point = text.find('.');
-    const std::string_view integerDigits = text.substr(0, point);
-    const std::string_view fraction =
-        point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
-    const bool loneZero = integerDigits == "0";
-
+    DecimalBuffer buffer;  // NOLINT(cppcoreguidelines-pro-type-member-init): written before read
+    const Decimal decimal = decimalOf(buffer, value, decimals);
+    const bool loneZero = decimal.integer == "0";
+    const std::size_t sign = decimal.negative ? 1U : 0U;
     const std::size_t needed =
-        (negative ? 1U : 0U) + (loneZero ? 0U : integerDigits.size()) + 1U + fraction.size();
+        sign + (loneZero ? 0U : decimal.integer.size()) + 1U + decimal.fraction.size();
     if (needed > columns) {
         out.append(columns, '*');
         return;
     }
-    std::string field;
-    if (negative) {
-        field.push_back('-');
+    // The lone zero before the point is shown where the column has room.
+    const bool integerShown = !loneZero || needed < columns;
+    const std::string_view integer = integerShown ? decimal.integer : std::string_view{};
+    const std::size_t shown = sign + integer.size() + 1U + decimal.fraction.size();
+    // The field is put together in place and appended at once.
+    const std::size_t start = out.size();
+    out.resize(start + columns, ' ');
+    char* at = out.data() + start + (columns - shown);
+    if (decimal.negative) {
+        *at++ = '-';
     }
-    if (!loneZero || needed < columns) {
-        field.append(integerDigits);
-    }
-    field.push_back('.');
-    field.append(fraction);
-    appendPadded(out, field, columns, true);
+    at = std::copy(integer.begin(), integer.end(), at);
+    *at++ = '.';
+    std::copy(decimal.fraction.begin(), decimal.fraction.end(), at);
 }
 
 Records render(const Layout& layout, std::initializer_list<FieldValue> values) {

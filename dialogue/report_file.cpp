@@ -56,7 +56,8 @@ void ReportFile::put(const Records& records) {
 }
 
 void ReportFile::writeLine(const std::string& record) {
-    std::string line = record;
+    std::string& line = lineBuffer_;  // kept between records: no allocation per line
+    line.assign(record);
     line += "\r\n";
     std::size_t done = 0;
     while (done < line.size()) {

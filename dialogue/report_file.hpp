@@ -46,6 +46,7 @@ private:
     CloseCall closeCall_;
     int descriptor_ = -1;
     bool regularFile_ = false;
+    std::string lineBuffer_;
     off_t wholeRecordsEnd_ = 0;  // bytes of the whole records written so far; 0 before the first
 };
 

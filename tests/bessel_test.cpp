@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace flaron {
@@ -55,6 +59,39 @@ TEST(Besj0, NegativeArgumentsTakeTheSeries) {
     // kernel arguments of such a horn (thousands) it overflows to NaN.
     EXPECT_GT(std::fabs(BESJ0(-30.0f) - BESJ0(30.0f)), 100.0f);
     EXPECT_TRUE(std::isnan(BESJ0(-2670.0f)));
+}
+
+// The four-lane kernel against the scalar routine, bit for bit: every float
+// of a stretch of the series near its end and past it, scales that cross
+// 10 inside a group of four, the remainder lanes, and arguments the model
+// never sees (negative beyond -10, infinite, NaN).
+TEST(Besj0, MultiplesGiveTheScalarFloatsBitForBit) {
+    const auto expectSame = [](float scale, std::span<const float> x) {
+        std::vector<float> lanes(x.size());
+        BESJ0OfMultiples(scale, x, lanes);
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            const float scalar = BESJ0(float(double(scale) * x[i]));
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(lanes[i]), std::bit_cast<std::uint32_t>(scalar))
+                << "scale " << scale << ", x = " << x[i];
+        }
+    };
+    std::vector<float> stretch;
+    for (float x = 9.9f; x <= 10.1f; x = std::nextafter(x, 11.0f)) {
+        stretch.push_back(x);
+    }
+    expectSame(1.0f, stretch);
+    std::vector<float> nodes;
+    for (int i = 1; i <= 17; ++i) {
+        nodes.push_back(float(i) / 17.0f);
+    }
+    for (const float scale : {0.0f, 0.37f, 2.4048254f, 9.99f, 10.5f, 13.7f, 31.0f, 250.0f}) {
+        expectSame(scale, nodes);
+    }
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const std::array<float, 8> odd{
+        -30.0f, -10.0f,   1e-30f, kInfinity, std::numeric_limits<float>::quiet_NaN(),
+        0.5f,   -2670.0f, 7.0f};
+    expectSame(1.0f, odd);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <array>
 #include <type_traits>
+#include <utility>
+
+#include "classic/quadrature.hpp"
 
 namespace flaron {
 
@@ -54,14 +57,21 @@ public:
 
     // The sample at theta radians from the axis.
     ApertureSample at(float theta) const;
+    // Its phase alone (what a phase-centre fit reads), the same float.
+    float phaseAt(float theta) const;
 
     static constexpr int kNodes = 16;
 
 private:
+    // The real and imaginary parts of the integral at theta.
+    std::pair<float, float> parts(float theta) const;
+
     float wavelength_;
     float apertureRadius_;
-    std::array<double, kNodes> cosines_{};  // cos(2 pi S x^2) at the nodes
-    std::array<double, kNodes> sines_{};    // sin(2 pi S x^2) at the nodes
+    const GaussLegendreSchedule* abscissas_;   // the rule's nodes on [0, 1]
+    const std::array<float, kNodes>* tapers_;  // x J0(2.4048254 x) at them
+    std::array<double, kNodes> cosines_{};     // cos(2 pi S x^2) at the nodes
+    std::array<double, kNodes> sines_{};       // sin(2 pi S x^2) at the nodes
 };
 
 }  // namespace flaron

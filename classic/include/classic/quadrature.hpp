@@ -43,6 +43,20 @@ float sumGaussLegendre(const GaussLegendreSchedule& schedule, ValueAt&& valueAt)
     return single(double(sum) * schedule.halfWidth);
 }
 
+// The same sum over a schedule of `Count` points known when compiling, as
+// the aperture integral's 16: the loop is unrolled, the sum unchanged.
+template <int Count, class ValueAt>
+float sumGaussLegendreOf(const GaussLegendreSchedule& schedule, ValueAt&& valueAt) {
+    static_assert(Count > 0 && Count <= GaussLegendreSchedule::kMostPoints);
+    float sum = 0.0f;
+#pragma GCC unroll 32
+    for (int i = 0; i < Count; ++i) {
+        const auto point = static_cast<std::size_t>(i);
+        sum = single(double(sum) + double(valueAt(i)) * schedule.weights[point]);
+    }
+    return single(double(sum) * schedule.halfWidth);
+}
+
 // GLINT(A, B, X, F, N, RESULT): the N-point Gauss-Legendre approximation of
 // the integral of F over [A, B]. Supported orders: 3, 4, 5, 6, 7, 8, 9, 10,
 // 12, 16, 32; any other order sets RESULT to 0 without calling F and leaves X
