@@ -5,8 +5,9 @@
 // frequencies, and the feed for an f/D 0.4 dish at 20 GHz: the best
 // aperture efficiency at 11 values of S (target 200 ms) and a 12 dB edge
 // illumination at 101 (target 100 ms); and the profile of a 200-slot horn
-// with its STEP solid and DXF drawing (target 2 s). Every figure is the
-// shortest of five runs.
+// with its STEP solid and DXF drawing (target 2 s); and the slowest row
+// each study accepts (target 1 s; the largest profile's STEP 10 s). Every
+// figure is the shortest of five runs.
 //
 // Usage: flaron_cli_bench [path-to-flaron]
 
@@ -81,6 +82,26 @@ int main(int argc, char** argv) {
                   "hyperbolic", "--slots", "200", "--step", "horn.step", "--dxf", "horn.dxf", "-o",
                   "slots.csv", "--format", "csv"},
                  folder);
+    // The slowest accepted rows: the best feed of a 0.3 degree rim, whose
+    // search ends at the 80-wavelength work bound; a real wall's row at
+    // the 100-wavelength bound of its hybrid mode, with the feed figures of
+    // a 90 degree rim; and the largest profile (25 wavelengths at FMAX)
+    // with its most slots (1500) as a STEP solid.
+    const double feedSlowest =
+        shortest(program,
+                 {"feed", "-f", "10", "--edge-angle", "0.3", "--best", "--s", "0", "--format",
+                  "csv", "-o", "feed.csv"},
+                 folder);
+    const double hybridSlowest =
+        shortest(program,
+                 {"response", "-a", "2990", "-r", "inf", "-f", "10", "--edge-angle", "90",
+                  "--slot-depth", "7.5", "--format", "csv", "-o", "response.csv"},
+                 folder);
+    const double profileSlowest =
+        shortest(program,
+                 {"profile", "--band", "11:13", "-a", "570", "-r", "2300", "--slots", "1500",
+                  "--step", "horn.step", "-o", "slots.csv", "--format", "csv"},
+                 folder);
     std::filesystem::remove_all(folder);
 
     std::printf("whole program, shortest of %d runs (%s)\n", kRepeats, program.c_str());
@@ -95,5 +116,11 @@ int main(int argc, char** argv) {
                 feedIllumination * 1e3);
     std::printf("  profile, 200 slots, STEP and DXF      %8.1f ms  (target 2000 ms)\n",
                 profileStep * 1e3);
+    std::printf("  slowest feed --best row (0.3 deg rim) %8.1f ms  (target 1000 ms)\n",
+                feedSlowest * 1e3);
+    std::printf("  slowest real-wall row (100 lambda)    %8.1f ms  (target 1000 ms)\n",
+                hybridSlowest * 1e3);
+    std::printf("  largest profile, 1500 slots, STEP     %8.1f ms  (target 10000 ms)\n",
+                profileSlowest * 1e3);
     return 0;
 }

@@ -4,6 +4,8 @@
 // benchmarks.
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,11 +18,18 @@
 
 namespace flaron::bench {
 
-// Wall seconds of one run of `program` with the arguments, in `folder`,
-// standard input from the file `input` (or /dev/null), standard output to
+// Wall seconds and the processor seconds (user and system) the process
+// took, of one run.
+struct RunTimes {
+    double wallSeconds = 0.0;
+    double processorSeconds = 0.0;
+};
+
+// Times one run of `program` with the arguments, in `folder`, standard
+// input from the file `input` (or /dev/null), standard output to
 // console.txt there. A run that fails ends the benchmark.
-inline double timeRun(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::filesystem::path& folder, const std::string& input = "") {
+inline RunTimes timeRunFully(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::filesystem::path& folder, const std::string& input = "") {
     const auto started = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
@@ -40,13 +49,24 @@ inline double timeRun(const std::string& program, const std::vector<std::string>
         ::_exit(127);
     }
     int status = 0;
-    ::waitpid(child, &status, 0);
+    struct rusage usage {};
+    ::wait4(child, &status, 0, &usage);
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "flaron failed (status %d)\n", status);
+        std::fprintf(stderr, "%s failed (status %d)\n", program.c_str(), status);
         std::exit(1);
     }
-    return wall.count();
+    constexpr double kMicro = 1e-6;
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * kMicro;
+    };
+    return {wall.count(), seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+}
+
+// Wall seconds of one run, as timeRunFully.
+inline double timeRun(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::filesystem::path& folder, const std::string& input = "") {
+    return timeRunFully(program, arguments, folder, input).wallSeconds;
 }
 
 }  // namespace flaron::bench

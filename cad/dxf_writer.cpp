@@ -1,4 +1,6 @@
-// The half-section as a DXF drawing of release 12, written with dxflib.
+// The half-section as a DXF drawing of release 12, written with dxflib: the
+// one function of the DXF module (libflaron_dxf.so), which the program
+// loads only for a DXF file.
 
 #include <dxflib/dl_dxf.h>
 
@@ -6,7 +8,7 @@
 #include <stdexcept>
 
 #include "cad/half_section.hpp"
-#include "scratch_file.hpp"
+#include "cad_module.hpp"
 
 namespace flaron::cad {
 namespace {
@@ -47,13 +49,11 @@ void writeTables(DL_Dxf& dxf, DL_WriterA& writer) {
     writer.sectionEnd();
 }
 
-}  // namespace
-
-std::string dxfDocument(const HalfSection& section) {
-    const ScratchFile file(".dxf");
+// The drawing at `path`.
+void writeDxf(const HalfSection& section, const char* path) {
     {
         DL_Dxf dxf;
-        const std::unique_ptr<DL_WriterA> writer(dxf.out(file.path().c_str(), DL_VERSION_R12));
+        const std::unique_ptr<DL_WriterA> writer(dxf.out(path, DL_VERSION_R12));
         if (!writer) {
             throw std::runtime_error("cannot write the DXF drawing");
         }
@@ -74,7 +74,24 @@ std::string dxfDocument(const HalfSection& section) {
         writer->dxfEOF();
         writer->close();
     }
-    return file.contents();
 }
 
+}  // namespace
 }  // namespace flaron::cad
+
+extern "C" int flaronDxfDocument(const double* z, const double* r, std::size_t count,
+                                 const char* unit, const char* path,
+                                 flaron::cad::CadDelivery deliver, void* context) {
+    try {
+        flaron::cad::HalfSection section{{}, unit};
+        for (std::size_t i = 0; i < count; ++i) {
+            section.points.push_back({z[i], r[i]});
+        }
+        flaron::cad::writeDxf(section, path);
+        return 0;
+    } catch (const std::exception& error) {
+        const std::string message = error.what();
+        deliver(context, message.data(), message.size());
+        return 1;
+    }
+}

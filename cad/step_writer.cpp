@@ -21,7 +21,7 @@
 #include <stdexcept>
 
 #include "cad/half_section.hpp"
-#include "step_module.hpp"
+#include "cad_module.hpp"
 
 namespace flaron::cad {
 namespace {
@@ -99,7 +99,7 @@ void writeStep(const HalfSection& section, const char* path) {
 
 extern "C" int flaronStepDocument(const double* z, const double* r, std::size_t count,
                                   const char* unit, const char* path,
-                                  flaron::cad::StepDelivery deliver, void* context) {
+                                  flaron::cad::CadDelivery deliver, void* context) {
     try {
         flaron::cad::HalfSection section{{}, unit};
         for (std::size_t i = 0; i < count; ++i) {

@@ -88,6 +88,9 @@ public:
         app_.require_subcommand(1);
         for (const StudyDescription* study : studyDescriptions()) {
             studies_.push_back(addStudyCommand(app_, *study));
+            if (argc > 1 && study->name == argv[1]) {
+                addStudyOptions(*studies_.back());
+            }
         }
         plot_ = app_.add_subcommand(
             "plot",

@@ -188,8 +188,16 @@ void plotReport(const std::string& reportPath, std::string plotPath) {
         throw ReportError("the plot would overwrite the report '" + reportPath +
                           "': name another file with -o");
     }
-    if (!plot::documentFormatOf(plotPath)) {
+    const std::optional<plot::DocumentFormat> format = plot::documentFormatOf(plotPath);
+    if (!format) {
         throw ReportError("-o: '" + plotPath + "' names none of .svg, .png or .pdf");
+    }
+    if (*format != plot::DocumentFormat::Svg) {
+        try {
+            plot::loadRenderer();  // before the report is read
+        } catch (const plot::RenderError& failure) {
+            throw ReportError("-o: cannot write '" + plotPath + "': " + failure.what());
+        }
     }
     const Report report = readReportFile(reportPath);
     const std::vector<plot::Figure> figures = reportFigures(report);
@@ -199,8 +207,9 @@ void plotReport(const std::string& reportPath, std::string plotPath) {
         title += " (the first " + std::to_string(report.tables.size()) + " of its " +
                  std::to_string(report.tablesRead) + " tables drawn)";
     }
-    output.write(
-        plot::renderDocument(plot::renderSvg(figures, title), *plot::documentFormatOf(plotPath)));
+    std::vector<double> pageBreaks;
+    const std::string svg = plot::renderSvg(figures, title, &pageBreaks);
+    output.write(plot::renderDocument(svg, *plot::documentFormatOf(plotPath), pageBreaks));
     output.commit();
     const std::string wrote = "flaron: wrote " + plotPath + "\n";
     [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, wrote.data(), wrote.size());

@@ -221,13 +221,16 @@ std::unique_ptr<StudyCommand> addStudyCommand(CLI::App& app, const StudyDescript
     auto command = std::make_unique<StudyCommand>();
     command->study = &study;
     command->app = app.add_subcommand(std::string(study.name), std::string(study.help));
-    for (const Parameter& parameter : study.parameters) {
+    return command;
+}
+
+void addStudyOptions(StudyCommand& command) {
+    for (const Parameter& parameter : command.study->parameters) {
         if (parameter.key != "unit" && parameter.key != "edge-angle") {
-            addParameter(*command, parameter);
+            addParameter(command, parameter);
         }
     }
-    addOutputOptions(*command);
-    return command;
+    addOutputOptions(command);
 }
 
 void runStudyCommand(const StudyCommand& command, bool standardOutputClosed) {

@@ -21,8 +21,12 @@ struct StudyCommand {
     std::map<std::string, bool> flags;
 };
 
-// The study's command and its options on the application.
+// The study's command on the application, without its options: a run
+// adds the options of the one command it runs only, since every option
+// costs its share of a run's start.
 std::unique_ptr<StudyCommand> addStudyCommand(CLI::App& app, const StudyDescription& study);
+// The command's options.
+void addStudyOptions(StudyCommand& command);
 
 // Runs the parsed command into its output. Throws UsageError for a wrong
 // output option, InputError for an input the study refuses, OutputError

@@ -59,6 +59,21 @@ plot::Figure designDrawing(const FigureInputs& in) {
 
 // --- response
 
+// A response draws its feed's efficiencies where the feed is fixed at a
+// focus, or where a real wall's hybrid mode gives them beside the balanced
+// model's.
+bool drawsEfficiencies(const RunHeader& header) {
+    const bool feed = header.used.value("edge_angle_deg", nlohmann::ordered_json()).is_number();
+    const bool fixed =
+        header.used.contains("focus_frequency_ghz") || header.used.contains("focus_offset");
+    return feed && (fixed || header.used.contains("slot_depth"));
+}
+
+// The hybrid mode's efficiencies drawn beside the balanced model's: the
+// aperture efficiency and what the cross-polar field costs.
+constexpr std::array<std::string_view, 2> kHybridEfficiencies{"aperture_eff_hybrid",
+                                                              "polarisation_eff_hybrid"};
+
 // The levels of the run's beamwidth columns.
 std::vector<const Column*> beamwidthColumns(const RunHeader& header) {
     std::vector<const Column*> levels;
@@ -88,9 +103,14 @@ std::vector<std::size_t> responseColumns(const RunHeader& header) {
     for (std::size_t level = 0; level < levels.size(); ++level) {
         places.push_back(*placeOf(header, "beamwidth", level));
     }
-    if (header.used.contains("focus_frequency_ghz") || header.used.contains("focus_offset")) {
+    if (drawsEfficiencies(header)) {
         for (const std::string_view efficiency : kEfficiencies) {
             places.push_back(*placeOf(header, efficiency));
+        }
+        for (const std::string_view efficiency : kHybridEfficiencies) {
+            if (const std::optional<std::size_t> place = placeOf(header, efficiency)) {
+                places.push_back(*place);
+            }
         }
     }
     if (header.used.contains("slot_depth") && !levels.empty()) {
@@ -110,10 +130,15 @@ plot::Figure responseDrawing(const FigureInputs& in) {
                           {},
                           recorded(in, "gain_dbi"),
                           recorded(in, "phase_centre")};
-    if (in.header.used.contains("focus_frequency_ghz") || in.header.used.contains("focus_offset")) {
+    if (drawsEfficiencies(in.header)) {
         for (const std::string_view efficiency : kEfficiencies) {
             curves.efficiencies.push_back(recorded(in, efficiency));
         }
+        for (const std::string_view efficiency : kHybridEfficiencies) {
+            curves.hybridEfficiencies.push_back(recorded(in, efficiency));
+        }
+        curves.fixedFeed = in.header.used.contains("focus_frequency_ghz") ||
+                           in.header.used.contains("focus_offset");
     }
     const std::vector<const Column*> levels = beamwidthColumns(in.header);
     for (std::size_t level = 0; level < levels.size(); ++level) {
@@ -135,7 +160,7 @@ plot::Figure responseDrawing(const FigureInputs& in) {
 std::vector<std::size_t> feedColumns(const RunHeader& header) {
     return placesOf(
         header, {"s", "aperture_radius", "slant_radius", "edge_taper_db", "edge_illumination_db",
-                 "spillover_eff", "illumination_eff", "phase_eff", "aperture_eff"});
+                 "spillover_eff", "illumination_eff", "phase_eff", "aperture_eff", "cone"});
 }
 
 plot::Figure feedDrawing(const FigureInputs& in) {
@@ -151,8 +176,8 @@ plot::Figure feedDrawing(const FigureInputs& in) {
     for (const std::string_view efficiency : kEfficiencies) {
         curves.efficiencies.push_back(recorded(in, efficiency));
     }
-    const nlohmann::ordered_json& best =
-        in.summary.object.value("best_s", nlohmann::ordered_json());
+    curves.cone = recorded(in, "cone");
+    const nlohmann::ordered_json best = in.summary.object.value("best_s", nlohmann::ordered_json());
     if (best.is_number()) {
         curves.bestS = best.get<double>();
     }
@@ -210,7 +235,6 @@ plot::Figure profileDrawing(const FigureInputs& in) {
     curves.outlineR = outline.column("r");
     curves.throatRadius = figure("input_radius" + suffix);
     curves.apertureRadius = figure("aperture_radius" + suffix);
-    curves.length = figure("length" + suffix);
     curves.apertureFace = *std::max_element(curves.outlineZ.begin(), curves.outlineZ.end());
     curves.slotIndex = slots.column("j");
     curves.depth = slots.column("depth");

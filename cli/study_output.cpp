@@ -153,6 +153,19 @@ StudyOutput::StudyOutput(const StudyDescription& study, OutputOptions options)
 
 StudyOutput::~StudyOutput() = default;
 
+// The module an output needs, loaded before anything is computed; a
+// failure names the option, the file and every place the module was
+// looked for.
+namespace {
+void loadModuleFor(const std::string& option, const std::string& path, void (*load)()) {
+    try {
+        load();
+    } catch (const std::runtime_error& failure) {
+        throw OutputError(option + ": cannot write '" + path + "': " + failure.what());
+    }
+}
+}  // namespace
+
 // Every output file is opened before anything is computed, so that a file
 // that cannot be written is told at once.
 void StudyOutput::openFiles() {
@@ -163,9 +176,13 @@ void StudyOutput::openFiles() {
     output_ = std::make_unique<Output>(options_.outputPath);
     if (!options_.plotPath.empty()) {
         plotOutput_ = std::make_unique<Output>(options_.plotPath, "--plot");
+        if (plot::documentFormatOf(options_.plotPath) != plot::DocumentFormat::Svg) {
+            loadModuleFor("--plot", options_.plotPath, plot::loadRenderer);
+        }
     }
     for (const auto& [option, path] : options_.files) {
         files_[option] = std::make_unique<Output>(path, option);
+        loadModuleFor(option, path, option == "--dxf" ? cad::loadDxfWriter : cad::loadStepWriter);
     }
 }
 
@@ -311,8 +328,10 @@ void StudyOutput::finish(const StudySummary& summary) {
         const plot::Figure drawn = figure->draw({header_, summary, recorder_, tables_});
         const std::optional<plot::DocumentFormat> format =
             plot::documentFormatOf(plotOutput_->path());
-        plotOutput_->write(plot::renderDocument(plot::renderSvg({drawn}, header_.title),
-                                                format.value_or(plot::DocumentFormat::Svg)));
+        std::vector<double> pageBreaks;
+        const std::string svg = plot::renderSvg({drawn}, header_.title, &pageBreaks);
+        plotOutput_->write(
+            plot::renderDocument(svg, format.value_or(plot::DocumentFormat::Svg), pageBreaks));
         outputs.push_back(plotOutput_.get());
     }
     Output::commitAll(outputs);

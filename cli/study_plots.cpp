@@ -1,5 +1,6 @@
 #include "study_plots.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,9 @@ namespace flaron::cli {
 namespace {
 
 constexpr double kLevelFloorDb = -40.0;
+// Where a pattern without a null in its main beam (a small horn, a large
+// phase error) is taken to end it: its phase beyond means nothing to a feed.
+constexpr double kMainBeamEdgeDb = -20.0;
 
 std::string number(double value) {
     std::array<char, 32> text{};
@@ -27,13 +31,15 @@ plot::Panel singleCurve(std::string title, std::string xTitle, std::string yTitl
 
 // The points of a curve at the rows that are no cone, as hollow markers;
 // none when every row is a cone.
-std::optional<plot::Series> noConePoints(const DesignCurves& curves, const std::vector<double>& y) {
+std::optional<plot::Series> noConePoints(const std::vector<double>& s,
+                                         const std::vector<double>& cone,
+                                         const std::vector<double>& y) {
     plot::Series points{"no cone (R \u2264 a)", {}, {}, true};
     bool any = false;
-    for (std::size_t i = 0; i < curves.cone.size() && i < y.size() && i < curves.s.size(); ++i) {
-        const bool noCone = curves.cone[i] == 0.0;
+    for (std::size_t i = 0; i < cone.size() && i < y.size() && i < s.size(); ++i) {
+        const bool noCone = cone[i] == 0.0;
         any = any || noCone;
-        points.x.push_back(curves.s[i]);
+        points.x.push_back(s[i]);
         points.y.push_back(noCone ? y[i] : std::numeric_limits<double>::quiet_NaN());
     }
     if (!any) {
@@ -60,7 +66,8 @@ plot::Figure designFigure(const DesignCurves& curves) {
     const std::array<const std::vector<double>*, 4> plotted{
         &curves.apertureRadius, &curves.slantRadius, &curves.gain, &curves.phaseCentre};
     for (std::size_t panel = 0; panel < plotted.size(); ++panel) {
-        if (std::optional<plot::Series> points = noConePoints(curves, *plotted[panel])) {
+        if (std::optional<plot::Series> points =
+                noConePoints(curves.s, curves.cone, *plotted[panel])) {
             figure.panels[panel].series.push_back(std::move(*points));
         }
     }
@@ -112,17 +119,23 @@ plot::Figure responseFigure(const ResponseCurves& curves) {
                                         "phase centre (" + curves.lengthUnit + ")", "phase centre",
                                         curves.frequency, curves.phaseCentre));
     if (!curves.efficiencies.empty()) {
-        plot::Panel efficiency{"Efficiencies of the feed fixed at its focus",
-                               frequency,
-                               "efficiency",
-                               {},
-                               {},
-                               {},
-                               "efficiency"};
+        const bool hybrid = !curves.hybridEfficiencies.empty();
+        std::string title = curves.fixedFeed ? "Efficiencies of the feed fixed at its focus"
+                                             : "Efficiencies of the feed";
+        title += hybrid ? ": balanced model and the slots' hybrid mode" : "";
+        plot::Panel efficiency{title, frequency, "efficiency", {}, {}, {}, "efficiency"};
         constexpr std::array<const char*, 4> kNames{"spillover", "illumination", "phase",
                                                     "aperture"};
+        const std::string balanced = hybrid ? " (balanced)" : "";
         for (std::size_t i = 0; i < curves.efficiencies.size(); ++i) {
-            efficiency.series.push_back({kNames[i], curves.frequency, curves.efficiencies[i]});
+            efficiency.series.push_back(
+                {kNames[i] + balanced, curves.frequency, curves.efficiencies[i]});
+        }
+        constexpr std::array<const char*, 2> kHybridNames{"aperture (hybrid mode)",
+                                                          "polarisation (hybrid mode)"};
+        for (std::size_t i = 0; i < curves.hybridEfficiencies.size(); ++i) {
+            efficiency.series.push_back(
+                {kHybridNames[i], curves.frequency, curves.hybridEfficiencies[i]});
         }
         figure.panels.push_back(std::move(efficiency));
     }
@@ -149,6 +162,10 @@ plot::Figure feedFigure(const FeedCurves& curves) {
                       {}};
     radii.series.push_back({"aperture radius", curves.s, curves.apertureRadius});
     radii.series.push_back({"slant radius", curves.s, curves.slantRadius});
+    if (std::optional<plot::Series> points =
+            noConePoints(curves.s, curves.cone, curves.slantRadius)) {
+        radii.series.push_back(std::move(*points));
+    }
     plot::Panel edge{
         "Edge taper of the feed, edge illumination of the dish", s, "level (dB)", {}, {}, {}, {}};
     edge.series.push_back({"edge taper", curves.s, curves.edgeTaper});
@@ -165,15 +182,26 @@ plot::Figure feedFigure(const FeedCurves& curves) {
 plot::Figure profileFigure(const ProfileCurves& curves) {
     plot::Figure figure{curves.title, {}, false};
     const std::string length = " (" + curves.lengthUnit + ")";
-    plot::Panel section{
-        "Half-section of the body", "z along the axis" + length, "radius" + length, {}, {}, {}, {}};
+    plot::Panel section{"Half-section of the body, to scale",
+                        "z along the axis" + length,
+                        "radius" + length,
+                        {},
+                        {},
+                        {},
+                        {}};
+    section.toScale = true;
     std::vector<double> z = curves.outlineZ;
     std::vector<double> r = curves.outlineR;
     if (!z.empty()) {  // closed
         z.push_back(z.front());
         r.push_back(r.front());
     }
+    const double outer = r.empty() ? curves.apertureRadius : *std::max_element(r.begin(), r.end());
     section.series.push_back({"body", z, r});
+    // Dimensions, each from the axis to the face it measures: the throat
+    // radius on the throat's face, the aperture radius on the aperture
+    // face, and the length below the axis, between the throat's and the
+    // aperture's faces.
     section.series.push_back(
         {"throat radius " + number(curves.throatRadius) + " " + curves.lengthUnit,
          {0.0, 0.0},
@@ -182,9 +210,11 @@ plot::Figure profileFigure(const ProfileCurves& curves) {
         {"aperture radius " + number(curves.apertureRadius) + " " + curves.lengthUnit,
          {curves.apertureFace, curves.apertureFace},
          {0.0, curves.apertureRadius}});
-    section.series.push_back({"length " + number(curves.length) + " " + curves.lengthUnit,
-                              {0.0, curves.length},
-                              {0.0, 0.0}});
+    const double below = -0.08 * outer;
+    section.series.push_back(
+        {"throat to aperture face " + number(curves.apertureFace) + " " + curves.lengthUnit,
+         {0.0, 0.0, curves.apertureFace, curves.apertureFace},
+         {0.0, below, below, 0.0}});
     plot::Panel depths{"Slot depth", "slot j", "depth" + length, {}, {}, {}, {}};
     depths.series.push_back({"depth", curves.slotIndex, curves.depth});
     if (!curves.slotIndex.empty()) {
@@ -208,7 +238,8 @@ plot::Figure patternFigure(const PatternCurves& curves) {
     plot::Panel level{levelTitle,       "angle from the axis (deg)", "level (dB)", {}, {}, {},
                       "frequency (GHz)"};
     level.yFloor = kLevelFloorDb;
-    plot::Panel phase{"Phase about the phase centre, main beam",
+    plot::Panel phase{"Phase about the phase centre, main beam (to its first minimum, at most " +
+                          number(-kMainBeamEdgeDb) + " dB down)",
                       "angle from the axis (deg)",
                       "phase (deg)",
                       {},
@@ -221,7 +252,7 @@ plot::Figure patternFigure(const PatternCurves& curves) {
         // The main beam ends where the level first stops falling.
         std::size_t end = 1;
         while (end < cut.level.size() && !(cut.level[end] > cut.level[end - 1]) &&
-               std::isfinite(cut.level[end])) {
+               std::isfinite(cut.level[end]) && cut.level[end] >= kMainBeamEdgeDb) {
             ++end;
         }
         end = std::min(end, cut.theta.size());
@@ -266,6 +297,24 @@ plot::Figure patternFigure(const PatternCurves& curves) {
             planes.series.push_back({kPlanes[plane], first.theta, first.hybrid[plane]});
         }
         figure.panels.push_back(std::move(planes));
+        if (curves.cuts.size() > 1) {
+            // The cross-polar level of every frequency drawn, not the first's alone.
+            plot::Panel crossPolar{
+                "Cross-polar level, 45\u00b0 plane, at each frequency drawn "
+                "(single hybrid mode)",
+                "angle from the axis (deg)",
+                "level (dB)",
+                {},
+                {},
+                {},
+                "frequency (GHz)"};
+            crossPolar.yFloor = kLevelFloorDb - 20.0;
+            for (const PatternCurves::Cut& cut : curves.cuts) {
+                crossPolar.series.push_back(
+                    {number(cut.frequencyGHz) + " GHz", cut.theta, cut.hybrid[3]});
+            }
+            figure.panels.push_back(std::move(crossPolar));
+        }
     }
     return figure;
 }

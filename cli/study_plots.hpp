@@ -33,9 +33,13 @@ struct ResponseCurves {
     std::vector<std::string> levelNames;          // "10 dB"
     std::vector<std::vector<double>> beamwidths;  // one column per level
     std::vector<double> gain, phaseCentre;
-    // With a feed fixed across the band: spillover, illumination, phase and
-    // aperture efficiency; empty otherwise.
+    // With a feed fixed across the band, or with a real wall's slots:
+    // spillover, illumination, phase and aperture efficiency of the balanced
+    // model; empty otherwise.
     std::vector<std::vector<double>> efficiencies{};
+    // With slots: the hybrid mode's aperture and polarisation efficiency.
+    std::vector<std::vector<double>> hybridEfficiencies{};
+    bool fixedFeed = false;  // the feed held at one focus across the band
     // With a real wall's slots: the cross-polar peak, and the E- and
     // H-plane beamwidths at one level; empty otherwise.
     std::vector<double> crossPolar{};
@@ -54,9 +58,12 @@ struct FeedCurves {
     // Spillover, illumination, phase and aperture efficiency.
     std::vector<std::vector<double>> efficiencies;
     std::optional<double> bestS;  // the row of the largest aperture efficiency
+    // 1 where the row is a cone, 0 where it is none (R <= a).
+    std::vector<double> cone{};
 };
 // The efficiencies, the radii, and the edge taper and illumination, each
-// against S, with the best S marked in every panel.
+// against S, with the best S marked in every panel and the rows that are no
+// cone as hollow grey markers.
 plot::Figure feedFigure(const FeedCurves& curves);
 
 struct ProfileCurves {
@@ -65,14 +72,13 @@ struct ProfileCurves {
     std::vector<double> outlineZ{}, outlineR{};  // the closed half-section
     double throatRadius = 0.0;
     double apertureRadius = 0.0;
-    double length = 0.0;        // of the profile, z = 0 to L
-    double apertureFace = 0.0;  // z of the aperture face
+    double apertureFace = 0.0;  // z of the aperture face (from the throat at z = 0)
     std::vector<double> slotIndex{}, depth{};
     double quarterWave = 0.0;  // lambda_c / 4
 };
-// The half-section with the throat radius, aperture radius and length
-// dimensioned, and the slot depths against their index with lambda_c / 4
-// and lambda_c / 2 marked.
+// The half-section to scale with the throat radius, aperture radius and
+// length dimensioned, each ending on the faces it measures, and the slot
+// depths against their index with lambda_c / 4 and lambda_c / 2 marked.
 plot::Figure profileFigure(const ProfileCurves& curves);
 
 struct PatternCurves {

@@ -315,19 +315,28 @@ std::optional<Format> formatNamed(std::string_view word) {
     return std::nullopt;
 }
 
+namespace {
+// A field as a reflector code reads it: -0 written as 0.
+double unsignedZero(double value) {
+    return value == 0.0 ? 0.0 : value;
+}
+}  // namespace
+
 void CutWriter::begin(const CutHeader& header) {
     std::array<char, 160> line{};
     output_.write(header.title + "\n");
-    std::snprintf(line.data(), line.size(), "%.10E %.10E %zu %.10E 3 1 2\n", header.thetaStart,
-                  header.thetaStep, header.count, header.phiDegrees);
+    std::snprintf(line.data(), line.size(), "%.10E %.10E %zu %.10E 3 1 2\n",
+                  unsignedZero(header.thetaStart), unsignedZero(header.thetaStep), header.count,
+                  unsignedZero(header.phiDegrees));
     output_.write(line.data());
 }
 
 void CutWriter::values(std::span<const CutValue> values) {
     std::array<char, 160> line{};
     for (const CutValue& value : values) {
-        std::snprintf(line.data(), line.size(), "%18.10E%18.10E%18.10E%18.10E\n", value.co.real(),
-                      value.co.imag(), value.cross.real(), value.cross.imag());
+        std::snprintf(line.data(), line.size(), "%18.10E%18.10E%18.10E%18.10E\n",
+                      unsignedZero(value.co.real()), unsignedZero(value.co.imag()),
+                      unsignedZero(value.cross.real()), unsignedZero(value.cross.imag()));
         output_.write(line.data());
     }
     output_.rowDone();

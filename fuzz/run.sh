@@ -11,10 +11,12 @@ cmake --workflow --preset fuzz
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p build/fuzz/findings
-for target in answers_fuzz fixed_field_fuzz report_reader_fuzz report_plot_fuzz cli_values_fuzz; do
+for target in answers_fuzz fixed_field_fuzz report_reader_fuzz report_plot_fuzz cli_values_fuzz studies_fuzz; do
     mkdir "$scratch/$target"
     echo "== fuzzing $target for $seconds s"
-    "build/fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    program="build/fuzz/fuzz/$target"
+    [ -x "$program" ] || program="build/fuzz/$target"
+    "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="build/fuzz/findings/$target-" \
         "$scratch/$target" "fuzz/corpus/$target" 2>&1 | tail -n 40
 done

@@ -25,6 +25,11 @@ constexpr double kPanelTitleFont = 14.0;
 constexpr double kLegendRow = 17.0;
 constexpr double kLegendSwatch = 28.0;
 constexpr std::size_t kLongestLabel = 34;
+// How far an axis runs past its data, as a fraction of the data's span: a
+// curve or a reference line at the data's end stands inside the frame, and
+// a marker at the first or last x is seen beside the frame, not on it.
+constexpr double kValuePad = 0.05;
+constexpr double kSweepPad = 0.02;
 
 // Widths of text in a generic sans-serif: a generous average per character,
 // so that the space kept for a text is never less than the browser needs.
@@ -100,12 +105,43 @@ double floored(const Panel& panel, double y) {
     return panel.yFloor && y < *panel.yFloor ? *panel.yFloor : y;
 }
 
-// Height of a panel: enough for its plot area and its legend.
+// The extents of a panel's data.
+std::pair<Extent, Extent> dataExtents(const Panel& panel) {
+    Extent xs;
+    Extent ys;
+    for (const Series& series : panel.series) {
+        for (std::size_t i = 0; i < series.x.size() && i < series.y.size(); ++i) {
+            if (finitePoint(series.x[i], series.y[i])) {
+                xs.take(series.x[i]);
+                ys.take(floored(panel, series.y[i]));
+            }
+        }
+    }
+    return {xs, ys};
+}
+
+// A drawing to scale takes the proportions of its data on a plot area of
+// about this width, within these heights.
+constexpr double kScaledWidth = 560.0;
+constexpr double kLowestScaledHeight = 150.0;
+constexpr double kHighestScaledHeight = 520.0;
+
+// Height of a panel: enough for its plot area and its legend (a drawing to
+// scale: its data's proportions).
 double plotHeightOf(const Panel& panel) {
     const std::size_t hollow = panel.series.size() - lineSeriesCount(panel);
     const std::size_t entries =
         (usesRamp(panel) ? 4 + hollow : panel.series.size()) + panel.markers.size();
-    return std::max(kLeastPlotHeight, static_cast<double>(entries) * kLegendRow + 12.0);
+    const double legend = static_cast<double>(entries) * kLegendRow + 12.0;
+    if (panel.toScale) {
+        const auto [xs, ys] = dataExtents(panel);
+        const double aspect =
+            xs.empty() || !(xs.high > xs.low) ? 1.0 : (ys.high - ys.low) / (xs.high - xs.low);
+        // Whole pixels, so that the page has a whole-pixel size.
+        const double scaled = std::ceil(kScaledWidth * (1.0 + 2.0 * kValuePad) * aspect);
+        return std::max(legend, std::clamp(scaled, kLowestScaledHeight, kHighestScaledHeight));
+    }
+    return std::max(kLeastPlotHeight, legend);
 }
 
 double panelHeight(const Panel& panel) {
@@ -144,7 +180,7 @@ PanelMeasure measure(const Panel& panel) {
         ys.take(1.0);
     }
     const int mostYTicks = std::max(3, static_cast<int>(plotHeightOf(panel) / 30.0));
-    m.yTicks = niceTicks(ys.low, ys.high, mostYTicks);
+    m.yTicks = paddedTicks(ys.low, ys.high, mostYTicks, kValuePad);
     for (const double value : m.yTicks.values) {
         m.yLabelWidth =
             std::max(m.yLabelWidth, textWidth(tickLabel(value, m.yTicks.decimals), kTickFont));
@@ -386,9 +422,9 @@ struct XAxis {
 };
 
 XAxis xAxisOf(const Extent& xs, double plotLeft, double legendLeft) {
-    XAxis axis{niceTicks(xs.low, xs.high, 11), legendLeft - 20.0};
+    XAxis axis{paddedTicks(xs.low, xs.high, 11, kSweepPad), legendLeft - 20.0};
     for (int most = 11; most >= 2; --most) {
-        axis.ticks = niceTicks(xs.low, xs.high, most);
+        axis.ticks = paddedTicks(xs.low, xs.high, most, kSweepPad);
         double widest = 0.0;
         for (const double value : axis.ticks.values) {
             widest = std::max(widest, textWidth(tickLabel(value, axis.ticks.decimals), kTickFont));
@@ -403,19 +439,44 @@ XAxis xAxisOf(const Extent& xs, double plotLeft, double legendLeft) {
     return axis;
 }
 
+// Axes of one scale: the axis with less data per pixel runs further, about
+// its middle, with ticks of the other's step where they fall inside.
+void toScale(Ticks& xTicks, Ticks& yTicks, double width, double height) {
+    const double xPerPixel = (xTicks.high - xTicks.low) / width;
+    const double yPerPixel = (yTicks.high - yTicks.low) / height;
+    Ticks& widened = xPerPixel < yPerPixel ? xTicks : yTicks;
+    const double perPixel = std::max(xPerPixel, yPerPixel);
+    const double middle = (widened.low + widened.high) / 2.0;
+    const double half = perPixel * (xPerPixel < yPerPixel ? width : height) / 2.0;
+    const Ticks& other = xPerPixel < yPerPixel ? yTicks : xTicks;
+    const double step =
+        other.values.size() > 1 ? other.values[1] - other.values[0] : (other.high - other.low);
+    widened.low = middle - half;
+    widened.high = middle + half;
+    widened.decimals = other.decimals;
+    widened.values.clear();
+    for (double value = std::ceil(widened.low / step) * step; value <= widened.high;
+         value += step) {
+        widened.values.push_back(std::fabs(value) < 1e-9 * step ? 0.0 : value);
+    }
+}
+
 void drawPanel(SvgWriter& svg, const Panel& panel, const PanelMeasure& m, const FigureFrame& frame,
                double top) {
     const double plotTop = top + kPanelTitleBand;
     const double plotHeight = plotHeightOf(panel);
     const double plotBottom = plotTop + plotHeight;
-    const Ticks& yTicks = m.yTicks;
     const double plotLeft = frame.plotLeft;
     // Panels share their edges: a panel without a legend keeps the room of
     // its neighbours' legends; a figure with no legend at all has none.
     const double legendLeft = frame.legendLeft;
 
     const Extent& xs = frame.sharedX || m.xs.empty() ? frame.xs : m.xs;
-    const XAxis xAxis = xAxisOf(xs, plotLeft, legendLeft);
+    XAxis xAxis = xAxisOf(xs, plotLeft, legendLeft);
+    Ticks yTicks = m.yTicks;
+    if (panel.toScale) {
+        toScale(xAxis.ticks, yTicks, xAxis.plotRight - plotLeft, plotHeight);
+    }
     const Ticks& xTicks = xAxis.ticks;
     const double plotRight = xAxis.plotRight;
     const LinearScale xScale{xTicks.low, xTicks.high, plotLeft, plotRight};
@@ -490,7 +551,8 @@ double titleBand(const Figure& figure) {
 
 }  // namespace
 
-std::string renderSvg(const std::vector<Figure>& figures, std::string_view documentTitle) {
+std::string renderSvg(const std::vector<Figure>& figures, std::string_view documentTitle,
+                      std::vector<double>* pageBreaks) {
     double height = kMargin;
     for (const Figure& figure : figures) {
         height += titleBand(figure);
@@ -515,6 +577,9 @@ std::string renderSvg(const std::vector<Figure>& figures, std::string_view docum
         for (std::size_t i = 0; i < figure.panels.size(); ++i) {
             drawPanel(svg, figure.panels[i], measures[i], frame, top);
             top += panelHeight(figure.panels[i]);
+            if (pageBreaks != nullptr) {
+                pageBreaks->push_back(top);
+            }
         }
     }
     return svg.finish();

@@ -50,6 +50,24 @@ Ticks niceTicks(double low, double high, int most) {
     }
 }
 
+Ticks paddedTicks(double low, double high, int most, double pad) {
+    // The span of a one-value range, as niceTicks widens it.
+    const Ticks widened = niceTicks(low, high, most);
+    if (!(high > low) || high - low <= 1e-12 * std::max(1.0, std::fabs(low))) {
+        low = widened.values.front();
+        high = widened.values.back();
+    }
+    const double margin = pad * (high - low);
+    Ticks ticks = niceTicks(low - margin, high + margin, most);
+    ticks.low = low - margin;
+    ticks.high = high + margin;
+    std::erase_if(ticks.values, [&](double value) {
+        const double slack = 1e-9 * (ticks.high - ticks.low);
+        return value < ticks.low - slack || value > ticks.high + slack;
+    });
+    return ticks;
+}
+
 std::string tickLabel(double value, int decimals) {
     std::array<char, 64> text{};
     if (std::fabs(value) >= 1e9 || decimals > 9) {

@@ -18,7 +18,7 @@ set -euo pipefail
 build=(g++ cmake make pkg-config libgtest-dev libcli11-dev nlohmann-json3-dev librsvg2-dev libcairo2-dev
        python3-dev pybind11-dev python3-numpy libdxflib-dev libocct-foundation-dev
        libocct-modeling-algorithms-dev libocct-data-exchange-dev)
-test=("${build[@]}" chromium zlib1g-dev python3-pytest python3-matplotlib)
+test=("${build[@]}" chromium zlib1g-dev python3-pytest python3-matplotlib python3-ezdxf)
 ci=("${test[@]}" libbenchmark-dev clang clang-tidy libclang-rt-14-dev)
 
 case "${1:-build}" in

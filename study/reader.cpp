@@ -156,8 +156,14 @@ SweepRead ArgumentReader::givenSweep(std::string_view key) const {
                        return SweepRead{Sweep{single, single, 1.0f, true}, {}, shownOf(single)};
                    },
                    [&](const SweepGiven& given) {
-                       const Sweep range{singleOf(given.start), singleOf(given.stop),
-                                         singleOf(given.step)};
+                       // Python's numbers on the grid of the digits repr() gives them.
+                       const bool finite = std::isfinite(given.start) &&
+                                           std::isfinite(given.stop) && std::isfinite(given.step);
+                       const Sweep range{
+                           singleOf(given.start), singleOf(given.stop), singleOf(given.step), false,
+                           finite ? decimalGrid(shortestText(given.start), shortestText(given.stop),
+                                                shortestText(given.step))
+                                  : std::nullopt};
                        const std::string shown = shownOf(range.start) + ":" + shownOf(range.stop) +
                                                  ":" + shownOf(range.step);
                        checkSweep(range, key, shown);

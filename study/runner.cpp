@@ -104,7 +104,7 @@ std::string inputErrorMessage(const InputError& error, Spelling spelling) {
     };
     // {key} in the detail names another parameter.
     std::string detail;
-    const std::string text = error.what();
+    const std::string& text = error.detail();
     for (std::size_t i = 0; i < text.size(); ++i) {
         const std::size_t close = text[i] == '{' ? text.find('}', i) : std::string::npos;
         if (close != std::string::npos &&

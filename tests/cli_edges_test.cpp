@@ -3,8 +3,11 @@
 // each method, JSON shapes, columns, words in any case, and outputs that
 // are written all together or not at all.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -14,8 +17,10 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -421,6 +426,13 @@ TEST(CommandLineEdges, OutputsAreAllOrNothing) {
     EXPECT_EQ(readFile(folder.path() / "ok.csv"), "earlier\n") << "left as it was";
     const RunResult toStdout = with({"--plot", "/nonexistent/x.svg"});
     EXPECT_EQ(toStdout.console, "") << "no row before every file is open";
+    EXPECT_TRUE(toStdout.errors.starts_with("flaron: --plot: cannot write")) << toStdout.errors;
+    // Which output failed is named.
+    const RunResult full = runCommand({"profile", "--band", "11:13", "-a", "40", "-r", "160",
+                                       "--dxf", "/dev/full", "-o", "/dev/null"},
+                                      folder.path());
+    EXPECT_EQ(full.exitStatus, 2);
+    EXPECT_TRUE(full.errors.starts_with("flaron: --dxf: cannot write '/dev/full'")) << full.errors;
 
     std::filesystem::create_directory(folder.path() / "existing");
     for (const char* target : {".", "existing", "existing/"}) {
@@ -482,6 +494,15 @@ TEST(CommandLineEdges, DevicesFifosAndLinksAreWrittenNotReplaced) {
               0);
     EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "link.csv"));
     EXPECT_EQ(parseCsv(readFile(folder.path() / "real.csv")).rows.size(), 11U);
+
+    // A dangling link: the file it names is made, as cp makes it.
+    std::filesystem::create_symlink("made.csv", folder.path() / "dangling.csv");
+    ASSERT_EQ(runCommand({"design", "-f", "9", "-b", "30", "--format", "csv", "-o", "dangling.csv"},
+                         folder.path())
+                  .exitStatus,
+              0);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "dangling.csv"));
+    EXPECT_EQ(parseCsv(readFile(folder.path() / "made.csv")).rows.size(), 11U);
 
     const RunResult dash =
         runCommand({"design", "-f", "9", "-b", "30", "--format", "csv", "-o", "-"}, folder.path());
@@ -562,6 +583,12 @@ TEST(CommandLineEdges, ClosedStandardDescriptorsAndForeignBytes) {
                   .exitStatus,
               0);
     EXPECT_TRUE(readFile(folder.path() / "x.csv").starts_with("s,"));
+    // Results meant for a closed standard output are lost: refused.
+    const RunResult lost = runCommand({"design", "-f", "9", "-b", "30"}, folder.path(), noOutput);
+    EXPECT_EQ(lost.exitStatus, 2);
+    EXPECT_NE(lost.errors.find("--output: cannot write to standard output: it is closed"),
+              std::string::npos)
+        << lost.errors;
 
     const RunResult foreign = runCommand(
         {"design", "-f", "9", "-b", "30", "--format", "json", "-o", "x\xff.json"}, folder.path());
@@ -600,6 +627,27 @@ TEST(CommandLineEdges, SignalsRemoveTheTemporaryFiles) {
                 << entry.path();
         }
     }
+    // The CAD writers' scratch files go too: a signal while the STEP module
+    // writes a large body.
+    ScratchFolder folder;
+    ScratchFolder scratch;
+    RunOptions options;
+    options.temporaryFolder = scratch.path().string();
+    options.arguments = {"profile", "--band", "11:13",  "-a",     "40",    "-r",   "160",
+                         "--slots", "1500",   "--step", "h.step", "--dxf", "h.dxf"};
+    const pid_t child = startFlaron("", folder.path(), options);
+    bool scratchMade = false;
+    for (int wait = 0; wait < 2000 && !scratchMade; ++wait) {
+        for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
+            scratchMade = scratchMade || entry.path().filename().string().ends_with(".step");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(scratchMade);
+    ::kill(child, SIGTERM);
+    EXPECT_EQ(finishFlaron(child, folder.path(), options).exitStatus, 128 + SIGTERM);
+    EXPECT_TRUE(std::filesystem::is_empty(scratch.path())) << "no scratch file left behind";
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "h.step"));
 }
 
 // Rows stream in every format, JSON too (the values of its ranges as
@@ -734,6 +782,208 @@ TEST(CommandLineEdges, APlotOfAHugeReportTakesBoundedMemory) {
     ASSERT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_LT(run.peakResidentKiB, 64 * 1024);
     EXPECT_LT(std::filesystem::file_size(folder.path() / "huge.svg"), 2'000'000U);
+}
+
+}  // namespace
+}  // namespace flaron::testing
+
+namespace flaron::testing {
+namespace {
+
+// Sweeps on the decimal grid of their START and STEP, in every format: the
+// CSV and JSON show 10.85, not 10.849999, and the band's summary 10.7; a
+// STOP off the grid is said, naming the last value.
+TEST(CommandLineValues, SweepsLieOnTheirDecimalGrid) {
+    ScratchFolder folder;
+    const RunResult csv = runCommand({"response", "-a", "76", "-r", "254", "-f", "10.7:12.75:0.05",
+                                      "--format", "csv", "--columns", "frequency_ghz"},
+                                     folder.path());
+    ASSERT_EQ(csv.exitStatus, 0) << csv.errors;
+    const Csv rows = parseCsv(csv.console);
+    ASSERT_EQ(rows.rows.size(), 42U) << "the row count of the classic rule";
+    EXPECT_EQ(rows.rows[3][0], "10.85");
+    EXPECT_EQ(rows.rows[8][0], "11.1");
+    EXPECT_EQ(rows.rows.back()[0], "12.75");
+    EXPECT_EQ(csv.errors, "") << "STOP on the grid: nothing to say";
+    const RunResult json = runCommand(
+        {"response", "-a", "76", "-r", "254", "-f", "10.7:12.75:0.25", "--format", "json"},
+        folder.path());
+    ASSERT_EQ(json.exitStatus, 0) << json.errors;
+    const nlohmann::json document = nlohmann::json::parse(json.console);
+    EXPECT_EQ(document["inputs"]["used"]["frequency_ghz"]["values"][1], 10.95);
+    EXPECT_NE(json.errors.find("the sweep 10.7:12.75:0.25 ends at 12.7"), std::string::npos)
+        << json.errors;
+    ASSERT_EQ(document["warnings"].size(), 1U);
+}
+
+// Every option that sweeps takes a number, a range or a list.
+TEST(CommandLineValues, EverySweepTakesANumberARangeOrAList) {
+    ScratchFolder folder;
+    const auto columns = [&](const std::vector<std::string>& arguments) {
+        const RunResult run = runCommand(arguments, folder.path());
+        EXPECT_EQ(run.exitStatus, 0) << run.errors;
+        return parseCsv(run.console);
+    };
+    EXPECT_EQ(
+        columns({"response", "-a", "76", "-r", "254", "-f", "10.7,11.7,12.75", "--format", "csv"})
+            .rows.size(),
+        3U);
+    const Csv levels = columns(
+        {"response", "-a", "76", "-r", "254", "-f", "10", "--levels", "3:12:3", "--format", "csv"});
+    EXPECT_EQ(levels.header[4], "beamwidth_12db_deg");
+    EXPECT_EQ(
+        columns({"design", "-f", "9", "-b", "30", "--s", "0.1,0.5", "--format", "csv"}).rows.size(),
+        2U);
+    EXPECT_EQ(columns({"pattern", "-a", "40", "-r", "200", "-f", "10", "--theta", "0,10,30",
+                       "--format", "csv"})
+                  .rows.size(),
+              3U);
+}
+
+// A table never shows a value that is not zero as 0.0000, and keeps its
+// columns aligned however wide a value is.
+TEST(CommandLineValues, TablesShowEveryValueInItsColumn) {
+    ScratchFolder folder;
+    for (std::vector<std::string> arguments : std::vector<std::vector<std::string>>{
+             {"design", "-f", "5000", "-b", "133", "-u", "m", "--s", "0.1:0.3:0.1", "--columns",
+              "s,aperture_radius_m,slant_radius_m,phase_centre_m"},
+             {"feed", "-f", "11.7", "--f-over-d", "9", "--best", "--s", "0:0.2:0.1", "-u", "mm",
+              "--columns", "s,aperture_radius_mm,gain_dbi"}}) {
+        const RunResult table = runCommand(arguments, folder.path());
+        ASSERT_EQ(table.exitStatus, 0) << table.errors;
+        arguments.insert(arguments.end(), {"--format", "csv"});
+        const Csv csv = parseCsv(runCommand(arguments, folder.path()).console);
+        const std::vector<std::string> lines = splitOn(table.console, '\n');
+        for (std::size_t row = 0; row < csv.rows.size(); ++row) {
+            const std::string& line = lines[row + 2];
+            EXPECT_EQ(line.size(), lines[0].size()) << "aligned: " << line;
+            std::istringstream fields(line);
+            for (const std::string& exact : csv.rows[row]) {
+                std::string shown;
+                fields >> shown;
+                if (exact != "inf" && readDouble(exact) != 0.0) {
+                    EXPECT_NE(readDouble(shown), 0.0) << exact << " shown as " << shown;
+                }
+            }
+        }
+    }
+}
+
+// Levels below -200 dB are no level a pattern shows: -inf in every column,
+// null in JSON. The cross-polar peak says over which angles it was sought.
+TEST(CommandLineValues, NoLevelBelowTwoHundredDecibelsAndThePeaksRange) {
+    ScratchFolder folder;
+    const RunResult run =
+        runCommand({"pattern", "-a", "13.3366", "-r", "69.4153", "-f", "10.7", "--slot-depth",
+                    "7.09939", "--theta", "90:180:15", "--format", "csv"},
+                   folder.path());
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    const Csv csv = parseCsv(run.console);
+    for (const std::vector<std::string>& row : csv.rows) {
+        for (const char* name : {"level_db", "co_e_db", "co_h_db", "co_45_db", "xpol_45_db"}) {
+            const std::string& cell = row[csv.column(name)];
+            EXPECT_TRUE(cell == "-inf" || readDouble(cell) >= -200.0) << name << " " << cell;
+        }
+    }
+    const RunResult json =
+        runCommand({"pattern", "-a", "13.3366", "-r", "69.4153", "-f", "10.7", "--slot-depth",
+                    "7.09939", "--theta", "0", "--format", "json"},
+                   folder.path());
+    const nlohmann::json document = nlohmann::json::parse(json.console);
+    EXPECT_EQ(document["summary"][0]["hybrid"]["xpol_peak_range_deg"],
+              nlohmann::json::array({0.0, 90.0}));
+}
+
+// The best radius of a rim narrow enough that its search meets the work
+// bound, or wide enough that it meets the cut-off, is marked so, with a
+// warning, never passed off as the best.
+TEST(CommandLineValues, ABestAtTheEndOfItsSearchIsMarked) {
+    ScratchFolder folder;
+    for (const auto& [edge, end, warning] :
+         {std::tuple{"0.3", "work-bound", "cut at 80 wavelengths"},
+          std::tuple{"90", "cut-off", "below the cut-off"}, std::tuple{"60", "", ""}}) {
+        const RunResult run = runCommand(
+            {"feed", "-f", "10", "--edge-angle", edge, "--best", "--s", "0", "--format", "csv"},
+            folder.path());
+        ASSERT_EQ(run.exitStatus, 0) << run.errors;
+        const Csv csv = parseCsv(run.console);
+        EXPECT_EQ(csv.rows[0][csv.column("bracket_end")], end) << edge;
+        if (std::string(warning).empty()) {
+            EXPECT_EQ(run.errors, "") << edge;
+        } else {
+            EXPECT_NE(run.errors.find(warning), std::string::npos) << edge << ": " << run.errors;
+        }
+    }
+}
+
+// A copied program without its modules looks for each beside itself only,
+// names the option, the file and each place it tried before anything is
+// computed, and writes nothing.
+TEST(CommandLineValues, ModulesAreLookedForBesideTheProgramOnly) {
+    struct Case {
+        std::vector<const char*> arguments;
+        const char* option;
+        const char* file;
+        const char* module;
+    };
+    const std::vector<Case> cases{
+        {{"profile", "--band", "11:13", "-a", "40", "-r", "160", "--step", "out.step", "-o",
+          "slots.txt"},
+         "--step",
+         "out.step",
+         "libflaron_step.so"},
+        {{"profile", "--band", "11:13", "-a", "40", "-r", "160", "--dxf", "out.dxf", "-o",
+          "slots.txt"},
+         "--dxf",
+         "out.dxf",
+         "libflaron_dxf.so"},
+        {{"response", "-a", "3", "-r", "10", "-u", "in", "-f", "8:12:0.5", "-o", "slots.txt",
+          "--plot", "out.png"},
+         "--plot",
+         "out.png",
+         "libflaron_raster.so"},
+        {{"response", "-a", "3", "-r", "10", "-u", "in", "-f", "8:12:0.5", "-o", "slots.txt",
+          "--plot", "out.pdf"},
+         "--plot",
+         "out.pdf",
+         "libflaron_raster.so"},
+    };
+    ScratchFolder folder;
+    const std::filesystem::path copy = folder.path() / "bin" / "flaron";
+    std::filesystem::create_directories(copy.parent_path());
+    std::filesystem::copy_file(FLARON_BINARY, copy);
+    for (const Case& c : cases) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::chdir(folder.path().c_str());
+            const int quiet = ::open("errors.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(quiet, STDERR_FILENO);
+            std::vector<char*> argv{const_cast<char*>("flaron")};  // NOLINT: execv takes char*
+            for (const char* argument : c.arguments) {
+                argv.push_back(const_cast<char*>(argument));  // NOLINT
+            }
+            argv.push_back(nullptr);
+            ::execv(copy.c_str(), argv.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_EQ(WEXITSTATUS(status), 2) << c.option;
+        const std::string errors = readFile(folder.path() / "errors.txt");
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_EQ(errors.rfind("flaron: " + std::string(c.option) + ": cannot write '" + c.file +
+                                   "': cannot load the ",
+                               0),
+                  0U)
+            << errors;
+        EXPECT_NE(errors.find("lib/flaron/" + std::string(c.module) + ": not there"),
+                  std::string::npos)
+            << errors;
+        EXPECT_NE(errors.find("bin/" + std::string(c.module) + ": not there"), std::string::npos)
+            << errors;
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / c.file)) << c.option;
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / "slots.txt")) << c.option;
+    }
 }
 
 }  // namespace

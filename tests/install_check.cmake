@@ -1,5 +1,6 @@
 # Installs the build into a scratch prefix and checks what a user gets: the
-# program, which runs and loads its STEP module, a manual page that formats
+# program, which runs, starts without the libraries only one option needs,
+# and loads its STEP, DXF, PNG and PDF modules, a manual page that formats
 # without a warning, and (where the build has it) the Python module, which
 # imports.
 # Variables: BUILD_DIR, SCRATCH, PYTHON (empty: no Python module),
@@ -30,6 +31,35 @@ execute_process(COMMAND "${SCRATCH}/bin/flaron" profile --band 11:13 -a 40 -r 16
                 RESULT_VARIABLE status ERROR_VARIABLE error)
 if(NOT status EQUAL 0 OR NOT EXISTS "${SCRATCH}/horn.step")
     message(FATAL_ERROR "the installed program writes no STEP file: ${status}\n${error}")
+endif()
+
+# DXF, PNG and PDF, each through a module loaded only for its option.
+execute_process(COMMAND "${SCRATCH}/bin/flaron" profile --band 11:13 -a 40 -r 160
+                        --dxf "${SCRATCH}/horn.dxf" -o "${SCRATCH}/slots.txt"
+                RESULT_VARIABLE status ERROR_VARIABLE error)
+if(NOT status EQUAL 0 OR NOT EXISTS "${SCRATCH}/horn.dxf")
+    message(FATAL_ERROR "the installed program writes no DXF file: ${status}\n${error}")
+endif()
+foreach(kind png pdf)
+    execute_process(COMMAND "${SCRATCH}/bin/flaron" response -a 3 -r 10 -u in -f 8:12:0.5
+                            -o "${SCRATCH}/response.csv" --plot "${SCRATCH}/response.${kind}"
+                    RESULT_VARIABLE status ERROR_VARIABLE error)
+    if(NOT status EQUAL 0 OR NOT EXISTS "${SCRATCH}/response.${kind}")
+        message(FATAL_ERROR "the installed program writes no ${kind} plot: ${status}\n${error}")
+    endif()
+    file(READ "${SCRATCH}/response.${kind}" head LIMIT 5 HEX)
+    if(NOT head MATCHES "^(89504e470d|255044462d)$")
+        message(FATAL_ERROR "response.${kind} is not a ${kind} file: ${head}")
+    endif()
+endforeach()
+
+# None of the libraries of those modules is loaded at start-up.
+find_program(LDD ldd)
+if(LDD)
+    execute_process(COMMAND "${LDD}" "${SCRATCH}/bin/flaron" OUTPUT_VARIABLE linked)
+    if(linked MATCHES "(rsvg|cairo|pango|glib|gio|icu|TK|dxf|python)")
+        message(FATAL_ERROR "the program loads ${CMAKE_MATCH_1} at start-up:\n${linked}")
+    endif()
 endif()
 
 if(PYTHON)

@@ -2,7 +2,7 @@
 # The layers of FLARON as the includes of each folder: every folder includes
 # only its own headers and those of the layers below it, and the front ends
 # only the study API (the command line also the dialogue's entry point, the
-# plot and the CAD writers). Prints each include that breaks the rule and
+# plot and the CAD writers, which load their modules through modules/). Prints each include that breaks the rule and
 # fails; run from the source root.
 status=0
 check() {
@@ -25,8 +25,9 @@ pattern	(pattern|numeric)/.*
 profile	(profile|numeric)/.*
 model	(model|classic|pattern|profile|numeric)/.*
 study	(study|model|classic|pattern|profile|numeric)/.*
-plot	plot/.*
-cad	cad/.*
+modules	modules/.*
+plot	(plot|modules)/.*
+cad	(cad|modules)/.*
 dialogue	(dialogue|classic|numeric)/.*
 cli	study/flaron\.hpp|dialogue/(program|report_words)\.hpp|(plot|cad)/.*
 python	study/flaron\.hpp'

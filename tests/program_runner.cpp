@@ -183,6 +183,10 @@ pid_t startFlaron(const std::string& input, const std::filesystem::path& folder,
                 ::_exit(127);
             }
         }
+        if (options.temporaryFolder &&
+            ::setenv("TMPDIR", options.temporaryFolder->c_str(), 1) != 0) {
+            ::_exit(127);
+        }
         if (dropRoot && (::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0)) {
             ::_exit(126);
         }

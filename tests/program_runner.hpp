@@ -52,6 +52,8 @@ struct RunOptions {
     std::optional<rlim_t> addressSpaceLimit{};
     // Command-line arguments after the program name (none: the dialogue).
     std::vector<std::string> arguments{};
+    // The program's TMPDIR, where it makes its scratch files; unset: the caller's.
+    std::optional<std::string> temporaryFolder{};
 };
 
 // A fresh empty folder, removed when the object goes.

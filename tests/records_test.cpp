@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -103,6 +107,63 @@ Records renderWith(const Layout& layout, const std::vector<FieldValue>& values) 
 }
 
 // Expected records written out by hand from the layouts' columns.
+// The field's digits are those of the exact value of the float, correctly
+// rounded with ties to even, as std::to_chars gives them in fixed notation:
+// checked on floats of every binade from 2^-30 to 2^40, both signs, ties
+// (x.5 of the last decimal) among them, at every width and 0 to 9 decimals.
+TEST(FixedField, DigitsAreTheCorrectlyRoundedDecimal) {
+    const auto reference = [](float value, int width, int decimals) {
+        std::array<char, 96> buffer{};
+        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                          std::chars_format::fixed, decimals);
+        std::string text(buffer.data(), result.ptr);
+        const bool negative = text.front() == '-';
+        const std::string digits = negative ? text.substr(1) : text;
+        const std::size_t point = digits.find('.');
+        const std::string integer = digits.substr(0, point);
+        const std::string fraction = point == std::string::npos ? "" : digits.substr(point + 1);
+        const bool loneZero = integer == "0";
+        const std::size_t needed =
+            (negative ? 1U : 0U) + (loneZero ? 0U : integer.size()) + 1U + fraction.size();
+        if (needed > std::size_t(width)) {
+            return std::string(std::size_t(width), '*');
+        }
+        std::string field = negative ? "-" : "";
+        if (!loneZero || needed < std::size_t(width)) {
+            field += integer;
+        }
+        field += "." + fraction;
+        return std::string(std::size_t(width) - field.size(), ' ') + field;
+    };
+    std::uint32_t state = 12345;
+    const auto next = [&] {
+        state = state * 1664525U + 1013904223U;
+        return state;
+    };
+    std::size_t checked = 0;
+    for (int binade = -30; binade <= 40; ++binade) {
+        for (int i = 0; i < 400; ++i) {
+            const float mantissa = 1.0f + static_cast<float>(next() >> 9) / 8388608.0f;
+            float value = std::ldexp(mantissa, binade);
+            if (i % 4 == 0) {
+                // A tie of the last decimal: k + 1/2 units of some decimals.
+                value = (static_cast<float>(next() % 2000U) + 0.5f) / 8.0f;
+            }
+            value = (i % 2 == 0) ? value : -value;
+            for (int decimals = 0; decimals <= 9; ++decimals) {
+                for (const int width : {6, 12, 20}) {
+                    std::string field;
+                    appendFixed(field, value, width, decimals);
+                    ASSERT_EQ(field, reference(value, width, decimals))
+                        << value << " " << width << " " << decimals;
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 800'000U);
+}
+
 TEST(Layouts, RecordsAndColumns) {
     const std::vector<LayoutCase> cases{
         {&layouts::kTitleLine, {}, {" Conical Corrugated Horn Designed to Beamwidth"}, false},

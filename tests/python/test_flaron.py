@@ -9,7 +9,10 @@ import json
 import math
 import os
 import random
+import signal
 import subprocess
+import sys
+import time
 import warnings
 
 import numpy as np
@@ -294,3 +297,99 @@ def test_to_dict_loads_into_json():
     assert document["columns"]["aperture_radius_mm"][0] is None
     assert document["methods"]["gain"].startswith("directivity")
     assert document["warnings"]
+
+
+def test_values_of_the_wrong_kind_are_type_errors_naming_the_keyword():
+    for call, keyword in [
+        (lambda: flaron.design("10", 30), "frequency_ghz"),
+        (lambda: flaron.design(True, 30), "frequency_ghz"),
+        (lambda: flaron.response(76, 254, ["10", "11"]), "frequency_ghz"),
+        (lambda: flaron.response(76, 254, np.array([True, False])), "frequency_ghz"),
+        (lambda: flaron.response(76, 254, np.array([10 + 1j])), "frequency_ghz"),
+        (lambda: flaron.response(76, 254, (8, "x", 1)), "frequency_ghz"),
+        (lambda: flaron.design(9, 30, method=3), "method"),
+        (lambda: flaron.feed(20, f_over_d=0.4, best=1), "best"),
+    ]:
+        with pytest.raises(TypeError) as refused:
+            call()
+        assert str(refused.value).startswith(keyword + ":"), str(refused.value)
+
+
+def test_a_tuple_is_a_range_of_three_numbers():
+    with pytest.raises(ValueError, match="s: a tuple is a range"):
+        flaron.design(12, 24, s=(0, 1))
+    with pytest.raises(ValueError, match="s: a tuple is a range"):
+        flaron.design(12, 24, s=(0, 1, 0.5, 2))
+    assert list(flaron.design(12, 24, s=[0, 1])["s"]) == [0.0, 1.0]
+
+
+def test_messages_show_what_was_given_escaped():
+    with pytest.raises(ValueError) as refused:
+        flaron.response(76, 254, 10, unit="m\0m")
+    assert str(refused.value) == "unit: 'm\\x00m' is none of mm, cm, in, m"
+
+
+def test_sweeps_lie_on_the_grid_of_their_digits():
+    study = flaron.response(76, 254, (10.7, 12.75, 0.05))
+    assert study["frequency_ghz"][3] == 10.85
+    assert len(study["frequency_ghz"]) == 42
+
+
+def test_frequencies_in_hz_and_f_over_d_as_a_percent_are_refused():
+    with pytest.raises(ValueError, match="frequency_ghz: 1.17e.10 is above 10000 GHz"):
+        flaron.design(11.7e9, 133)
+    with pytest.raises(ValueError, match="f_over_d: 38 is above 10"):
+        flaron.feed(11.7, f_over_d=38, best=True)
+    with pytest.raises(ValueError, match="focus_frequency_ghz"):
+        flaron.response(76.2, 254, (10, 11, 1), edge_angle_deg=60, focus_frequency_ghz=math.inf)
+
+
+def test_the_cross_polar_peak_says_its_range():
+    study = flaron.response(46.93, math.inf, (10, 14, 2), slot_depth=6.058)
+    assert study.summary["xpol_peak_range_deg"] == [0.0, 90.0]
+
+
+def test_a_long_call_stops_at_ctrl_c_within_a_second():
+    script = ("import flaron, numpy as np, sys\n"
+              "print('started', flush=True)\n"
+              "try:\n"
+              "    flaron.response(76.2, 254, np.linspace(8, 12, 300000))\n"
+              "except KeyboardInterrupt:\n"
+              "    print('interrupted', flush=True)\n")
+    child = subprocess.Popen([sys.executable, "-c", script], stdout=subprocess.PIPE, text=True,
+                             env=dict(os.environ))
+    assert child.stdout.readline().strip() == "started"
+    time.sleep(1.0)
+    sent = time.monotonic()
+    child.send_signal(signal.SIGINT)
+    output, _ = child.communicate(timeout=30)
+    assert output.strip() == "interrupted"
+    assert time.monotonic() - sent < 1.5
+
+
+def test_arrays_are_built_in_place():
+    script = ("import resource, flaron, numpy as np\n"
+              "before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss\n"
+              "study = flaron.response(3, 10, np.linspace(8, 12, 400000), unit='in',\n"
+              "                        method='tables', levels_db=[10])\n"
+              "after = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss\n"
+              "size = sum(study[name].nbytes for name in study.columns)\n"
+              "print((after - before) * 1024 / size)\n")
+    run = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
+                         check=True)
+    assert float(run.stdout) < 2.0, run.stdout
+
+
+def test_a_profiles_dxf_audits_clean():
+    ezdxf = pytest.importorskip("ezdxf")
+    folder = os.path.dirname(os.path.abspath(BINARY))
+    path = os.path.join(folder, "audit-test.dxf")
+    subprocess.run([BINARY, "profile", "--band", "11:13", "-a", "40", "-r", "160", "--dxf", path,
+                    "-o", os.devnull], check=True)
+    try:
+        document = ezdxf.readfile(path)
+        auditor = document.audit()
+        assert len(auditor.fixes) == 0 and len(auditor.errors) == 0
+        assert len(document.modelspace().query("POLYLINE")) == 1
+    finally:
+        os.remove(path)

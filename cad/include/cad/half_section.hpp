@@ -19,6 +19,12 @@ struct HalfSection {
     std::string_view unit;             // mm, cm, in or m
 };
 
+// Load the DXF or the STEP module now, once a run, so that a run that
+// cannot write its drawing is told before it computes anything. Each
+// throws std::runtime_error naming every place the module was looked for.
+void loadDxfWriter();
+void loadStepWriter();
+
 // The half-section as a DXF drawing (dxflib): one closed polyline of its
 // vertices, x along the axis and y the radius, with $INSUNITS set to the
 // unit. Throws std::runtime_error when it cannot be written.

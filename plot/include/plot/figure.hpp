@@ -38,6 +38,9 @@ struct Panel {
     // More curves than kMostLegendEntries share a colour ramp; the legend
     // then names what runs along it ("frequency (GHz)") and its two ends.
     std::string rampTitle;
+    // x and y drawn to one scale (a drawing of a part): the plot area takes
+    // the data's proportions, and one axis runs further where they must.
+    bool toScale = false;
 };
 
 struct Figure {
@@ -52,7 +55,10 @@ struct Figure {
 // single curve and no marker has no legend: its title names the curve.
 constexpr std::size_t kMostLegendEntries = 12;
 
-// The figures one under another in one document.
-std::string renderSvg(const std::vector<Figure>& figures, std::string_view documentTitle);
+// The figures one under another in one document; `pageBreaks`, where
+// given, gets the heights between panels, where a page of a printed
+// document may break.
+std::string renderSvg(const std::vector<Figure>& figures, std::string_view documentTitle,
+                      std::vector<double>* pageBreaks = nullptr);
 
 }  // namespace flaron::plot

@@ -1,12 +1,14 @@
 #pragma once
 
 // An SVG document of the figures rendered as PNG or PDF, through librsvg
-// and cairo, so that every format shows the same drawing.
+// and cairo in the raster module, which the program loads only for a PNG
+// or PDF, so that every format shows the same drawing.
 
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace flaron::plot {
 
@@ -22,9 +24,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Loads the raster module now, once a run, so that a run that cannot draw
+// its PNG or PDF is told before it computes anything. Throws RenderError
+// naming every place the module was looked for.
+void loadRenderer();
+
 // The SVG document's bytes in `format` (SVG: unchanged). PNG at the
-// document's own size in pixels, on a white ground; PDF at one point per
-// user unit.
-std::string renderDocument(const std::string& svg, DocumentFormat format);
+// document's own size in pixels (smaller where that would pass 8 million
+// pixels), on a white ground; PDF on A4 pages, as many as it needs, each
+// broken at the last of `pageBreaks` (heights between panels) that fits.
+// Throws RenderError where the module cannot be loaded or renders nothing.
+std::string renderDocument(const std::string& svg, DocumentFormat format,
+                           const std::vector<double>& pageBreaks = {});
 
 }  // namespace flaron::plot

@@ -20,6 +20,12 @@ struct Ticks {
 // a flat curve) is widened around its value first.
 Ticks niceTicks(double low, double high, int most);
 
+// An axis that runs a little past its data each way (`pad`, a fraction of
+// the data's span), so that no curve, marker or reference line lies on the
+// frame, with ticks at 1-2-5 steps inside it: low and high are the axis
+// ends, not ticks.
+Ticks paddedTicks(double low, double high, int most, double pad);
+
 // A tick value as its label: fixed decimals, no "-0".
 std::string tickLabel(double value, int decimals);
 

@@ -137,8 +137,10 @@ void runStudy(const StudyDescription& study, const Arguments& arguments, RunSink
 class InputError : public std::invalid_argument {
 public:
     InputError(std::string_view key, const std::string& detail, std::string_view qualifier = {})
-        : std::invalid_argument(detail), key_(key), qualifier_(qualifier) {}
+        : std::invalid_argument(detail), key_(key), qualifier_(qualifier), detail_(detail) {}
     std::string_view key() const { return key_; }
+    // What is wrong, whole (what() ends at a NUL byte a value may hold).
+    const std::string& detail() const { return detail_; }
     // Said after the parameter's name: "tables" in "--method tables: ...".
     std::string_view qualifier() const { return qualifier_; }
     // The study that refused it (set by runStudy), whose parameters it names.
@@ -148,6 +150,7 @@ public:
 private:
     std::string key_;
     std::string qualifier_;
+    std::string detail_;
     const StudyDescription* study_ = nullptr;
 };
 
