@@ -59,6 +59,9 @@ py::array ColumnBuffer::strided(std::size_t step, std::size_t most) const {
 void PythonSink::begin(const RunHeader& header) {
     header_ = header;
     buffers_.assign(header.columns.size(), {});
+    for (ColumnBuffer& buffer : buffers_) {
+        buffer.reserve(header.expectedRows);
+    }
 }
 
 void PythonSink::row(std::span<const StudyCell> cells) {

@@ -46,6 +46,9 @@ public:
     // float64.
     py::array strided(std::size_t step, std::size_t most = std::size_t(-1)) const;
     std::size_t size() const { return numbers_.size(); }
+    // Room for the rows a run expects, so that the values are not copied
+    // as they grow.
+    void reserve(std::size_t rows) { numbers_.reserve(rows); }
 
 private:
     std::vector<double> numbers_;

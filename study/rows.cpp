@@ -103,7 +103,9 @@ const char* methodName(Method method) {
 
 DesignRow designRow(const DesignInputs& inputs, float s) {
     const std::optional<DesignedHorn> designed = designedHorn(inputs, s);
-    if (!designed) {
+    // The tables extrapolated far beyond S = 1 can give an aperture of no
+    // size (negative, or not a number): no horn either.
+    if (!designed || !(designed->apertureRadius > 0.0f) || std::isinf(designed->apertureRadius)) {
         DesignRow row{s, std::nullopt, {}};
         row.edges.add(ModelEdge::OutsideTables, s > kLargestTabulatedS);
         row.edges.add(ModelEdge::NoHorn);

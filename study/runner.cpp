@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 #include "study/run.hpp"
@@ -18,8 +19,34 @@ unsigned threadsFor(const RunOptions& options) {
 
 }  // namespace
 
-RowEmitter::RowEmitter(RunSink& sink, const RunOptions& options)
-    : sink_(sink), options_(options), threads_(threadsFor(options)) {}
+RowEmitter::RowEmitter(RunSink& sink, const RunOptions& options, std::vector<Column> columns)
+    : sink_(sink), options_(options), columns_(std::move(columns)), threads_(threadsFor(options)) {}
+
+namespace {
+bool isNotANumber(const StudyCell& cell) {
+    const auto* single = std::get_if<float>(&cell);
+    const auto* wide = std::get_if<double>(&cell);
+    return (single != nullptr && std::isnan(*single)) || (wide != nullptr && std::isnan(*wide));
+}
+}  // namespace
+
+void RowEmitter::row(std::span<const StudyCell> cells) {
+    if (std::none_of(cells.begin(), cells.end(), isNotANumber)) {
+        sink_.row(cells);
+        return;
+    }
+    std::vector<StudyCell> shown(cells.begin(), cells.end());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (isNotANumber(shown[i])) {
+            shown[i] = std::monostate{};
+            const std::string name = i < columns_.size() ? columns_[i].name : "a column";
+            warn("no number " + name, name +
+                                          " is empty at some rows: the model's arithmetic gives "
+                                          "no number there (not a number)");
+        }
+    }
+    sink_.row(shown);
+}
 
 void RowEmitter::warn(const std::vector<StudyWarning>& warnings) {
     for (const StudyWarning& warning : warnings) {
@@ -57,8 +84,9 @@ void runStudy(const StudyDescription& study, const Arguments& arguments, RunSink
         error.setStudy(study);
         throw;
     }
-    sink.begin(run->header());
-    RowEmitter emitter(sink, options);
+    RunHeader header = run->header();
+    sink.begin(header);
+    RowEmitter emitter(sink, options, std::move(header.columns));
     run->run(emitter);
 }
 

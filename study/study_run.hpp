@@ -34,10 +34,13 @@ public:
 
 class RowEmitter {
 public:
-    RowEmitter(RunSink& sink, const RunOptions& options);
+    RowEmitter(RunSink& sink, const RunOptions& options, std::vector<Column> columns = {});
 
     RunSink& sink() { return sink_; }
-    void row(std::span<const StudyCell> cells) { sink_.row(cells); }
+    // A row, where a value the model's arithmetic gives as not a number (an
+    // extrapolated table, a fit with nothing to fit) is shown as no value,
+    // with a warning naming its column.
+    void row(std::span<const StudyCell> cells);
     // Warnings, each kind once in the run.
     void warn(const std::vector<StudyWarning>& warnings);
     void warn(const std::string& kind, const std::string& text);
@@ -55,6 +58,7 @@ public:
 private:
     RunSink& sink_;
     RunOptions options_;
+    std::vector<Column> columns_;
     unsigned threads_;
     std::set<std::string> kinds_;
 };

@@ -79,6 +79,37 @@ TEST(CommandLineEdges, ARowThatIsNoConeKeepsTheFiguresOfItsAperture) {
               std::string::npos);
 }
 
+// Far beyond S = 1 the extrapolated tables design apertures of no size and
+// the phase-centre fit of a huge no-cone horn gives not a number: such
+// values are empty cells with a warning, never a negative radius or "nan".
+TEST(CommandLineEdges, ExtrapolatedRowsShowNoValueThatIsNone) {
+    ScratchFolder folder;
+    const RunResult tables = runCommand({"design", "-f", "12", "-b", "110", "-l", "10", "--s",
+                                         "2:4:1", "--method", "tables", "--format", "csv"},
+                                        folder.path());
+    ASSERT_EQ(tables.exitStatus, 0) << tables.errors;
+    const Csv designed = parseCsv(tables.console);
+    ASSERT_EQ(designed.rows.size(), 3U);
+    EXPECT_GT(readFloat(designed.rows[0][designed.column("aperture_radius_mm")]), 0.0f);
+    for (std::size_t i = 1; i < 3; ++i) {
+        for (const char* empty : {"aperture_radius_mm", "gain_dbi", "phase_centre_mm"}) {
+            EXPECT_TRUE(designed.rows[i][designed.column(empty)].empty()) << empty;
+        }
+    }
+    EXPECT_NE(tables.errors.find("S from 3 to 4 (2 rows) no horn"), std::string::npos)
+        << tables.errors;
+
+    const RunResult feed = runCommand({"feed", "-f", "12", "--edge-angle", "55",
+                                       "--edge-illumination", "12", "--s", "10", "--format", "csv"},
+                                      folder.path());
+    ASSERT_EQ(feed.exitStatus, 0) << feed.errors;
+    EXPECT_EQ(feed.console.find("nan"), std::string::npos) << feed.console;
+    const Csv fed = parseCsv(feed.console);
+    EXPECT_TRUE(fed.rows[0][fed.column("phase_centre_mm")].empty());
+    EXPECT_NE(feed.errors.find("phase_centre_mm is empty at some rows"), std::string::npos)
+        << feed.errors;
+}
+
 // The model's edges inside the accepted inputs: an aperture below the
 // hybrid mode's cut-off, level crossings more than 90 degrees off the axis,
 // and a far field too large to integrate, each a warning once per run that
