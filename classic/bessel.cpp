@@ -92,8 +92,12 @@ using Floats = float __attribute__((vector_size(16)));
 using Lanes = int __attribute__((vector_size(16)));
 
 // The AVX2 clone runs a step of four lanes in one instruction each; the
-// default one in two. Which runs is chosen once, by the processor.
-#if defined(__x86_64__) && defined(__GNUC__)
+// default one in two. Which runs is chosen once, by the processor, in a
+// resolver the dynamic loader calls while it relocates the program. Under
+// ThreadSanitizer that resolver is instrumented and runs before the
+// sanitizer's runtime is set up, which crashes at start-up: such a build
+// keeps the default clone only (the same floats either way).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
 #define FLARON_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define FLARON_VECTOR_CLONES
