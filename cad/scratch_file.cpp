@@ -12,11 +12,11 @@
 
 namespace flaron::cad {
 namespace {
-ScratchRegistry registry;
+ScratchRegistry current;
 }  // namespace
 
-void setScratchRegistry(ScratchRegistry given) {
-    registry = given;
+void setScratchRegistry(ScratchRegistry registry) {
+    current = registry;
 }
 
 ScratchFile::ScratchFile(const std::string& suffix) {
@@ -31,15 +31,15 @@ ScratchFile::ScratchFile(const std::string& suffix) {
     }
     ::close(descriptor);
     path_ = name.data();
-    if (registry.add != nullptr) {
-        slot_ = registry.add(path_.c_str());
+    if (current.add != nullptr) {
+        slot_ = current.add(path_.c_str());
     }
 }
 
 ScratchFile::~ScratchFile() {
     ::unlink(path_.c_str());
-    if (registry.release != nullptr) {
-        registry.release(slot_);
+    if (current.release != nullptr) {
+        current.release(slot_);
     }
 }
 
