@@ -210,8 +210,8 @@ void BM_HybridPattern361(benchmark::State& state) {
         for (int step = 0; step <= 360; ++step) {
             const HybridField at = pattern.field(step * std::numbers::pi / 360.0);
             sum += std::abs(at.a) + std::abs(at.b) +
-                   std::abs(HybridFarField::coPolar(at, std::numbers::pi / 4.0)) +
-                   std::abs(HybridFarField::crossPolar(at, std::numbers::pi / 4.0));
+                   std::abs(TwoPlanePattern::coPolar(at, std::numbers::pi / 4.0)) +
+                   std::abs(TwoPlanePattern::crossPolar(at, std::numbers::pi / 4.0));
         }
         benchmark::DoNotOptimize(sum);
     }

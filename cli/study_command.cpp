@@ -249,6 +249,9 @@ void runStudyCommand(const StudyCommand& command, bool standardOutputClosed) {
                 command.typed.at(std::string(parameter.option));
         }
     }
+    for (const auto& [option, path] : options.files) {
+        arguments.files.insert(option);
+    }
     StudyOutput output(*command.study, options);
     runStudy(*command.study, arguments, output);
 }

@@ -242,6 +242,48 @@ plot::Figure profileDrawing(const FigureInputs& in) {
     return profileFigure(curves);
 }
 
+// --- analyse
+
+std::vector<std::size_t> analyseColumns(const RunHeader& header) {
+    return placesOf(header, {"frequency_ghz", "return_loss_db", "xpol_peak_db", "directivity_dbi",
+                             "te11_power", "tm11_power", "te12_power", "tm12_power"});
+}
+
+plot::Figure analyseDrawing(const FigureInputs& in) {
+    AnalysisCurves curves{in.header.title,
+                          recorded(in, "frequency_ghz"),
+                          recorded(in, "return_loss_db"),
+                          recorded(in, "xpol_peak_db"),
+                          recorded(in, "directivity_dbi"),
+                          {},
+                          {recorded(in, "te11_power"), recorded(in, "tm11_power"),
+                           recorded(in, "te12_power"), recorded(in, "tm12_power")},
+                          {}};
+    for (const auto& band : in.summary.object.at("return_loss_band")) {
+        curves.returnLossLimits.push_back(band.at("limit_db").get<double>());
+    }
+    const KeptTable& patterns = in.tables.at("patterns");
+    const std::vector<double> frequency = patterns.column("frequency_ghz");
+    const std::vector<double> theta = patterns.column("theta_deg");
+    constexpr std::array<std::string_view, 4> kPlanes{"co_e_db", "co_h_db", "co_45_db",
+                                                      "xpol_45_db"};
+    std::array<std::vector<double>, 4> planes;
+    for (std::size_t plane = 0; plane < kPlanes.size(); ++plane) {
+        planes[plane] = patterns.column(kPlanes[plane]);
+    }
+    for (std::size_t i = 0; i < frequency.size(); ++i) {
+        if (curves.cuts.empty() || curves.cuts.back().frequencyGHz != frequency[i]) {
+            curves.cuts.push_back({frequency[i], {}, {}});
+        }
+        AnalysisCurves::Cut& cut = curves.cuts.back();
+        cut.theta.push_back(theta[i]);
+        for (std::size_t plane = 0; plane < kPlanes.size(); ++plane) {
+            cut.planes[plane].push_back(planes[plane][i]);
+        }
+    }
+    return analysisFigure(curves);
+}
+
 }  // namespace
 
 std::vector<std::size_t> drawnGroups(std::size_t count, std::size_t most) {
@@ -262,12 +304,13 @@ const StudyFigure* figureOf(std::string_view study) {
     // Frequencies a pattern's figure draws at most: more curves would only
     // hide each other and make a legend longer than the figure.
     constexpr std::size_t kMostDrawnFrequencies = 12;
-    static const std::array<std::pair<std::string_view, StudyFigure>, 5> kFigures{{
+    static const std::array<std::pair<std::string_view, StudyFigure>, 6> kFigures{{
         {"design", {designColumns, 0, designDrawing}},
         {"response", {responseColumns, 0, responseDrawing}},
         {"pattern", {patternColumns, kMostDrawnFrequencies, patternDrawing}},
         {"feed", {feedColumns, 0, feedDrawing}},
         {"profile", {noColumns, 0, profileDrawing}},
+        {"analyse", {analyseColumns, 0, analyseDrawing}},
     }};
     for (const auto& [name, figure] : kFigures) {
         if (name == study) {

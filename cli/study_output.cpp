@@ -45,6 +45,19 @@ cad::HalfSection halfSectionOf(const KeptTable& outline, std::string_view unit) 
     return section;
 }
 
+// The kind of a study's file option.
+FileKind kindOf(const StudyDescription& study, const std::string& option) {
+    for (const FileOption& file : study.files) {
+        if (file.option == option) {
+            return file.kind;
+        }
+    }
+    throw std::logic_error("no file option " + option);
+}
+
+// The tables of a run that its files and figures are made from.
+constexpr std::array<std::string_view, 4> kKeptTables{"outline", "slots", "touchstone", "patterns"};
+
 }  // namespace
 
 Progress::Progress() : shown_(::isatty(STDERR_FILENO) == 1) {}
@@ -182,7 +195,11 @@ void StudyOutput::openFiles() {
     }
     for (const auto& [option, path] : options_.files) {
         files_[option] = std::make_unique<Output>(path, option);
-        loadModuleFor(option, path, option == "--dxf" ? cad::loadDxfWriter : cad::loadStepWriter);
+        const FileKind kind = kindOf(study_, option);
+        if (kind == FileKind::Dxf || kind == FileKind::Step) {
+            loadModuleFor(option, path,
+                          kind == FileKind::Dxf ? cad::loadDxfWriter : cad::loadStepWriter);
+        }
     }
 }
 
@@ -221,6 +238,11 @@ void StudyOutput::begin(const RunHeader& header) {
     header_ = header;
     openFiles();
     chosen_ = chosenColumns();
+    for (const auto& [option, file] : files_) {
+        if (kindOf(study_, option) == FileKind::Cut) {
+            cutWriter_ = std::make_unique<CutWriter>(*file);
+        }
+    }
     if (options_.format == Format::Cut) {
         cutWriter_ = std::make_unique<CutWriter>(*output_);
     } else {
@@ -247,6 +269,7 @@ void StudyOutput::begin(const RunHeader& header) {
 }
 
 void StudyOutput::row(std::span<const StudyCell> cells) {
+    ++rows_;
     recorder_.row(cells);
     if (!writer_) {
         return;
@@ -274,7 +297,7 @@ void StudyOutput::groupSummary(const nlohmann::ordered_json& entry, std::string_
 }
 
 void StudyOutput::tableBegin(std::string_view name, const std::vector<Column>& columns) {
-    if (name == "outline" || name == "slots") {
+    if (std::find(kKeptTables.begin(), kKeptTables.end(), name) != kKeptTables.end()) {
         tables_[std::string(name)].columns = columns;
     }
 }
@@ -298,13 +321,14 @@ void StudyOutput::cutValues(std::span<const CutValue> values) {
     }
 }
 
-std::string StudyOutput::drawing(const std::string& option) const {
-    const auto outline = tables_.find("outline");
-    if (outline == tables_.end()) {
-        throw UsageError(option + ": this study draws no half-section");
+std::string StudyOutput::fileDocument(const std::string& option) const {
+    const FileKind kind = kindOf(study_, option);
+    if (kind == FileKind::Touchstone) {
+        const KeptTable& touchstone = tables_.at("touchstone");
+        return touchstoneDocument(touchstone.rows, rows_ - touchstone.rows.size());
     }
-    const cad::HalfSection section = halfSectionOf(outline->second, header_.unit);
-    return option == "--dxf" ? cad::dxfDocument(section) : cad::stepDocument(section);
+    const cad::HalfSection section = halfSectionOf(tables_.at("outline"), header_.unit);
+    return kind == FileKind::Dxf ? cad::dxfDocument(section) : cad::stepDocument(section);
 }
 
 void StudyOutput::finish(const StudySummary& summary) {
@@ -319,7 +343,9 @@ void StudyOutput::finish(const StudySummary& summary) {
     }
     std::vector<Output*> outputs{output_.get()};
     for (const auto& [option, file] : files_) {
-        file->write(drawing(option));
+        if (kindOf(study_, option) != FileKind::Cut) {  // the cuts are written as they come
+            file->write(fileDocument(option));
+        }
         outputs.push_back(file.get());
     }
     const StudyFigure* figure = figureOf(study_.name);

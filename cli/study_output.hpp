@@ -118,7 +118,9 @@ public:
 private:
     void openFiles();
     std::vector<std::size_t> chosenColumns() const;
-    std::string drawing(const std::string& option) const;
+    // The document of a file option written at the end: a drawing, a solid
+    // or a Touchstone file.
+    std::string fileDocument(const std::string& option) const;
 
     const StudyDescription& study_;
     OutputOptions options_;
@@ -132,6 +134,7 @@ private:
     std::vector<Cell> selected_;
     PlotRecorder recorder_;
     std::map<std::string, KeptTable, std::less<>> tables_;
+    std::size_t rows_ = 0;
     RunSummary summary_;
     std::vector<std::string> warnings_;
     Progress progress_;

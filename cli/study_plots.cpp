@@ -74,25 +74,37 @@ plot::Figure designFigure(const DesignCurves& curves) {
     return figure;
 }
 
-// The cross-polar peak against frequency with the band's limits, and the
-// E- and H-plane beamwidths of one level.
-void addHybridPanels(const ResponseCurves& curves, plot::Figure& figure) {
-    const std::string frequency = "frequency (GHz)";
-    plot::Panel crossPolar{"Cross-polar peak, 45\u00b0 plane (single hybrid mode)",
-                           frequency,
+namespace {
+
+// The cross-polar peak against frequency with the band's limits, -30 and
+// -35 dB; `model` says which model gives it.
+plot::Panel crossPolarPanel(const std::string& model, const std::vector<double>& frequency,
+                            const std::vector<double>& peak) {
+    plot::Panel crossPolar{"Cross-polar peak, 45\u00b0 plane (" + model + ")",
+                           "frequency (GHz)",
                            "level (dB)",
                            {},
                            {},
                            {},
                            {}};
     crossPolar.yFloor = -80.0;
-    crossPolar.series.push_back({"cross-polar peak", curves.frequency, curves.crossPolar});
-    if (!curves.frequency.empty()) {
-        const std::vector<double> ends{curves.frequency.front(), curves.frequency.back()};
+    crossPolar.series.push_back({"cross-polar peak", frequency, peak});
+    if (!frequency.empty()) {
+        const std::vector<double> ends{frequency.front(), frequency.back()};
         crossPolar.series.push_back({"-30 dB", ends, {-30.0, -30.0}});
         crossPolar.series.push_back({"-35 dB", ends, {-35.0, -35.0}});
     }
-    figure.panels.push_back(std::move(crossPolar));
+    return crossPolar;
+}
+
+}  // namespace
+
+// The cross-polar peak against frequency, and the E- and H-plane
+// beamwidths of one level.
+void addHybridPanels(const ResponseCurves& curves, plot::Figure& figure) {
+    const std::string frequency = "frequency (GHz)";
+    figure.panels.push_back(
+        crossPolarPanel("single hybrid mode", curves.frequency, curves.crossPolar));
     plot::Panel planes{"E- and H-plane beamwidths at " + curves.planeLevelName,
                        frequency,
                        "full beamwidth (deg)",
@@ -315,6 +327,62 @@ plot::Figure patternFigure(const PatternCurves& curves) {
             }
             figure.panels.push_back(std::move(crossPolar));
         }
+    }
+    return figure;
+}
+
+namespace {
+
+// |S11| against frequency with the return losses the band is held to, and
+// the cross-polar peak.
+void addBandPanels(const AnalysisCurves& curves, plot::Figure& figure) {
+    plot::Panel reflection{
+        "Reflection at the input (TE11)", "frequency (GHz)", "|S11| (dB)", {}, {}, {}, {}};
+    std::vector<double> s11;
+    for (const double loss : curves.returnLoss) {
+        s11.push_back(-loss);
+    }
+    reflection.series.push_back({"|S11|", curves.frequency, s11});
+    if (!curves.frequency.empty()) {
+        const std::vector<double> ends{curves.frequency.front(), curves.frequency.back()};
+        for (const double limit : curves.returnLossLimits) {
+            reflection.series.push_back({"-" + number(limit) + " dB", ends, {-limit, -limit}});
+        }
+    }
+    figure.panels.push_back(std::move(reflection));
+    figure.panels.push_back(crossPolarPanel("mode matching", curves.frequency, curves.crossPolar));
+}
+
+}  // namespace
+
+plot::Figure analysisFigure(const AnalysisCurves& curves) {
+    const std::string frequency = "frequency (GHz)";
+    plot::Figure figure{curves.title, {}, false};  // frequency, then angle
+    addBandPanels(curves, figure);
+    plot::Panel powers{
+        "Aperture mode powers for TE11 of unit power in", frequency, "|b|\u00b2", {}, {}, {}, {}};
+    constexpr std::array<const char*, 4> kModes{"TE11", "TM11", "TE12", "TM12"};
+    for (std::size_t mode = 0; mode < kModes.size(); ++mode) {
+        powers.series.push_back({kModes[mode], curves.frequency, curves.modePowers[mode]});
+    }
+    figure.panels.push_back(std::move(powers));
+    figure.panels.push_back(singleCurve("Directivity", frequency, "directivity (dBi)",
+                                        "directivity", curves.frequency, curves.directivity));
+    constexpr std::array<const char*, 4> kPlanes{"co-polar E plane", "co-polar H plane",
+                                                 "co-polar 45\u00b0", "cross-polar 45\u00b0"};
+    for (const AnalysisCurves::Cut& cut : curves.cuts) {
+        plot::Panel planes{"Far field at " + number(cut.frequencyGHz) + " GHz",
+                           "angle from the axis (deg)",
+                           "level (dB)",
+                           {},
+                           {},
+                           {},
+                           {}};
+        planes.yFloor = kLevelFloorDb - 20.0;
+        for (std::size_t plane = 0; plane < kPlanes.size(); ++plane) {
+            planes.series.push_back({kPlanes[plane], cut.theta, cut.planes[plane]});
+        }
+        figure.panels.push_back(std::move(planes));
     }
     return figure;
 }

@@ -100,4 +100,24 @@ struct PatternCurves {
 // phase centre over the main beam, up to the first minimum of the level.
 plot::Figure patternFigure(const PatternCurves& curves);
 
+struct AnalysisCurves {
+    std::string title;
+    std::vector<double> frequency, returnLoss, crossPolar, directivity;
+    std::vector<double> returnLossLimits;  // 20 dB, and one asked for
+    // |b|^2 of TE11, TM11, TE12 and TM12 at the aperture.
+    std::array<std::vector<double>, 4> modePowers{};
+    struct Cut {
+        double frequencyGHz;
+        std::vector<double> theta;
+        // Co-polar E, H and 45 degree planes, cross-polar 45 degree plane.
+        std::array<std::vector<double>, 4> planes{};
+    };
+    std::vector<Cut> cuts;  // at the band's ends and centre
+};
+// |S11| against frequency with the return losses the band is held to, the
+// cross-polar peak with -30 and -35 dB marked, the aperture modes' powers,
+// the directivity, and the patterns of the planes at the band's ends and
+// centre.
+plot::Figure analysisFigure(const AnalysisCurves& curves);
+
 }  // namespace flaron::cli

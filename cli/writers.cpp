@@ -301,12 +301,13 @@ private:
 }  // namespace
 
 std::optional<Format> formatNamed(std::string_view word) {
-    constexpr std::array<std::pair<std::string_view, Format>, 5> kFormats{
+    constexpr std::array<std::pair<std::string_view, Format>, 6> kFormats{
         {{"table", Format::Table},
          {"csv", Format::Csv},
          {"json", Format::Json},
          {"cut", Format::Cut},
-         {"outline", Format::Outline}}};
+         {"outline", Format::Outline},
+         {"sections", Format::Sections}}};
     for (const auto& [name, format] : kFormats) {
         if (name == word) {
             return format;
@@ -342,11 +343,29 @@ void CutWriter::values(std::span<const CutValue> values) {
     output_.rowDone();
 }
 
+std::string touchstoneDocument(const std::vector<std::vector<Cell>>& rows, std::size_t leftOut) {
+    std::string document =
+        "! FLARON: S11 of the whole horn by mode matching\n"
+        "! port 1: the TE11 mode of the input guide at its start, normalised to its wave "
+        "impedance (the 50 ohm of the option line is nominal)\n";
+    if (leftOut > 0) {
+        document += "! " + std::to_string(leftOut) +
+                    " frequencies below the input guide's TE11 cut-off are left out\n";
+    }
+    document += "# GHz S RI R 50\n";
+    for (const std::vector<Cell>& row : rows) {
+        document += shortestDecimal(row[0]) + " " + shortestDecimal(row[1]) + " " +
+                    shortestDecimal(row[2]) + "\n";
+    }
+    return document;
+}
+
 std::unique_ptr<RowWriter> makeRowWriter(Format format, Output& output,
                                          const RunDescription& description) {
     switch (format) {
         case Format::Csv:
-        case Format::Outline:  // the profile's half-section, as CSV
+        case Format::Outline:   // the profile's half-section, as CSV
+        case Format::Sections:  // the profile's inner wall, as CSV
             return std::make_unique<CsvWriter>(output);
         case Format::Json:
             return std::make_unique<JsonWriter>(output, description);

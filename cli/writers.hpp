@@ -55,8 +55,10 @@ public:
 };
 
 // Cut: a pattern's reflector-code file; Outline: a profile's half-section
-// as CSV. The formats of a study are table, csv, json and its views.
-enum class Format { Table, Csv, Json, Cut, Outline };
+// as CSV; Sections: a profile's inner wall as the CSV of sections that mode
+// matching reads. The formats of a study are table, csv, json and its
+// views.
+enum class Format { Table, Csv, Json, Cut, Outline, Sections };
 // The format of a word (lower case), none for another.
 std::optional<Format> formatNamed(std::string_view word);
 
@@ -75,5 +77,11 @@ public:
 private:
     Output& output_;
 };
+
+// A one-port's S11 as a Touchstone 1.1 file (.s1p): comment lines saying
+// what the port is, the option line "# GHz S RI R 50", then frequency, Re
+// and Im of each row (rows of the columns frequency_ghz, s11_re, s11_im),
+// each as its shortest decimal; a comment counts rows left out.
+std::string touchstoneDocument(const std::vector<std::vector<Cell>>& rows, std::size_t leftOut);
 
 }  // namespace flaron::cli

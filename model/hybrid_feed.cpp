@@ -8,10 +8,10 @@
 
 namespace flaron {
 
-HybridFeedFigures hybridFeedFigures(const HybridFarField& pattern, double edgeAngle,
+HybridFeedFigures hybridFeedFigures(const TwoPlanePattern& pattern, double edgeAngle,
                                     double phaseCentreWavelengths) {
     const double power = pattern.radiatedPower();
-    const std::complex<double> axisCo = HybridFarField::coPolar(pattern.axisField(), 0.0);
+    const std::complex<double> axisCo = TwoPlanePattern::coPolar(pattern.axisField(), 0.0);
     const double axisPhase = std::arg(axisCo);
     // The co-polar part (A + B) / 2 lights the dish evenly in phi; as a
     // directivity 4 |CO|^2 / P it integrates to 2 when A = B, so the

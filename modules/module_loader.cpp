@@ -15,14 +15,37 @@ std::filesystem::path programFolder() {
     return error ? std::filesystem::path() : program.parent_path();
 }
 
-// Where a module may be: installed, relative to the installed program
-// (bin/../lib/.../flaron), and beside the program.
-std::vector<std::filesystem::path> candidates(std::string_view fileName) {
-    const std::filesystem::path folder = programFolder();
-    if (folder.empty()) {
+// The folder of the shared object this loader is linked into, where that
+// is not the program (Python's extension module); empty otherwise.
+std::filesystem::path libraryFolder() {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&programFolder), &info) == 0 ||
+        info.dli_fname == nullptr) {
         return {};
     }
-    return {folder / FLARON_MODULES_FROM_BINDIR / fileName, folder / fileName};
+    std::error_code error;
+    const std::filesystem::path library = std::filesystem::canonical(info.dli_fname, error);
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || library == program) {
+        return {};
+    }
+    return library.parent_path();
+}
+
+// Where a module may be: installed, relative to the installed program
+// (bin/../lib/.../flaron), beside the program, and beside the library that
+// asks for it (Python's module, with which its own modules are installed).
+std::vector<std::filesystem::path> candidates(std::string_view fileName) {
+    std::vector<std::filesystem::path> places;
+    const std::filesystem::path folder = programFolder();
+    if (!folder.empty()) {
+        places = {folder / FLARON_MODULES_FROM_BINDIR / fileName, folder / fileName};
+    }
+    const std::filesystem::path library = libraryFolder();
+    if (!library.empty()) {
+        places.push_back(library / fileName);
+    }
+    return places;
 }
 
 }  // namespace

@@ -72,14 +72,6 @@ HybridField HybridFarField::field(double theta) const {
     return {((p0 - p2) + c * (q0 - q2)) / 4.0, (c * (p0 + p2) + (q0 + q2)) / 4.0};
 }
 
-std::complex<double> HybridFarField::coPolar(const HybridField& field, double phi) {
-    return (field.a + field.b) / 2.0 + (field.a - field.b) / 2.0 * std::cos(2.0 * phi);
-}
-
-std::complex<double> HybridFarField::crossPolar(const HybridField& field, double phi) {
-    return (field.a - field.b) / 2.0 * std::sin(2.0 * phi);
-}
-
 double HybridFarField::radiatedPower() const {
     std::call_once(integrated_, [this] {
         const double ka = 2.0 * std::numbers::pi * apertureRadius_;
@@ -92,10 +84,6 @@ double HybridFarField::radiatedPower() const {
             0.0, std::numbers::pi, 16, panels);
     });
     return radiatedPower_;
-}
-
-double HybridFarField::axisDirectivity() const {
-    return 4.0 * std::norm(axis_.a) / radiatedPower();
 }
 
 }  // namespace flaron

@@ -21,13 +21,13 @@ constexpr double kScanStepInKa = 1.0 / 6.0;
 constexpr double kCoarsestScan = 0.25 * kDegree;
 constexpr double kPeakTolerance = 0.01 * kDegree;
 
-double crossPolarMagnitude(const HybridFarField& pattern, double theta) {
-    return std::abs(HybridFarField::crossPolar(pattern.field(theta), kPi / 4.0));
+double crossPolarMagnitude(const TwoPlanePattern& pattern, double theta) {
+    return std::abs(TwoPlanePattern::crossPolar(pattern.field(theta), kPi / 4.0));
 }
 
 }  // namespace
 
-CrossPolarPeak crossPolarPeak(const HybridFarField& pattern) {
+CrossPolarPeak crossPolarPeak(const TwoPlanePattern& pattern) {
     const double last = kCrossPolarSearchDegrees * kDegree;
     const double ka = 2.0 * kPi * pattern.apertureRadiusWavelengths();
     const double step = std::min(kScanStepInKa / ka, kCoarsestScan);
@@ -55,7 +55,7 @@ CrossPolarPeak crossPolarPeak(const HybridFarField& pattern) {
     return {20.0 * std::log10(peak / std::abs(pattern.axisField().a)), thetaAtPeak / kDegree};
 }
 
-HybridPoint hybridPointAt(const HybridFarField& pattern, double theta,
+HybridPoint hybridPointAt(const TwoPlanePattern& pattern, double theta,
                           double phaseCentreWavelengths) {
     const HybridField at = pattern.field(theta);
     const double axis = std::abs(pattern.axisField().a);
@@ -68,15 +68,15 @@ HybridPoint hybridPointAt(const HybridFarField& pattern, double theta,
                             2.0 * kPi * phaseCentreWavelengths * (1.0 - std::cos(theta)));
     return {level(at.a),
             level(at.b),
-            level(HybridFarField::coPolar(at, kPi / 4.0)),
-            level(HybridFarField::crossPolar(at, kPi / 4.0)),
+            level(TwoPlanePattern::coPolar(at, kPi / 4.0)),
+            level(TwoPlanePattern::crossPolar(at, kPi / 4.0)),
             at.a * scale,
             at.b * scale,
             at.a * scale * turn,
             at.b * scale * turn};
 }
 
-std::optional<double> planeBeamwidth(const HybridFarField& pattern, PatternPlane plane,
+std::optional<double> planeBeamwidth(const TwoPlanePattern& pattern, PatternPlane plane,
                                      double levelDb) {
     const double axis = std::abs(pattern.axisField().a);
     const auto levelAt = [&](double theta) {
@@ -91,6 +91,51 @@ std::optional<double> planeBeamwidth(const HybridFarField& pattern, PatternPlane
         return std::nullopt;
     }
     return 2.0 * *half / kDegree;
+}
+
+namespace {
+
+// The least-squares d of one plane: its phase sampled evenly from the axis
+// to its edge angle, unwrapped sample to sample.
+constexpr int kPhaseSamples = 64;
+double planePhaseCentre(const TwoPlanePattern& pattern, PatternPlane plane, double edge) {
+    double sumX = 0.0;
+    double sumY = 0.0;
+    double sumXX = 0.0;
+    double sumXY = 0.0;
+    double unwrapped = 0.0;
+    double previous = 0.0;
+    for (int i = 0; i <= kPhaseSamples; ++i) {
+        const double theta = edge * i / kPhaseSamples;
+        const HybridField at = pattern.field(theta);
+        const double phase = std::arg(plane == PatternPlane::E ? at.a : at.b);
+        if (i == 0) {
+            unwrapped = phase;
+        } else {
+            unwrapped += std::remainder(phase - previous, 2.0 * kPi);
+        }
+        previous = phase;
+        const double x = 2.0 * kPi * (1.0 - std::cos(theta));
+        sumX += x;
+        sumY += unwrapped;
+        sumXX += x * x;
+        sumXY += x * unwrapped;
+    }
+    const double count = kPhaseSamples + 1;
+    return (count * sumXY - sumX * sumY) / (count * sumXX - sumX * sumX);
+}
+
+}  // namespace
+
+std::optional<double> planesPhaseCentre(const TwoPlanePattern& pattern, double levelDb) {
+    const std::optional<double> eWidth = planeBeamwidth(pattern, PatternPlane::E, levelDb);
+    const std::optional<double> hWidth = planeBeamwidth(pattern, PatternPlane::H, levelDb);
+    if (!eWidth || !hWidth) {
+        return std::nullopt;
+    }
+    const double e = planePhaseCentre(pattern, PatternPlane::E, *eWidth / 2.0 * kDegree);
+    const double h = planePhaseCentre(pattern, PatternPlane::H, *hWidth / 2.0 * kDegree);
+    return (e + h) / 2.0;
 }
 
 }  // namespace flaron

@@ -132,6 +132,15 @@ std::vector<OutlinePoint> profileOutline(const HornProfile& profile) {
     return outline;
 }
 
+std::vector<ProfileSection> profileSections(const HornProfile& profile) {
+    std::vector<ProfileSection> sections{{profile.frame.inputRadiusMm, profile.guideLengthMm}};
+    for (const ProfileSlot& slot : profile.slots) {
+        sections.push_back({slot.radiusMm + slot.depthMm, slot.slotWidthMm});
+        sections.push_back({slot.radiusMm, slot.toothWidthMm});
+    }
+    return sections;
+}
+
 double revolvedVolumeMm3(std::span<const OutlinePoint> outline) {
     // The integral of r over the polygon by Green's theorem: a sum over its
     // edges of the trapezoid each sweeps against the axis.

@@ -35,14 +35,16 @@ double realOf(const Parameter& parameter, const py::handle& value) {
     return value.cast<double>();
 }
 
-// A list, tuple or 1-D array of real numbers.
-std::vector<double> realsOf(const Parameter& parameter, const py::handle& value) {
+// A list, tuple or array of real numbers of `dimensions` dimensions, as
+// float64; `wanted` says what the parameter takes.
+py::array_t<double> realArray(const Parameter& parameter, const py::handle& value,
+                              std::string_view wanted) {
     if (py::isinstance<py::str>(value) || py::isinstance<py::bytes>(value)) {
-        wrongKind(parameter, "numbers", value);
+        wrongKind(parameter, wanted, value);
     }
     const py::array array = py::array::ensure(value);
     if (!array) {
-        wrongKind(parameter, "numbers", value);
+        wrongKind(parameter, wanted, value);
     }
     const char kind = array.dtype().kind();
     if (kind != 'f' && kind != 'i' && kind != 'u') {
@@ -50,11 +52,15 @@ std::vector<double> realsOf(const Parameter& parameter, const py::handle& value)
                              ": takes real numbers, not an array of " +
                              std::string(py::str(array.dtype())));
     }
-    if (array.ndim() != 1) {
+    return py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(array);
+}
+
+// A list, tuple or 1-D array of real numbers.
+std::vector<double> realsOf(const Parameter& parameter, const py::handle& value) {
+    const py::array_t<double> reals = realArray(parameter, value, "numbers");
+    if (reals.ndim() != 1) {
         throw py::value_error(std::string(parameter.keyword) + ": takes a 1-D list of values");
     }
-    const auto reals =
-        py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(array);
     return {reals.data(), reals.data() + reals.size()};
 }
 
@@ -73,6 +79,20 @@ GivenValue sweepOf(const Parameter& parameter, const py::handle& value) {
                           realOf(parameter, parts[2])};
     }
     return realsOf(parameter, value);
+}
+
+// A file's path (str or os.PathLike), or an N x 2 array of real numbers.
+GivenValue tableOf(const Parameter& parameter, const py::handle& value) {
+    const py::module_ os = py::module_::import("os");
+    if (py::isinstance<py::str>(value) || py::isinstance(value, os.attr("PathLike"))) {
+        return py::str(os.attr("fspath")(value)).cast<std::string>();
+    }
+    const py::array_t<double> reals = realArray(parameter, value, "a path or an N x 2 array");
+    if (reals.ndim() != 2 || reals.shape(1) != 2) {
+        throw py::value_error(std::string(parameter.keyword) +
+                              ": takes an N x 2 array of (radius, length)");
+    }
+    return TableGiven{{reals.data(), reals.data() + reals.size()}, 2};
 }
 
 GivenValue givenOf(const Parameter& parameter, const py::handle& value) {
@@ -101,6 +121,8 @@ GivenValue givenOf(const Parameter& parameter, const py::handle& value) {
                 wrongKind(parameter, "True or False", value);
             }
             return value.cast<bool>();
+        case Takes::Table:
+            return tableOf(parameter, value);
         case Takes::Band:
             break;
     }

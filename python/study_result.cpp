@@ -16,6 +16,15 @@ py::array owned(std::vector<T>&& values, std::vector<py::ssize_t> shape) {
     return py::array_t<T>(std::move(shape), held->data(), owner);
 }
 
+// Pairs of values as an N x 2 array; None where there are none.
+py::object pairs(std::vector<double>&& values) {
+    if (values.empty()) {
+        return py::none();
+    }
+    const auto count = static_cast<py::ssize_t>(values.size() / 2);
+    return owned(std::move(values), {count, py::ssize_t{2}});
+}
+
 }  // namespace
 
 void ColumnBuffer::add(const StudyCell& cell) {
@@ -65,6 +74,7 @@ void PythonSink::begin(const RunHeader& header) {
 }
 
 void PythonSink::row(std::span<const StudyCell> cells) {
+    ++rows_;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         buffers_[i].add(cells[i]);
     }
@@ -85,7 +95,25 @@ void PythonSink::tableRow(std::string_view name, std::span<const StudyCell> cell
     } else if (name == "outline") {
         outline_.push_back(decimalValue(cells[0]));
         outline_.push_back(decimalValue(cells[1]));
+    } else if (name == "sections") {
+        sections_.push_back(decimalValue(cells[0]));
+        sections_.push_back(decimalValue(cells[1]));
+    } else if (name == "aperture_waves") {
+        addWave(cells);
     }
+}
+
+// A mode's wave at the aperture, given just after its row: the modes of
+// each row by cut-off, so that the labels in their first order are those of
+// the highest frequency.
+void PythonSink::addWave(std::span<const StudyCell> cells) {
+    const std::string label(std::get<StudyWord>(cells[1]));
+    const auto found = std::find(modeLabels_.begin(), modeLabels_.end(), label);
+    const auto mode = std::size_t(found - modeLabels_.begin());
+    if (found == modeLabels_.end()) {
+        modeLabels_.push_back(label);
+    }
+    waves_.push_back({rows_ - 1, mode, {decimalValue(cells[2]), decimalValue(cells[3])}});
 }
 
 StudyResult PythonSink::result() {
@@ -113,9 +141,11 @@ StudyResult PythonSink::result() {
         result.columns.push_back(frequencyColumns_[i].name);
         result.arrays[py::str(frequencyColumns_[i].name)] = frequencyBuffers_[i].array();
     }
-    if (!outline_.empty()) {
-        const auto points = static_cast<py::ssize_t>(outline_.size() / 2);
-        result.outline = owned(std::move(outline_), {points, py::ssize_t{2}});
+    result.outline = pairs(std::move(outline_));
+    result.sections = pairs(std::move(sections_));
+    if (header_.study == "analyse") {
+        result.apertureModes = modeLabels_;
+        result.apertureWaves = apertureWaveArray();
     }
     result.warnings = warnings_;
     for (const auto& [figure, method] : header_.methods.items()) {
@@ -123,6 +153,19 @@ StudyResult PythonSink::result() {
     }
     result.summary = py::dict(pythonOf(summary_.object));
     return result;
+}
+
+// The waves as a complex array of the analysis's rows x the modes, NaN
+// where a mode does not propagate at a row's frequency (or the row has no
+// figures).
+py::object PythonSink::apertureWaveArray() const {
+    const std::size_t modes = modeLabels_.size();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<std::complex<double>> grid(rows_ * modes, {nan, nan});
+    for (const Wave& wave : waves_) {
+        grid[wave.row * modes + wave.mode] = wave.amplitude;
+    }
+    return owned(std::move(grid), {py::ssize_t(rows_), py::ssize_t(modes)});
 }
 
 py::object pythonOf(const nlohmann::ordered_json& value) {
@@ -215,10 +258,22 @@ void bindStudyResult(py::module_& module) {
         .def_readonly("methods", &StudyResult::methods, "how each figure was found")
         .def_readonly("summary", &StudyResult::summary,
                       "the JSON's summary: a feed study's best row, rim and space loss, a "
-                      "profile's figures, a real wall's band; empty for the other studies")
+                      "profile's figures, a real wall's band, an analysis's bands and worst "
+                      "figures; empty for the other studies")
         .def_readonly("outline", &StudyResult::outline,
                       "a profile's closed half-section as an N x 2 array of (z, r) in the unit "
                       "(the first vertex not repeated); None for the other studies")
+        .def_readonly("sections", &StudyResult::sections,
+                      "a profile's inner wall as an N x 2 array of (radius, length) in the unit, "
+                      "input guide first: what analyse(sections=...) takes; None for the other "
+                      "studies")
+        .def_readonly("aperture_modes", &StudyResult::apertureModes,
+                      "an analysis's modes propagating at the aperture ('TE11', 'TM11', ...), "
+                      "by cut-off; empty for the other studies")
+        .def_readonly("aperture_waves", &StudyResult::apertureWaves,
+                      "an analysis's waves b of those modes at the aperture for TE11 of unit "
+                      "power in, a complex frequency x mode array (NaN where a mode does not "
+                      "propagate); None for the other studies")
         .def("__getitem__", &StudyResult::get, py::arg("name"))
         .def("__contains__",
              [](const StudyResult& study, const std::string& name) { return study.has(name); })

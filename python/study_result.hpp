@@ -10,6 +10,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <complex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,8 +26,13 @@ struct StudyResult {
     py::dict arrays;
     std::vector<std::string> warnings;
     py::dict methods;
-    py::dict summary;                 // the JSON's summary; empty where a study has none
-    py::object outline = py::none();  // a profile's half-section, N x 2 (z, r)
+    py::dict summary;                  // the JSON's summary; empty where a study has none
+    py::object outline = py::none();   // a profile's half-section, N x 2 (z, r)
+    py::object sections = py::none();  // a profile's inner wall, N x 2 (radius, length)
+    // An analysis's modes propagating at the aperture and their waves, a
+    // complex frequency x mode array.
+    std::vector<std::string> apertureModes;
+    py::object apertureWaves = py::none();
 
     py::object get(const std::string& name) const;
     bool has(const std::string& name) const;
@@ -72,11 +78,24 @@ public:
     StudyResult result();
 
 private:
+    void addWave(std::span<const StudyCell> cells);
+    py::object apertureWaveArray() const;
+
     RunHeader header_;
     std::vector<ColumnBuffer> buffers_;
     std::vector<Column> frequencyColumns_;
     std::vector<ColumnBuffer> frequencyBuffers_;
-    std::vector<double> outline_;  // z, r pairs
+    std::vector<double> outline_;   // z, r pairs
+    std::vector<double> sections_;  // radius, length pairs
+    // Each frequency's aperture waves by mode label, in the rows' order.
+    struct Wave {
+        std::size_t row;
+        std::size_t mode;
+        std::complex<double> amplitude;
+    };
+    std::vector<std::string> modeLabels_;
+    std::vector<Wave> waves_;
+    std::size_t rows_ = 0;
     std::vector<std::string> warnings_;
     StudySummary summary_;
 };

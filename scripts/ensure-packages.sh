@@ -8,7 +8,8 @@
 #                              pybind11, Python's headers and NumPy (the
 #                              Python module, for Debian's /usr/bin/python3),
 #                              dxflib and OpenCASCADE (a profile's DXF and
-#                              STEP)
+#                              STEP), Eigen (the mode matching's linear
+#                              algebra)
 #   ensure-packages.sh test    build, plus what the tests run (headless
 #                              Chromium and zlib for the browser test,
 #                              pytest and Matplotlib for the Python tests)
@@ -17,7 +18,7 @@ set -euo pipefail
 
 build=(g++ cmake make pkg-config libgtest-dev libcli11-dev nlohmann-json3-dev librsvg2-dev libcairo2-dev
        python3-dev pybind11-dev python3-numpy libdxflib-dev libocct-foundation-dev
-       libocct-modeling-algorithms-dev libocct-data-exchange-dev)
+       libocct-modeling-algorithms-dev libocct-data-exchange-dev libeigen3-dev)
 test=("${build[@]}" chromium zlib1g-dev python3-pytest python3-matplotlib python3-ezdxf)
 ci=("${test[@]}" libbenchmark-dev clang clang-tidy libclang-rt-14-dev)
 

@@ -33,6 +33,49 @@ constexpr Parameter kEdgeAngleParameter{
         "reflector half-angle in degrees (0, 90]: adds the feed figures; from a "
         "paraboloid's f/D, 2 atan(1 / (4 f/D))"};
 
+// A paraboloid's f/D, in place of the rim's half-angle.
+constexpr Parameter kFOverDParameter{
+    .key = "f-over-d",
+    .option = "--f-over-d",
+    .keyword = "f_over_d",
+    .takes = Takes::Number,
+    .type = "NUMBER",
+    .help = "the paraboloid's f/D, at least 0.25: its rim half-angle is 2 atan(1 / (4 f/D))"};
+
+// A sweep of frequencies, and of beamwidth levels.
+constexpr Parameter kFrequenciesParameter{
+    .key = "frequency",
+    .option = "--frequency",
+    .shortOption = "-f",
+    .keyword = "frequency_ghz",
+    .takes = Takes::Sweep,
+    .type = "RANGE|LIST",
+    .help = "frequencies in GHz: F0:F1:DF, F1,F2,... or one value",
+    .required = true};
+constexpr Parameter kLevelsParameter{
+    .key = "levels",
+    .option = "--levels",
+    .keyword = "levels_db",
+    .takes = Takes::Sweep,
+    .type = "LIST|RANGE",
+    .help = "beamwidth levels in dB: L1,L2,..., L0:L1:DL or one value",
+    .defaultValue = "3,6,10,20"};
+
+// A shared parameter as one study takes it: not required, with its own
+// help or default.
+constexpr Parameter optionalParameter(Parameter parameter) {
+    parameter.required = false;
+    return parameter;
+}
+constexpr Parameter withHelp(Parameter parameter, std::string_view help) {
+    parameter.help = help;
+    return parameter;
+}
+constexpr Parameter withDefault(Parameter parameter, std::string_view defaultValue) {
+    parameter.defaultValue = defaultValue;
+    return parameter;
+}
+
 // Words of help and messages may name another parameter as {key}: each
 // front end writes it in its own spelling.
 

@@ -20,6 +20,8 @@ enum class ModelEdge {
     SlotsPastHalfWave,   // slots given: past half a wave deep, the mode is TE11
     BestAtWorkBound,     // a feed's best: at the work bound that cut its search
     BestAtCutOff,        // a feed's best: at the small end of its search, below cut-off
+    InputCutOff,         // mode matching: the input guide carries no TE11 wave
+    NotConverged,        // mode matching: the return loss moves with the mode count
     OutsideTables,       // S above 1: the gain and phase-centre tables extrapolate
 };
 constexpr std::size_t kModelEdgeCount = static_cast<std::size_t>(ModelEdge::OutsideTables) + 1;

@@ -24,14 +24,7 @@ constexpr std::array<std::string_view, 1> kPhaseReferenceAliases{"phase-center:p
 constexpr std::array<Parameter, 10> kPatternParameters{{
     kApertureParameter,
     kSlantParameter,
-    {.key = "frequency",
-     .option = "--frequency",
-     .shortOption = "-f",
-     .keyword = "frequency_ghz",
-     .takes = Takes::Sweep,
-     .type = "RANGE|LIST",
-     .help = "frequencies in GHz: F0:F1:DF, F1,F2,... or one value",
-     .required = true},
+    kFrequenciesParameter,
     {.key = "theta",
      .option = "--theta",
      .keyword = "theta_deg",
@@ -186,8 +179,8 @@ CutValue cutValueOf(const PatternPoint& point, bool aboutPhaseCentre, double phi
         const HybridPoint& hybrid = *point.hybrid;
         const HybridField field{aboutPhaseCentre ? hybrid.aAboutCentre : hybrid.a,
                                 aboutPhaseCentre ? hybrid.bAboutCentre : hybrid.b};
-        return {HybridFarField::coPolar(field, phiRadians),
-                HybridFarField::crossPolar(field, phiRadians)};
+        return {TwoPlanePattern::coPolar(field, phiRadians),
+                TwoPlanePattern::crossPolar(field, phiRadians)};
     }
     const std::optional<double>& phase =
         aboutPhaseCentre ? point.phaseAboutCentreDegrees : point.phaseDegrees;

@@ -76,25 +76,40 @@ nlohmann::ordered_json methodsJson(const MethodNotes& notes) {
     return methods;
 }
 
-nlohmann::ordered_json bandJson(const std::vector<std::vector<BandRun>>& runs,
-                                const std::vector<double>& limits, StudySummary& summary) {
+nlohmann::ordered_json bandRunsJson(const std::vector<BandRun>& runs, std::string& line) {
+    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+    for (const BandRun& run : runs) {
+        entries.push_back({{"from_ghz", jsonValue(run.fromGHz)},
+                           {"to_ghz", jsonValue(run.toGHz)},
+                           {"open_below", run.openBelow},
+                           {"open_above", run.openAbove}});
+        line += std::string(entries.size() > 1 ? "," : "") + " " +
+                (run.openBelow ? "(open) " : "") + shortestDecimal(run.fromGHz) + " to " +
+                shortestDecimal(run.toGHz) + " GHz" + (run.openAbove ? " (open)" : "");
+    }
+    if (runs.empty()) {
+        line += " none";
+    }
+    return entries;
+}
+
+nlohmann::ordered_json crossPolarBandJson(const std::vector<std::vector<BandRun>>& runs,
+                                          const std::vector<double>& limits,
+                                          StudySummary& summary) {
     nlohmann::ordered_json band = nlohmann::ordered_json::array();
     for (std::size_t i = 0; i < runs.size(); ++i) {
-        nlohmann::ordered_json entries = nlohmann::ordered_json::array();
         std::string line = "cross-polar peak (45 deg plane, 0-90 deg) at or below " +
                            shortestDecimal(limits[i]) + " dB:";
-        for (const BandRun& run : runs[i]) {
-            entries.push_back({{"from_ghz", jsonValue(run.fromGHz)},
-                               {"to_ghz", jsonValue(run.toGHz)},
-                               {"open_below", run.openBelow},
-                               {"open_above", run.openAbove}});
-            line += std::string(entries.size() > 1 ? "," : "") + " " +
-                    (run.openBelow ? "(open) " : "") + shortestDecimal(run.fromGHz) + " to " +
-                    shortestDecimal(run.toGHz) + " GHz" + (run.openAbove ? " (open)" : "");
-        }
-        summary.footer.push_back(runs[i].empty() ? line + " none" : line);
+        const nlohmann::ordered_json entries = bandRunsJson(runs[i], line);
+        summary.footer.push_back(line);
         band.push_back({{"limit_db", limits[i]}, {"runs", entries}});
     }
+    return band;
+}
+
+nlohmann::ordered_json bandJson(const std::vector<std::vector<BandRun>>& runs,
+                                const std::vector<double>& limits, StudySummary& summary) {
+    nlohmann::ordered_json band = crossPolarBandJson(runs, limits, summary);
     summary.footer.emplace_back(kHybridModeMethod);
     return band;
 }

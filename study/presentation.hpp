@@ -36,8 +36,16 @@ nlohmann::ordered_json baseUnits(const LengthUnit& unit);
 nlohmann::ordered_json optionalJson(const std::optional<float>& value);
 nlohmann::ordered_json methodsJson(const MethodNotes& notes);
 
-// The runs of a band at each limit (-30, -35 dB) as the JSON's
-// summary.band, with the table's footer lines.
+// One limit's runs of a band as JSON entries ({from_ghz, to_ghz,
+// open_below, open_above}), each added to the footer line in words (" none"
+// where there are none).
+nlohmann::ordered_json bandRunsJson(const std::vector<BandRun>& runs, std::string& line);
+// The runs of a cross-polar band at each limit, with the table's footer
+// lines.
+nlohmann::ordered_json crossPolarBandJson(const std::vector<std::vector<BandRun>>& runs,
+                                          const std::vector<double>& limits, StudySummary& summary);
+// The same as the JSON's summary.band of the single hybrid mode, its
+// footer ending with what that model is.
 nlohmann::ordered_json bandJson(const std::vector<std::vector<BandRun>>& runs,
                                 const std::vector<double>& limits, StudySummary& summary);
 

@@ -200,6 +200,22 @@ constexpr std::array<OutlineColumn, 2> kOutlineColumns{{
                  std::size_t) { return lengthCell(unit, point.rMm); }},
 }};
 
+using SectionColumn = StudyColumn<profile::ProfileSection>;
+constexpr std::array<SectionColumn, 2> kSectionColumns{{
+    {.quantity = "radius",
+     .length = true,
+     .decimals = 4,
+     .heading = "radius",
+     .value = [](const profile::ProfileSection& section, const LengthUnit& unit,
+                 std::size_t) { return lengthCell(unit, section.radiusMm); }},
+    {.quantity = "length",
+     .length = true,
+     .decimals = 4,
+     .heading = "length",
+     .value = [](const profile::ProfileSection& section, const LengthUnit& unit,
+                 std::size_t) { return lengthCell(unit, section.lengthMm); }},
+}};
+
 }  // namespace
 
 void checkProfile(const ProfileInputs& inputs) {
@@ -218,6 +234,12 @@ std::vector<RunColumn<ProfileSlot>> profileColumns(const LengthUnit& unit) {
 std::vector<RunColumn<OutlinePoint>> outlineColumns(const LengthUnit& unit) {
     std::vector<RunColumn<OutlinePoint>> columns;
     addColumns(columns, kOutlineColumns, unit);
+    return columns;
+}
+
+std::vector<RunColumn<profile::ProfileSection>> sectionColumns(const LengthUnit& unit) {
+    std::vector<RunColumn<profile::ProfileSection>> columns;
+    addColumns(columns, kSectionColumns, unit);
     return columns;
 }
 

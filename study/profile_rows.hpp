@@ -54,6 +54,10 @@ std::vector<RunColumn<ProfileSlot>> profileColumns(const LengthUnit& unit);
 // The half-section's columns: z and r in the unit.
 std::vector<RunColumn<OutlinePoint>> outlineColumns(const LengthUnit& unit);
 
+// The inner wall as the staircase of sections mode matching reads: radius
+// and length in the unit.
+std::vector<RunColumn<profile::ProfileSection>> sectionColumns(const LengthUnit& unit);
+
 // One figure of the profile's summary: its name (with the unit's suffix for
 // a length), and its value or its words.
 struct ProfileFigure {

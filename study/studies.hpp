@@ -19,11 +19,15 @@ const StudyDescription& responseStudy();
 const StudyDescription& patternStudy();
 const StudyDescription& feedStudy();
 const StudyDescription& profileStudy();
+const StudyDescription& analyseStudy();
 
 // "pattern" or "tables", as a checked word gives it.
 Method methodNamed(std::string_view word);
 // The rim's half-angle in degrees where it is given, checked within (0, 90].
 std::optional<float> edgeAngleOf(const ArgumentReader& read);
+// The same from one of the half-angle and a paraboloid's f/D (checked),
+// none where neither is given; both given are refused.
+std::optional<float> rimOf(const ArgumentReader& read);
 // The aperture and slant radius in the unit and in inches, as the dialogue
 // converts them, checked: a cone's radii (the slant may be infinite).
 HornRadii radiiOf(const ArgumentReader& read, const LengthUnit& unit);

@@ -8,8 +8,9 @@
 namespace flaron {
 
 std::span<const StudyDescription* const> studyDescriptions() {
-    static const std::array<const StudyDescription*, 5> kStudies{
-        &designStudy(), &responseStudy(), &patternStudy(), &feedStudy(), &profileStudy()};
+    static const std::array<const StudyDescription*, 6> kStudies{&designStudy(),  &responseStudy(),
+                                                                 &patternStudy(), &feedStudy(),
+                                                                 &profileStudy(), &analyseStudy()};
     return kStudies;
 }
 
@@ -24,6 +25,18 @@ std::optional<float> edgeAngleOf(const ArgumentReader& read) {
     }
     checkEdgeAngle(edge->value, edge->shown);
     return edge->value;
+}
+
+std::optional<float> rimOf(const ArgumentReader& read) {
+    const std::optional<float> edgeAngle = edgeAngleOf(read);
+    if (!read.given("f-over-d")) {
+        return edgeAngle;
+    }
+    if (edgeAngle) {
+        throw InputError("", "{f-over-d} and {edge-angle} both give the rim; give one of them");
+    }
+    const Read<float> fOverD = *read.number("f-over-d");
+    return checkFOverD(fOverD.value, fOverD.shown);
 }
 
 HornRadii radiiOf(const ArgumentReader& read, const LengthUnit& unit) {

@@ -5,6 +5,7 @@
 
 #include "model/feed_design.hpp"
 #include "model/horn.hpp"
+#include "model/horn_analysis.hpp"
 #include "study/cell.hpp"
 
 namespace flaron {
@@ -75,6 +76,17 @@ constexpr std::array<EdgeText, kModelEdgeCount> kEdgeTexts{{
      .meaning = " the best radius lies at the small end of its search, below the cut-off of the "
                 "balanced hybrid mode, where the model's aperture field cannot exist "
                 "(bracket_end cut-off)"},
+    {.edge = ModelEdge::InputCutOff,
+     .kind = "input cut-off",
+     .cause = std::nullopt,
+     .meaning = " the input guide is below the cut-off of its TE11 mode, so no wave enters the "
+                "horn: those rows are flagged (input_cut_off) and their figures empty"},
+    {.edge = ModelEdge::NotConverged,
+     .kind = "not converged",
+     .cause = std::nullopt,
+     .meaning = " the return loss moves by more than 0.5 dB between the mode count asked for "
+                "and three quarters of it (converged false): a resonance whose frequency moves "
+                "with the modes, those rows' figures are not to be relied on"},
     {.edge = ModelEdge::OutsideTables,
      .kind = "s above 1",
      .cause = std::nullopt,
@@ -83,6 +95,7 @@ constexpr std::array<EdgeText, kModelEdgeCount> kEdgeTexts{{
 }};
 
 static_assert(kLargestBestSearchWavelengths == 80.0, "the words of a best at the work bound");
+static_assert(kConvergenceToleranceDb == 0.5, "the words of a row not converged");
 
 constexpr bool inEdgeOrder() {
     for (std::size_t i = 0; i < kEdgeTexts.size(); ++i) {

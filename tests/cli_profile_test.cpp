@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,65 @@ TEST(CommandLineProfile, RefusesWhatTheRulesCannotDrawAndWritesNothing) {
             EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << c.why << ": no file written";
         }
     }
+}
+
+// From the profile to the checked horn: the profile's sections file, then
+// its analysis with the Touchstone file, the cuts and the plot written
+// together, each holding what the rows say.
+TEST(CommandLineAnalyse, FromTheProfileToItsTouchstoneCutsAndPlot) {
+    ScratchFolder folder;
+    const std::vector<std::string> horn{"--band", "11:13", "-a", "30", "-r", "160"};
+    const RunResult drawn = runCommand(
+        with(with({"profile"}, horn), {"--format", "sections", "-o", "horn.csv"}), folder.path());
+    ASSERT_EQ(drawn.exitStatus, 0) << drawn.errors;
+    const Csv sections = parseCsv(readFile(folder.path() / "horn.csv"));
+    EXPECT_EQ(sections.header, (std::vector<std::string>{"radius_mm", "length_mm"}));
+    const RunResult run = runCommand(
+        {"analyse", "--sections", "horn.csv", "-f", "11:13:1", "--modes", "30", "--format", "csv",
+         "-o", "rows.csv", "--touchstone", "horn.s1p", "--cut", "horn.cut", "--plot", "horn.svg"},
+        folder.path());
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    const Csv rows = parseCsv(readFile(folder.path() / "rows.csv"));
+    ASSERT_EQ(rows.rows.size(), 3U);
+    // The profile's own options give the same rows.
+    const RunResult byProfile = runCommand(
+        with(with({"analyse"}, horn), {"-f", "11:13:1", "--modes", "30", "--format", "csv"}),
+        folder.path());
+    ASSERT_EQ(byProfile.exitStatus, 0) << byProfile.errors;
+    const Csv profiled = parseCsv(byProfile.console);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(readDouble(profiled.rows[i][profiled.column("return_loss_db")]),
+                    readDouble(rows.rows[i][rows.column("return_loss_db")]), 1e-9);
+    }
+    const std::vector<std::string> touchstone = splitOn(readFile(folder.path() / "horn.s1p"), '\n');
+    ASSERT_EQ(touchstone.size(), 7U) << "two comments, the option line, three rows";
+    EXPECT_TRUE(touchstone[0].starts_with("!"));
+    EXPECT_NE(touchstone[1].find("TE11 mode of the input guide"), std::string::npos);
+    EXPECT_EQ(touchstone[2], "# GHz S RI R 50");
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& row = rows.rows[i];
+        EXPECT_EQ(touchstone[3 + i], row[rows.column("frequency_ghz")] + " " +
+                                         row[rows.column("s11_re")] + " " +
+                                         row[rows.column("s11_im")]);
+    }
+    // Three frequencies of three planes, each a text line, a header and
+    // 361 angles; |co(0)|^2 is the directivity.
+    const std::vector<std::string> cut = splitOn(readFile(folder.path() / "horn.cut"), '\n');
+    ASSERT_EQ(cut.size(), 9U * 363U + 1U);
+    EXPECT_NE(cut[0].find("F=11 GHz phi=0 deg, phase about the aperture centre"),
+              std::string::npos);
+    EXPECT_EQ(cut[1].substr(0, 34), "0.0000000000E+00 5.0000000000E-01 ");
+    EXPECT_NE(cut[1].find(" 361 "), std::string::npos);
+    EXPECT_TRUE(cut[1].ends_with(" 3 1 2"));
+    EXPECT_NE(cut[363].find("phi=45 deg"), std::string::npos);
+    std::istringstream axis(cut[2]);
+    double re = 0.0;
+    double im = 0.0;
+    axis >> re >> im;
+    const double directivity =
+        std::pow(10.0, readDouble(rows.rows[0][rows.column("directivity_dbi")]) / 10.0);
+    EXPECT_NEAR(re * re + im * im, directivity, 1e-8 * directivity);
+    EXPECT_GT(std::filesystem::file_size(folder.path() / "horn.svg"), 10000U);
 }
 
 }  // namespace

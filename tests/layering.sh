@@ -23,9 +23,10 @@ numeric	numeric/.*
 classic	(classic|numeric)/.*
 pattern	(pattern|numeric)/.*
 profile	(profile|numeric)/.*
-model	(model|classic|pattern|profile|numeric)/.*
-study	(study|model|classic|pattern|profile|numeric)/.*
 modules	modules/.*
+modes	(modes|pattern|numeric|modules)/.*
+model	(model|classic|pattern|profile|modes|numeric)/.*
+study	(study|model|classic|pattern|profile|modes|numeric)/.*
 plot	(plot|modules)/.*
 cad	(cad|modules)/.*
 dialogue	(dialogue|classic|numeric)/.*

@@ -96,6 +96,14 @@ TEST(StudyThreads, RowsMadeOnThreadsComeInTheirOrder) {
         {"pattern",
          {{"aperture", "20"}, {"slant", "90"}, {"frequency", "8:12:1"}, {"theta", "0:90:5"}}},
         {"feed", {{"frequency", "12"}, {"f-over-d", "0.4"}, {"best", true}, {"s", "0:0.5:0.1"}}},
+        {"analyse",
+         {{"band", "11:13"},
+          {"aperture", "30"},
+          {"slant", "160"},
+          {"frequency", "10:13:0.25"},
+          {"modes", "16"},
+          {"edge-angle", "60"},
+          {"check-convergence", true}}},
     };
     for (const auto& [study, given] : runs) {
         const Arguments arguments{

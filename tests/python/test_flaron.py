@@ -233,6 +233,14 @@ def test_refusals_are_the_command_lines_naming_the_python_argument():
         (lambda: flaron.profile((11, 13), 40, slant=math.inf), "slant: inf is a horn without"),
         (lambda: flaron.profile((11, 13), 40, slant=160, slots=6), "slots: 6 is outside"),
         (lambda: flaron.profile((11, 13), 40, length=100, shape="horn"), "shape: 'horn'"),
+        (lambda: flaron.analyse(frequency_ghz=12), "give the horn: sections, or band_ghz"),
+        (lambda: flaron.analyse(sections=[[10, 5]]), "frequency_ghz: is required with sections"),
+        (lambda: flaron.analyse(sections=[[10, -5]], frequency_ghz=12),
+         "sections: row 0: a length is finite and 0 or more"),
+        (lambda: flaron.analyse(sections="/nonexistent.csv", frequency_ghz=12),
+         "sections: cannot read '/nonexistent.csv'"),
+        (lambda: flaron.analyse(band_ghz=(11, 13), aperture=30, slant=160, modes=2),
+         "modes: 2 modes leave the narrowest section without its TE11 mode"),
     ]
     for call, message in cases:
         with pytest.raises(ValueError) as refused:
@@ -393,3 +401,40 @@ def test_a_profiles_dxf_audits_clean():
         assert len(document.modelspace().query("POLYLINE")) == 1
     finally:
         os.remove(path)
+
+
+def test_an_analysis_equals_the_command_lines_with_its_aperture_waves(tmp_path):
+    arguments = ["analyse", "--band", "11:13", "-a", "3", "-r", "16", "-u", "cm", "-f",
+                 "6,11,12,13", "--modes", "24", "--edge-angle", "60"]
+    study = flaron.analyse(band_ghz=(11, 13), aperture=3, slant=16, unit="cm",
+                           frequency_ghz=[6, 11, 12, 13], modes=24, edge_angle_deg=60)
+    assert_same_columns(study, cli_csv(*arguments), "analyse")
+    assert study.summary == cli_json(*arguments)["summary"]
+    # The waves of every mode propagating at the aperture: |b|^2 of the
+    # lowest four are the power columns, NaN in the row below cut-off.
+    assert study.aperture_modes[:4] == ["TE11", "TM11", "TE12", "TM12"]
+    waves = study.aperture_waves
+    assert waves.dtype == np.complex128 and waves.shape == (4, len(study.aperture_modes))
+    assert np.isnan(waves[0]).all() and study["input_cut_off"][0]
+    for name, column in zip(("te11_power", "tm11_power"), range(2)):
+        assert np.allclose(np.abs(waves[1:, column]) ** 2, study[name][1:], rtol=1e-14), name
+    # The profile's sections, as an array or as the file the command line
+    # writes, give the same rows.
+    drawn = flaron.profile((11, 13), 3, slant=16, unit="cm")
+    path = tmp_path / "horn.csv"
+    subprocess.run([BINARY, "profile", "--band", "11:13", "-a", "3", "-r", "16", "-u", "cm",
+                    "--format", "sections", "-o", str(path)], check=True)
+    for sections in (drawn.sections, str(path), path):
+        again = flaron.analyse(sections=sections, unit="cm", frequency_ghz=12, modes=24)
+        assert math.isclose(again["return_loss_db"][0], study["return_loss_db"][2],
+                            rel_tol=1e-12), type(sections)
+
+
+def test_sections_of_the_wrong_kind_are_type_or_value_errors():
+    with pytest.raises(TypeError, match="sections"):
+        flaron.analyse(sections=b"horn.csv", frequency_ghz=12)
+    with pytest.raises(ValueError, match="sections: takes an N x 2 array"):
+        flaron.analyse(sections=[1.0, 2.0], frequency_ghz=12)
+    with pytest.raises(TypeError, match="sections: takes real numbers"):
+        flaron.analyse(sections=[["a", "b"]], frequency_ghz=12)
+

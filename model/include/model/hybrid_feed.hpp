@@ -11,7 +11,7 @@
 // with A = B they are the balanced feed's, and the polarisation efficiency is 1.
 
 #include "model/reflector_feed.hpp"
-#include "pattern/hybrid_far_field.hpp"
+#include "pattern/two_plane_pattern.hpp"
 
 namespace flaron {
 
@@ -26,7 +26,7 @@ struct HybridFeedFigures {
 };
 // The figures of a rim at edgeAngle radians (0 to pi), the phase about a
 // point phaseCentreWavelengths behind the aperture.
-HybridFeedFigures hybridFeedFigures(const HybridFarField& pattern, double edgeAngle,
+HybridFeedFigures hybridFeedFigures(const TwoPlanePattern& pattern, double edgeAngle,
                                     double phaseCentreWavelengths);
 
 }  // namespace flaron

@@ -10,6 +10,7 @@
 
 #include "model/horn.hpp"
 #include "model/hybrid_feed.hpp"
+#include "pattern/hybrid_far_field.hpp"
 #include "pattern/hybrid_figures.hpp"
 
 namespace flaron {

@@ -5,8 +5,9 @@
 // cairo), so that no other run loads, relocates and starts their
 // libraries. A module is looked for beside the program only: in the lib
 // folder of its installed prefix, or in the program's own folder (where the
-// build puts both); never at a fixed path, where another library could be
-// planted for a copied program to load.
+// build puts both), and for a library that loads one (Python's module) in
+// that library's own folder; never at a fixed path, where another library
+// could be planted for a copied program to load.
 
 #include <string>
 #include <string_view>

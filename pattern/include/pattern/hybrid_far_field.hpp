@@ -24,30 +24,19 @@
 
 #include "pattern/far_field.hpp"
 #include "pattern/hybrid_mode.hpp"
+#include "pattern/two_plane_pattern.hpp"
 
 namespace flaron {
 
-struct HybridField {
-    std::complex<double> a;  // the E-plane (phi = 0) field
-    std::complex<double> b;  // the H-plane (phi = 90 degrees) field
-};
-
-class HybridFarField {
+class HybridFarField : public TwoPlanePattern {
 public:
     HybridFarField(double apertureRadiusWavelengths, double phaseDeviation, HybridMode mode);
 
-    // A and B at theta (radians, 0 to pi).
-    HybridField field(double theta) const;
-    HybridField axisField() const { return axis_; }
-    // Ludwig-3 co- and cross-polar fields in the plane phi (radians).
-    static std::complex<double> coPolar(const HybridField& field, double phi);
-    static std::complex<double> crossPolar(const HybridField& field, double phi);
-    // int_0^pi (|A|^2 + |B|^2) sin theta d theta, on first use.
-    double radiatedPower() const;
-    // The axis directivity 4 |A(0)|^2 / radiatedPower(), linear.
-    double axisDirectivity() const;
-
-    double apertureRadiusWavelengths() const { return apertureRadius_; }
+    HybridField field(double theta) const override;
+    HybridField axisField() const override { return axis_; }
+    // On first use.
+    double radiatedPower() const override;
+    double apertureRadiusWavelengths() const override { return apertureRadius_; }
     const HybridMode& mode() const { return mode_; }
 
 private:

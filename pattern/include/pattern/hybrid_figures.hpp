@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "pattern/hybrid_far_field.hpp"
+#include "pattern/two_plane_pattern.hpp"
 
 namespace flaron {
 
@@ -22,7 +22,7 @@ struct CrossPolarPeak {
 // The largest Ludwig-3 cross-polar level in the 45 degree plane, from 0 to
 // kCrossPolarSearchDegrees, found to 0.01 degree; minus infinity (at 0 degrees)
 // where there is none (the balanced mode).
-CrossPolarPeak crossPolarPeak(const HybridFarField& pattern);
+CrossPolarPeak crossPolarPeak(const TwoPlanePattern& pattern);
 
 // The hybrid pattern at one angle: the Ludwig-3 levels relative to the
 // on-axis co-polar field, and A and B scaled so that |co|^2 + |cross|^2 is
@@ -41,13 +41,21 @@ struct HybridPoint {
     std::complex<double> bAboutCentre;
 };
 // At theta (radians), with the phase centre d / lambda behind the aperture.
-HybridPoint hybridPointAt(const HybridFarField& pattern, double theta,
+HybridPoint hybridPointAt(const TwoPlanePattern& pattern, double theta,
                           double phaseCentreWavelengths);
 
 enum class PatternPlane { E, H };
 // The full beamwidth in degrees at levelDb (0 to 40) below the axis in the E
 // plane (|A|) or the H plane (|B|); empty where the main lobe ends above it.
-std::optional<double> planeBeamwidth(const HybridFarField& pattern, PatternPlane plane,
+std::optional<double> planeBeamwidth(const TwoPlanePattern& pattern, PatternPlane plane,
                                      double levelDb);
+
+// The point on the axis, in wavelengths behind the aperture, about which
+// the co-polar phase of the E and H planes is flattest: in each plane an
+// unweighted least-squares fit of the unwrapped phase of A (E plane) or B
+// (H plane) to c + 2 pi d (1 - cos theta) over theta from 0 to the angle
+// where that plane falls levelDb below the axis, the two planes' d
+// averaged. Empty where a plane's main lobe does not fall that far.
+std::optional<double> planesPhaseCentre(const TwoPlanePattern& pattern, double levelDb);
 
 }  // namespace flaron

@@ -102,6 +102,16 @@ struct OutlinePoint {
 // the outer wall and the back face; the first vertex is not repeated.
 std::vector<OutlinePoint> profileOutline(const HornProfile& profile);
 
+// The inner wall as a staircase of uniform circular sections, from the
+// input guide (radius a_i, length lambda_c / 2) to the aperture: each
+// period's slot (radius a_j + d_j, its width) and tooth (radius a_j, its
+// width), the last tooth ending at the aperture face.
+struct ProfileSection {
+    double radiusMm;
+    double lengthMm;
+};
+std::vector<ProfileSection> profileSections(const HornProfile& profile);
+
 // The volume (mm^3) of the solid the polygon sweeps about the axis
 // (Pappus: 2 pi times the integral of r over its area).
 double revolvedVolumeMm3(std::span<const OutlinePoint> outline);

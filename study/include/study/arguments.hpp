@@ -5,7 +5,9 @@
 // numbers, tuples and lists. A front end converts types only; the study
 // parses, applies defaults and checks.
 
+#include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,10 +27,16 @@ struct BandGiven {
     double high;
 };
 
+// Python's rows of a table (an N x `columns` array), row by row.
+struct TableGiven {
+    std::vector<double> values;
+    std::size_t columns;
+};
+
 // Text: a command-line word as typed, or a Python str; Number: a Python
 // number; Values: a Python list or 1-D array; Flag: a flag given.
 using GivenValue =
-    std::variant<std::string, double, std::vector<double>, SweepGiven, bool, BandGiven>;
+    std::variant<std::string, double, std::vector<double>, SweepGiven, bool, BandGiven, TableGiven>;
 
 // How a front end names a parameter in its messages.
 enum class Spelling { CommandLine, Python };
@@ -39,6 +47,9 @@ struct Arguments {
     // "outline", ...); empty for Python.
     std::string view;
     std::map<std::string, GivenValue, std::less<>> given;  // by parameter key
+    // The study's files the command line was asked to write ("--touchstone"),
+    // for the checks a file needs of the inputs; empty for Python.
+    std::set<std::string, std::less<>> files{};
 };
 
 }  // namespace flaron

@@ -23,6 +23,7 @@ enum class Takes {
     Word,          // one of the words
     Flag,          // present or not
     Band,          // FMIN:FMAX (a pair in Python)
+    Table,         // a CSV file of rows by its path (in Python, a path or an N x 2 array)
 };
 
 struct Parameter {
@@ -41,11 +42,21 @@ struct Parameter {
     bool commandLineOnly = false;  // an option of the command line's .cut file only
 };
 
+// What a file beside the output holds, and so which writer makes it.
+enum class FileKind {
+    Dxf,         // the half-section (the run's "outline" table) as a drawing
+    Step,        // the body of revolution of that half-section as a solid
+    Touchstone,  // a one-port's S11 (the run's "touchstone" table)
+    Cut,         // the far field's cuts for a reflector code (the run's cuts)
+};
+
 // A file the command line writes beside its output: one of the run's
-// products (the profile's outline as DXF or STEP).
+// products (the profile's outline as DXF or STEP, a horn's S11 as
+// Touchstone).
 struct FileOption {
     std::string_view option{};  // --dxf
     std::string_view help{};
+    FileKind kind = FileKind::Dxf;
 };
 
 class StudyRun;

@@ -1,0 +1,162 @@
+#include "model/horn_analysis.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "modes/aperture_radiation.hpp"
+#include "modes/mode_matching.hpp"
+
+namespace flaron {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kDegree = kPi / 180.0;
+constexpr double kLightMmGHz = 299.792458;
+// The phase centre is fitted over the main lobe down to this level.
+constexpr double kPhaseCentreLevelDb = 10.0;
+
+double returnLossDb(std::complex<double> s11) {
+    return -20.0 * std::log10(std::abs(s11));
+}
+
+// The far field sampled for a cut file and the figures' patterns, scaled so
+// that |A|^2 + ... on the axis is the directivity.
+std::vector<HybridField> sampledFarField(const TwoPlanePattern& pattern) {
+    const double scale = 2.0 / std::sqrt(pattern.radiatedPower());
+    std::vector<HybridField> samples;
+    samples.reserve(kFarFieldSamples);
+    for (std::size_t i = 0; i < kFarFieldSamples; ++i) {
+        const HybridField at = pattern.field(double(i) * kFarFieldStepDegrees * kDegree);
+        samples.push_back({at.a * scale, at.b * scale});
+    }
+    return samples;
+}
+
+}  // namespace
+
+double inputCutOffGHz(double radiusMm) {
+    return modes::firstCircularModes(1).front().chi * kLightMmGHz / (2.0 * kPi * radiusMm);
+}
+
+bool everySectionHasTe11(std::span<const modes::Section> sections, std::size_t modesInWidest) {
+    double widest = 0.0;
+    double narrowest = std::numeric_limits<double>::infinity();
+    for (const modes::Section& section : sections) {
+        widest = std::max(widest, section.radius);
+        narrowest = std::min(narrowest, section.radius);
+    }
+    const double limit = modes::cutOffLimitFor(widest, modesInWidest);
+    return modes::firstCircularModes(1).front().chi < limit * narrowest;
+}
+
+std::size_t convergenceModes(std::size_t modesInWidest) {
+    return std::max<std::size_t>(1, modesInWidest * 3 / 4);
+}
+
+std::size_t fewestModesWithTe11(std::span<const modes::Section> sections) {
+    std::size_t modes = 1;
+    while (modes < kMostAnalysisModes && !everySectionHasTe11(sections, modes)) {
+        ++modes;
+    }
+    return modes;
+}
+
+double analysisWork(std::span<const modes::Section> sections, std::size_t modesInWidest,
+                    bool checkConvergence) {
+    const std::vector<modes::Section> merged = modes::mergedSections(sections);
+    double work = modes::workOfCounts(modes::sectionModeCounts(merged, modesInWidest));
+    if (checkConvergence) {
+        work +=
+            modes::workOfCounts(modes::sectionModeCounts(merged, convergenceModes(modesInWidest)));
+    }
+    return work;
+}
+
+std::size_t mostModesWithinWork(std::span<const modes::Section> sections, bool checkConvergence) {
+    // The work grows with N: the largest N within the bound, by bisection.
+    std::size_t within = 0;
+    std::size_t beyond = kMostAnalysisModes + 1;
+    while (beyond - within > 1) {
+        const std::size_t middle = within + (beyond - within) / 2;
+        if (analysisWork(sections, middle, checkConvergence) <= kMostAnalysisWork) {
+            within = middle;
+        } else {
+            beyond = middle;
+        }
+    }
+    return within;
+}
+
+double highestFrequencyKeptGHz(std::span<const modes::Section> sections,
+                               std::size_t modesInWidest) {
+    double widest = 0.0;
+    for (const modes::Section& section : sections) {
+        widest = std::max(widest, section.radius);
+    }
+    return modes::cutOffLimitFor(widest, modesInWidest) * kLightMmGHz / (2.0 * kPi);
+}
+
+HornAnalysis::HornAnalysis(std::span<const modes::Section> sections, std::size_t modesInWidest,
+                           AnalysisOptions options)
+    : horn_(sections, modesInWidest), options_(std::move(options)) {
+    const std::size_t fewer = convergenceModes(modesInWidest);
+    if (options_.checkConvergence && everySectionHasTe11(sections, fewer)) {
+        coarser_.emplace(sections, fewer);
+    }
+}
+
+double HornAnalysis::work() const {
+    return horn_.work() + (coarser_ ? coarser_->work() : 0.0);
+}
+
+AnalysisRow HornAnalysis::at(double frequencyGHz, bool withFarField) const {
+    const double inputRadius = horn_.sections().front().radius;
+    if (frequencyGHz <= inputCutOffGHz(inputRadius)) {
+        return {frequencyGHz, true, std::nullopt};
+    }
+    const modes::HornSolution solution = modes::solveHorn(horn_, frequencyGHz);
+    AnalysisFigures figures;
+    figures.s11 = solution.s11();
+    figures.returnLossDb = returnLossDb(figures.s11);
+    const double k = modes::wavenumberPerMm(frequencyGHz);
+    const double apertureRadius = horn_.sections().back().radius;
+    std::vector<modes::ApertureWave> waves;
+    for (std::size_t i = 0; i < solution.aperture.size(); ++i) {
+        const modes::CircularMode& mode = horn_.modes()[i];
+        if (mode.chi / apertureRadius < k) {
+            waves.push_back({mode, solution.aperture[i]});
+            figures.apertureModes.push_back(mode);
+            figures.apertureWaves.push_back(solution.aperture[i]);
+            if (i < kReportedModes) {
+                figures.modePowers[i] = std::norm(solution.aperture[i]);
+            }
+        }
+    }
+    const double wavelength = 2.0 * kPi / k;
+    const modes::ApertureModesPattern pattern(apertureRadius / wavelength, std::move(waves));
+    figures.directivityDbi = 10.0 * std::log10(pattern.axisDirectivity());
+    figures.crossPolar = crossPolarPeak(pattern);
+    for (const double level : options_.levelsDb) {
+        figures.beamwidthsE.push_back(planeBeamwidth(pattern, PatternPlane::E, level));
+        figures.beamwidthsH.push_back(planeBeamwidth(pattern, PatternPlane::H, level));
+    }
+    const std::optional<double> centre = planesPhaseCentre(pattern, kPhaseCentreLevelDb);
+    if (centre) {
+        figures.phaseCentreMm = *centre * wavelength;
+    }
+    if (options_.edgeAngleDegrees && centre) {
+        figures.feed = hybridFeedFigures(pattern, *options_.edgeAngleDegrees * kDegree, *centre);
+    }
+    if (coarser_) {
+        const double coarse = returnLossDb(modes::solveHorn(*coarser_, frequencyGHz).s11());
+        figures.converged = std::fabs(coarse - figures.returnLossDb) <= kConvergenceToleranceDb;
+    }
+    if (withFarField) {
+        figures.farField = sampledFarField(pattern);
+    }
+    return {frequencyGHz, false, std::move(figures)};
+}
+
+}  // namespace flaron

@@ -1,0 +1,526 @@
+// The analysis study: the whole horn by mode matching at each frequency (its
+// return loss, the modes at its aperture and what they radiate), for the
+// horn a profile draws or a staircase of sections from a file; with its
+// S11 as Touchstone and its far field as a reflector code's cuts.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "analysis_rows.hpp"
+#include "checks.hpp"
+#include "common_parameters.hpp"
+#include "presentation.hpp"
+#include "profile_parameters.hpp"
+#include "reader.hpp"
+#include "sections_file.hpp"
+#include "studies.hpp"
+#include "study_run.hpp"
+
+namespace flaron {
+namespace {
+
+constexpr std::array<Parameter, 27> kAnalyseParameters{{
+    {.key = "sections",
+     .option = "--sections",
+     .keyword = "sections",
+     .takes = Takes::Table,
+     .type = "FILE",
+     .help = "the horn as uniform circular sections: a CSV file with the header "
+             "radius_<unit>,length_<unit> (mm, cm, in or m), input guide first, aperture guide "
+             "last; in place of the profile's options"},
+    optionalParameter(kBandParameter),
+    optionalParameter(kProfileApertureParameter),
+    kProfileSlantParameter,
+    kLengthParameter,
+    kShapeParameter,
+    kFoFactorParameter,
+    kInputRadiusParameter,
+    kPitchDivisorParameter,
+    kProfileSlotRatioParameter,
+    kConverterParameter,
+    kConverterSlotsParameter,
+    kFirstDepthParameter,
+    kMinSlotRatioParameter,
+    kShapeAParameter,
+    kRhoParameter,
+    kGammaParameter,
+    kSlotsParameter,
+    kWallParameter,
+    withHelp(optionalParameter(kFrequenciesParameter),
+             "frequencies in GHz: F0:F1:DF, F1,F2,... or one value (default with a profile: "
+             "its band at 201 points)"),
+    {.key = "modes",
+     .option = "--modes",
+     .keyword = "modes",
+     .takes = Takes::Number,
+     .type = "NUMBER",
+     .help = "modes (TE1n and TM1n by cut-off) in the widest section; every section keeps those "
+             "below the same cut-off",
+     .defaultValue = "120"},
+    withDefault(kLevelsParameter, "10"),
+    {.key = "return-loss",
+     .option = "--return-loss",
+     .keyword = "return_loss_db",
+     .takes = Takes::Number,
+     .type = "NUMBER",
+     .help = "a return loss in dB the summary's band must hold besides 20 dB"},
+    {.key = "check-convergence",
+     .option = "--check-convergence",
+     .keyword = "check_convergence",
+     .takes = Takes::Flag,
+     .help = "solve each row again with 3/4 of the modes (about 1.4 times the work) and flag a "
+             "return loss that moves by more than 0.5 dB"},
+    kUnitParameter,
+    kEdgeAngleParameter,
+    kFOverDParameter,
+}};
+
+constexpr std::array<FileOption, 2> kAnalyseFiles{{
+    {.option = "--touchstone",
+     .help = "also write S11 at the input as Touchstone 1.1 (.s1p; rising frequencies)",
+     .kind = FileKind::Touchstone},
+    {.option = "--cut",
+     .help = "also write the far field's cuts at phi = 0, 45 and 90 deg for a reflector code",
+     .kind = FileKind::Cut},
+}};
+
+// The profile's options: any of them given means the horn is a profile.
+constexpr std::array<std::string_view, 18> kProfileKeys{
+    "band",           "aperture",      "slant",      "length",    "shape",           "fo-factor",
+    "input-radius",   "pitch-divisor", "slot-ratio", "converter", "converter-slots", "first-depth",
+    "min-slot-ratio", "shape-a",       "rho",        "gamma",     "slots",           "wall"};
+
+// Largest return loss a band may be held to: beyond it no horn is
+// measured.
+constexpr float kLargestReturnLossDb = 100.0f;
+
+// The angles of a cut: 0 to 180 degrees by half a degree.
+static_assert(kFarFieldSamples == 361 && kFarFieldStepDegrees == 0.5, "the cuts' angles");
+constexpr std::array<float, 3> kCutPlanes{0.0f, 45.0f, 90.0f};
+
+// Mode labels as words of a fixed vocabulary, made once.
+StudyWord modeWord(const modes::CircularMode& mode) {
+    static const std::vector<std::string> kLabels = [] {
+        std::vector<std::string> labels;
+        for (std::size_t n = 1; n <= kMostAnalysisModes; ++n) {
+            labels.push_back("TE1" + std::to_string(n));
+            labels.push_back("TM1" + std::to_string(n));
+        }
+        return labels;
+    }();
+    const std::size_t index =
+        2 * (std::size_t(mode.index) - 1) + (mode.kind == modes::ModeKind::TM);
+    return kLabels.at(index);
+}
+
+struct AnalyseInputs {
+    LengthUnit unit;
+    std::vector<modes::Section> sections{};  // mm
+    std::optional<HornProfile> profile{};    // where the horn is a profile's
+    std::string sectionsShown{};             // a file's path, or "N rows"
+    SweepRead frequencies{};
+    std::vector<float> levelsDb{};
+    std::size_t modes = 0;
+    std::optional<float> returnLossDb{};
+    bool checkConvergence = false;
+    std::optional<float> edgeAngleDegrees{};
+    bool cut = false;  // the far field's cuts asked for
+};
+
+double decimalOf(float value) {
+    return decimalValue(StudyCell{value});
+}
+
+// The tables besides the rows: S11 for a Touchstone file, Python's
+// aperture waves, and the patterns a figure draws.
+// A column of a table besides the rows, named by its quantity.
+Column named(std::string_view quantity) {
+    return {.name = std::string(quantity), .quantity = quantity};
+}
+
+const std::vector<Column>& touchstoneColumns() {
+    static const std::vector<Column> kColumns{named("frequency_ghz"), named("s11_re"),
+                                              named("s11_im")};
+    return kColumns;
+}
+const std::vector<Column>& waveColumns() {
+    static const std::vector<Column> kColumns{named("frequency_ghz"), named("mode"), named("re"),
+                                              named("im")};
+    return kColumns;
+}
+const std::vector<Column>& patternColumns() {
+    static const std::vector<Column> kColumns{named("frequency_ghz"), named("theta_deg"),
+                                              named("co_e_db"),       named("co_h_db"),
+                                              named("co_45_db"),      named("xpol_45_db")};
+    return kColumns;
+}
+
+class AnalyseRun : public StudyRun {
+public:
+    explicit AnalyseRun(AnalyseInputs given)
+        : given_(std::move(given)),
+          columns_(analysisColumns(given_.unit, given_.levelsDb,
+                                   given_.edgeAngleDegrees.has_value(), given_.checkConvergence)) {}
+
+    RunHeader header() const override {
+        RunHeader header{
+            .study = "analyse",
+            .columns = publicColumns(columns_),
+            .used = usedJson(),
+            .units = baseUnits(given_.unit),
+            .methods = methodsJson(analysisMethods(given_.edgeAngleDegrees.has_value())),
+            .expectedRows = given_.frequencies.count(),
+            .title = title(),
+            .unit = std::string(given_.unit.name)};
+        header.used["frequency_ghz"] = sweepJson("frequency_ghz", given_.frequencies, header);
+        return header;
+    }
+
+    void run(RowEmitter& out) override;
+
+private:
+    nlohmann::ordered_json usedJson() const;
+    std::string title() const;
+    AnalysisOptions options() const;
+    void emitTables(RunSink& sink, const AnalyseRow& row, bool patterns) const;
+    void emitCuts(RunSink& sink, const AnalyseRow& row) const;
+
+    AnalyseInputs given_;
+    std::vector<RunColumn<AnalyseRow>> columns_;
+};
+
+nlohmann::ordered_json AnalyseRun::usedJson() const {
+    nlohmann::ordered_json used = {{"sections", given_.sectionsShown},
+                                   {"section_count", given_.sections.size()},
+                                   {"frequency_ghz", nullptr},
+                                   {"modes", given_.modes},
+                                   {"levels_db", valuesJson(given_.levelsDb)},
+                                   {"return_loss_db", optionalJson(given_.returnLossDb)},
+                                   {"check_convergence", given_.checkConvergence},
+                                   {"unit", given_.unit.name},
+                                   {"edge_angle_deg", optionalJson(given_.edgeAngleDegrees)}};
+    if (given_.profile) {
+        const ProfileInputs& inputs = given_.profile->inputs;
+        used["band_ghz"] = {inputs.fMinGHz, inputs.fMaxGHz};
+        used["shape"] = profile::shapeName(inputs.shape);
+        used["slots"] = given_.profile->slots.size();
+    }
+    return used;
+}
+
+std::string AnalyseRun::title() const {
+    std::string horn =
+        given_.profile
+            ? "the " + std::string(profile::shapeName(given_.profile->inputs.shape)) +
+                  " profile of " + std::to_string(given_.profile->slots.size()) + " slots"
+            : "sections " + given_.sectionsShown;
+    return "Whole horn by mode matching: " + horn + ", " + std::to_string(given_.modes) +
+           " modes in the widest section";
+}
+
+AnalysisOptions AnalyseRun::options() const {
+    AnalysisOptions options;
+    for (const float level : given_.levelsDb) {
+        options.levelsDb.push_back(decimalOf(level));
+    }
+    if (given_.edgeAngleDegrees) {
+        options.edgeAngleDegrees = decimalOf(*given_.edgeAngleDegrees);
+    }
+    options.checkConvergence = given_.checkConvergence;
+    return options;
+}
+
+void AnalyseRun::run(RowEmitter& out) {
+    const HornAnalysis analysis(given_.sections, given_.modes, options());
+    StudyWarnings warnings("F", "GHz");
+    out.warnOffGrid(given_.frequencies);
+    std::vector<double> returnLossLimits{kBandReturnLossDb};
+    if (given_.returnLossDb && double(*given_.returnLossDb) != kBandReturnLossDb) {
+        returnLossLimits.push_back(decimalOf(*given_.returnLossDb));
+    }
+    AnalysisBand band(returnLossLimits);
+    // The patterns a figure draws: the band's ends and centre.
+    const std::size_t count = given_.frequencies.count();
+    const std::array<std::size_t, 3> drawn{0, (count - 1) / 2, count - 1};
+    const auto isDrawn = [&](std::size_t i) {
+        return std::find(drawn.begin(), drawn.end(), i) != drawn.end();
+    };
+    RunSink& sink = out.sink();
+    sink.tableBegin("touchstone", touchstoneColumns());
+    sink.tableBegin("aperture_waves", waveColumns());
+    sink.tableBegin("patterns", patternColumns());
+    std::size_t index = 0;
+    out.inOrder(
+        count, true,
+        [&](std::size_t i) {
+            const float frequency = given_.frequencies.at(i);
+            return AnalyseRow{frequency,
+                              analysis.at(decimalOf(frequency), given_.cut || isDrawn(i))};
+        },
+        [&](const AnalyseRow& row) {
+            out.warn(warnings.add(row.frequencyGHz, analysisEdges(row)));
+            band.add(row);
+            const std::vector<StudyCell> cells = rowCells(columns_, row, given_.unit);
+            out.row(cells);
+            emitTables(sink, row, isDrawn(index++));
+            emitCuts(sink, row);
+        });
+    out.warn(warnings.atEnd());
+    sink.finish(band.summary());
+}
+
+void AnalyseRun::emitTables(RunSink& sink, const AnalyseRow& row, bool patterns) const {
+    if (!row.analysis.figures) {
+        return;
+    }
+    const AnalysisFigures& figures = *row.analysis.figures;
+    const std::array<StudyCell, 3> s11{row.frequencyGHz, figures.s11.real(), figures.s11.imag()};
+    sink.tableRow("touchstone", s11);
+    for (std::size_t m = 0; m < figures.apertureModes.size(); ++m) {
+        const std::array<StudyCell, 4> cells{row.frequencyGHz, modeWord(figures.apertureModes[m]),
+                                             figures.apertureWaves[m].real(),
+                                             figures.apertureWaves[m].imag()};
+        sink.tableRow("aperture_waves", cells);
+    }
+    if (!patterns || figures.farField.empty()) {
+        return;
+    }
+    const double axis = std::abs(figures.farField.front().a);
+    const auto level = [axis](std::complex<double> field) {
+        const double db = 20.0 * std::log10(std::abs(field) / axis);
+        return db < -200.0 ? -std::numeric_limits<double>::infinity() : db;
+    };
+    constexpr double kQuarter = std::numbers::pi / 4.0;
+    for (std::size_t i = 0; i < figures.farField.size(); ++i) {
+        const HybridField& at = figures.farField[i];
+        const std::array<StudyCell, 6> cells{row.frequencyGHz,
+                                             double(i) * kFarFieldStepDegrees,
+                                             level(at.a),
+                                             level(at.b),
+                                             level(TwoPlanePattern::coPolar(at, kQuarter)),
+                                             level(TwoPlanePattern::crossPolar(at, kQuarter))};
+        sink.tableRow("patterns", cells);
+    }
+}
+
+// The cuts of a frequency at phi = 0, 45 and 90 degrees, phase about the
+// aperture centre, |co(0)|^2 the directivity.
+void AnalyseRun::emitCuts(RunSink& sink, const AnalyseRow& row) const {
+    if (!given_.cut || !row.analysis.figures) {
+        return;
+    }
+    const std::vector<HybridField>& far = row.analysis.figures->farField;
+    std::vector<CutValue> values(far.size());
+    for (const float phi : kCutPlanes) {
+        const double radians = double(phi) * std::numbers::pi / 180.0;
+        sink.cutBegin({"FLARON whole horn by mode matching (" + std::to_string(given_.modes) +
+                           " modes) F=" + shownOf(row.frequencyGHz) + " GHz phi=" + shownOf(phi) +
+                           " deg, phase about the aperture centre",
+                       0.0, kFarFieldStepDegrees, far.size(), double(phi)});
+        for (std::size_t i = 0; i < far.size(); ++i) {
+            values[i] = {TwoPlanePattern::coPolar(far[i], radians),
+                         TwoPlanePattern::crossPolar(far[i], radians)};
+        }
+        sink.cutValues(values);
+    }
+}
+
+// --- reading and checking the inputs
+
+bool anyProfileOption(const ArgumentReader& read) {
+    return std::ranges::any_of(kProfileKeys, [&](std::string_view key) { return read.given(key); });
+}
+
+std::vector<modes::Section> givenSections(const Arguments& arguments, const LengthUnit& unit,
+                                          std::string& shown) {
+    const GivenValue& value = arguments.given.at("sections");
+    if (const auto* path = std::get_if<std::string>(&value)) {
+        shown = *path;
+        return readSectionsFile(*path, "sections");
+    }
+    if (const auto* rows = std::get_if<TableGiven>(&value)) {
+        shown =
+            std::to_string(rows->values.size() / std::max<std::size_t>(rows->columns, 1)) + " rows";
+        return sectionsOfRows(*rows, millimetresPerUnit(unit), "sections");
+    }
+    throw InputError("sections", "takes a file's path or rows of (radius, length)");
+}
+
+// The horn's sections: from a file or Python's rows, or the profile its
+// options draw; exactly one of the two.
+void readHorn(const ArgumentReader& read, const Arguments& arguments, AnalyseInputs& given) {
+    const bool bySections = read.given("sections");
+    const bool byProfile = anyProfileOption(read);
+    if (bySections == byProfile) {
+        throw InputError("", bySections ? "give the horn one way: {sections}, or the profile's "
+                                          "options ({band}, {aperture}, ...)"
+                                        : "give the horn: {sections}, or {band} and {aperture} "
+                                          "with {slant} or {length} as flaron profile takes them");
+    }
+    if (bySections) {
+        given.sections = givenSections(arguments, given.unit, given.sectionsShown);
+        return;
+    }
+    if (!read.given("band") || !read.given("aperture")) {
+        throw InputError(read.given("band") ? "aperture" : "band", "is required with a profile");
+    }
+    ProfileInputs inputs = profileInputsOf(read, millimetresPerUnit(given.unit));
+    checkProfile(inputs);
+    given.profile = designProfile(inputs);
+    for (const profile::ProfileSection& section : profileSections(*given.profile)) {
+        given.sections.push_back({section.radiusMm, section.lengthMm});
+    }
+    given.sectionsShown = "profile";
+}
+
+// The frequencies: as given, or a profile's band at its 201 points.
+void readFrequencies(const ArgumentReader& read, AnalyseInputs& given) {
+    if (read.given("frequency")) {
+        given.frequencies = read.sweep("frequency");
+        checkFrequencies(given.frequencies);
+        checkRows(double(given.frequencies.count()), "frequency");
+        return;
+    }
+    if (!given.profile) {
+        throw InputError("frequency", "is required with {sections}");
+    }
+    const ProfileInputs& inputs = given.profile->inputs;
+    given.frequencies =
+        SweepRead{.range = std::nullopt, .list = {}, .shown = {}, .key = "frequency"};
+    for (std::size_t i = 0; i < kProfileBandFrequencies; ++i) {
+        given.frequencies.list.push_back(
+            float(inputs.fMinGHz + (inputs.fMaxGHz - inputs.fMinGHz) * double(i) /
+                                       double(kProfileBandFrequencies - 1)));
+    }
+    given.frequencies.shown = shownOf(given.frequencies.list.front()) + ":" +
+                              shownOf(given.frequencies.list.back()) + " at 201 points";
+}
+
+std::size_t wholeModes(const Read<float>& read) {
+    const double value = decimalOf(read.value);
+    if (!(value == std::floor(value) && value >= 1.0)) {
+        throw InputError("modes", "'" + read.shown + "' is not a whole number of 1 or more");
+    }
+    if (value > double(kMostAnalysisModes)) {
+        throw InputError(
+            "modes", read.shown + " is more than the most, " + std::to_string(kMostAnalysisModes));
+    }
+    return std::size_t(value);
+}
+
+// N leaves every section its TE11 mode, keeps a row's work bounded and
+// keeps every mode that propagates at the highest frequency.
+void checkModes(const AnalyseInputs& given) {
+    const std::string n = std::to_string(given.modes);
+    const std::size_t fewest = fewestModesWithTe11(given.sections);
+    if (given.modes < fewest) {
+        throw InputError("modes", n +
+                                      " modes leave the narrowest section without its TE11 mode: "
+                                      "give at least " +
+                                      std::to_string(fewest));
+    }
+    if (given.checkConvergence && convergenceModes(given.modes) < fewest) {
+        throw InputError("check-convergence",
+                         "3/4 of " + n +
+                             " modes leave the narrowest section without its TE11 "
+                             "mode: give {modes} of at least " +
+                             std::to_string((4 * fewest + 2) / 3));
+    }
+    if (analysisWork(given.sections, given.modes, given.checkConvergence) > kMostAnalysisWork) {
+        const std::size_t most = mostModesWithinWork(given.sections, given.checkConvergence);
+        throw InputError("modes", n + " modes in " + std::to_string(given.sections.size()) +
+                                      " sections make more work a frequency than a row may "
+                                      "take: give at most " +
+                                      std::to_string(most));
+    }
+    const float highest = highestOf(given.frequencies);
+    if (!(double(highest) < highestFrequencyKeptGHz(given.sections, given.modes))) {
+        std::size_t enough = given.modes;
+        while (enough < kMostAnalysisModes &&
+               !(double(highest) < highestFrequencyKeptGHz(given.sections, enough))) {
+            ++enough;
+        }
+        throw InputError("modes", n + " modes leave out modes that propagate at " +
+                                      shownOf(highest) + " GHz: give at least " +
+                                      std::to_string(enough));
+    }
+}
+
+// Some frequency above the input guide's TE11 cut-off; rising frequencies
+// for a Touchstone file.
+void checkFrequenciesOfHorn(const Arguments& arguments, const AnalyseInputs& given) {
+    const double cutOff = inputCutOffGHz(given.sections.front().radius);
+    if (!(double(highestOf(given.frequencies)) > cutOff)) {
+        throw InputError("frequency", "every frequency is below " + fixedDecimals(cutOff, 4) +
+                                          " GHz, the TE11 cut-off of the input guide");
+    }
+    if (arguments.files.contains("--touchstone")) {
+        for (std::size_t i = 1; i < given.frequencies.count(); ++i) {
+            if (!(given.frequencies.at(i) > given.frequencies.at(i - 1))) {
+                throw InputError("frequency", "a Touchstone file takes rising frequencies");
+            }
+        }
+    }
+}
+
+std::unique_ptr<StudyRun> prepareAnalyse(const Arguments& arguments) {
+    const ArgumentReader read(analyseStudy(), arguments);
+    AnalyseInputs given{.unit = read.unit()};
+    readHorn(read, arguments, given);
+    readFrequencies(read, given);
+    given.modes = wholeModes(read.requiredNumber("modes"));
+    std::vector<std::string> shownLevels;
+    for (const Read<float>& level : levelsOf(read.sweep("levels"))) {
+        given.levelsDb.push_back(level.value);
+        shownLevels.push_back(level.shown);
+    }
+    checkLevels(given.levelsDb, Method::Pattern, shownLevels);
+    if (const std::optional<Read<float>> returnLoss = read.number("return-loss")) {
+        checkPositive(returnLoss->value, "return-loss", returnLoss->shown);
+        if (!(returnLoss->value <= kLargestReturnLossDb)) {
+            throw InputError("return-loss", returnLoss->shown + " dB is above 100 dB");
+        }
+        given.returnLossDb = returnLoss->value;
+    }
+    given.checkConvergence = read.flag("check-convergence");
+    given.edgeAngleDegrees = rimOf(read);
+    given.cut = arguments.files.contains("--cut");
+    checkModes(given);
+    checkFrequenciesOfHorn(arguments, given);
+    return std::make_unique<AnalyseRun>(std::move(given));
+}
+
+}  // namespace
+
+const StudyDescription& analyseStudy() {
+    static constexpr StudyDescription kAnalyse{
+        .name = "analyse",
+        .help =
+            "the whole horn by mode matching: return loss, aperture modes, pattern, "
+            "cross-polar level",
+        .doc = R"(The horn as a staircase of circular sections (the profile that the profile
+options draw, or `sections`: a CSV file's path or an N x 2 array of (radius,
+length) in `unit`, input guide first) analysed by mode matching at each
+frequency: TE1n and TM1n modes below one common cut-off, `modes` of them in
+the widest section; the aperture taken as matched; no rim, outer wall or
+wall loss.
+
+Returns a Study with the columns of `flaron analyse --format csv`
+(frequency_ghz, return_loss_db, s11_re, s11_im, te11_power, tm11_power,
+te12_power, tm12_power, directivity_dbi, xpol_peak_db, xpol_peak_theta_deg,
+beamwidth_e_<level>db_deg, beamwidth_h_<level>db_deg, phase_centre_<unit>,
+input_cut_off, ...), .summary (return_loss_band, xpol_band, worst_return_loss,
+worst_xpol_peak), .aperture_modes (the labels of the modes propagating at
+the aperture, by cut-off) and .aperture_waves (their waves b as a complex
+frequency x mode array, NaN where a mode is cut off).)",
+        .parameters = kAnalyseParameters,
+        .views = {},
+        .files = kAnalyseFiles,
+        .prepare = prepareAnalyse};
+    return kAnalyse;
+}
+
+}  // namespace flaron

@@ -1,0 +1,218 @@
+// The analysis study: the sections an engineer gives (a file's text or
+// Python's rows) read strictly, and its runs against the model: a profile's
+// horn and the same horn as sections give one row, the band's default
+// frequencies, the rows it flags and the bounds of its mode count.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "study/flaron.hpp"
+#include "study/sections_file.hpp"
+
+namespace flaron {
+namespace {
+
+struct SectionsCase {
+    std::string text;
+    std::vector<modes::Section> expected;  // empty: refused
+    std::string mention;                   // in the refusal
+    const char* why;
+};
+
+class SectionsText : public ::testing::TestWithParam<SectionsCase> {};
+
+TEST_P(SectionsText, AreReadInTheFilesUnitsOrRefusedNamingTheLine) {
+    const SectionsCase& c = GetParam();
+    if (c.expected.empty()) {
+        try {
+            parseSections(c.text, "'h.csv'", "sections");
+            ADD_FAILURE() << c.why << ": accepted";
+        } catch (const InputError& error) {
+            EXPECT_EQ(error.key(), "sections") << c.why;
+            EXPECT_NE(error.detail().find(c.mention), std::string::npos)
+                << c.why << ": " << error.detail();
+        }
+        return;
+    }
+    const std::vector<modes::Section> read = parseSections(c.text, "'h.csv'", "sections");
+    ASSERT_EQ(read.size(), c.expected.size()) << c.why;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_DOUBLE_EQ(read[i].radius, c.expected[i].radius) << c.why << ", row " << i;
+        EXPECT_DOUBLE_EQ(read[i].length, c.expected[i].length) << c.why << ", row " << i;
+    }
+}
+
+const std::vector<SectionsCase> kSectionsCases{
+    {"radius_mm,length_mm\n11.5,12\n20,2.4\n", {{11.5, 12.0}, {20.0, 2.4}}, "", "millimetres"},
+    {"radius_in,length_cm\r\n1,2\r\n", {{25.4, 20.0}}, "", "each column its unit, CR LF"},
+    {"# measured\n\n radius_m , length_m \n0.01,0\n", {{10.0, 0.0}}, "", "comments, blanks, m"},
+    {"radius_mm,length_mm\n", {}, "holds no sections", "a header and no rows"},
+    {"", {}, "holds no sections", "an empty file"},
+    {"radius,length\n1,1\n", {}, "line 1: the header is radius_<unit>", "a header without a unit"},
+    {"radius_deg,length_mm\n1,1\n", {}, "'deg' is no unit of length", "a unit that is no length"},
+    {"length_mm,radius_mm\n1,1\n", {}, "the header is radius_<unit>", "the columns swapped"},
+    {"radius_mm,length_mm\n0,1\n", {}, "line 2: a radius is a finite length above 0", "radius 0"},
+    {"radius_mm,length_mm\n-3,1\n", {}, "a radius is a finite length above 0", "radius below 0"},
+    {"radius_mm,length_mm\n3,-1\n", {}, "a length is finite and 0 or more", "length below 0"},
+    {"radius_mm,length_mm\n3,inf\n", {}, "a length is finite", "an infinite length"},
+    {"radius_mm,length_mm\nnan,1\n", {}, "a radius is a finite length", "a radius not a number"},
+    {"radius_mm,length_mm\n3,1,2\n", {}, "line 2: a line holds two fields", "three fields"},
+    {"radius_mm,length_mm\n3;1\n", {}, "a line holds two fields", "no comma"},
+    {"radius_mm,length_mm\n3x,1\n", {}, "'3x,1' is not two numbers", "a malformed number"},
+    {"radius_mm,length_mm\n1e400,1\n", {}, "not two numbers", "out of range"},
+};
+INSTANTIATE_TEST_SUITE_P(EachText, SectionsText, ::testing::ValuesIn(kSectionsCases));
+
+TEST(SectionsText, ManySectionsAndPythonsRowsAreBounded) {
+    std::string text = "radius_mm,length_mm\n";
+    for (std::size_t i = 0; i <= kMostSections; ++i) {
+        text += "1,1\n";
+    }
+    EXPECT_THROW(parseSections(text, "'h.csv'", "sections"), InputError);
+    EXPECT_THROW(sectionsOfRows({{1.0, 2.0, 3.0}, 3}, 1.0, "sections"), InputError);
+    EXPECT_THROW(sectionsOfRows({{}, 2}, 1.0, "sections"), InputError);
+    EXPECT_THROW(sectionsOfRows({{1.0, -2.0}, 2}, 1.0, "sections"), InputError);
+    const std::vector<modes::Section> inches = sectionsOfRows({{1.0, 2.0}, 2}, 25.4, "sections");
+    EXPECT_DOUBLE_EQ(inches.front().radius, 25.4);
+    EXPECT_DOUBLE_EQ(inches.front().length, 50.8);
+    EXPECT_THROW(readSectionsFile("/nonexistent/h.csv", "sections"), InputError);
+    EXPECT_THROW(readSectionsFile("/", "sections"), InputError);
+}
+
+// A run's rows as text, its warnings, and its tables by name.
+class KeepingSink : public RunSink {
+public:
+    void begin(const RunHeader& header) override { columns = header.columns; }
+    void row(std::span<const StudyCell> cells) override {
+        std::vector<std::string> row;
+        for (const StudyCell& cell : cells) {
+            row.push_back(shortestDecimal(cell));
+        }
+        rows.push_back(row);
+    }
+    void warning(std::string_view text) override { warnings.emplace_back(text); }
+    void tableRow(std::string_view name, std::span<const StudyCell> /*cells*/) override {
+        ++tableRows[std::string(name)];
+    }
+    void finish(const StudySummary& done) override { summary = done; }
+
+    std::string cell(std::size_t row, std::string_view name) const {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (columns[i].name == name) {
+                return rows.at(row).at(i);
+            }
+        }
+        return "no column";
+    }
+
+    std::vector<Column> columns;
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> warnings;
+    std::map<std::string, std::size_t> tableRows;
+    StudySummary summary;
+};
+
+KeepingSink analyse(std::map<std::string, GivenValue, std::less<>> given) {
+    KeepingSink sink;
+    runStudy(*studyNamed("analyse"),
+             {.spelling = Spelling::CommandLine, .view = "table", .given = given}, sink);
+    return sink;
+}
+
+const std::map<std::string, GivenValue, std::less<>> kSmallProfile{
+    {"band", "11:13"}, {"aperture", "30"}, {"slant", "160"}, {"modes", "24"}};
+
+TEST(AnalyseStudy, AProfilesHornAndItsSectionsGiveOneRow) {
+    auto byProfile = kSmallProfile;
+    byProfile["frequency"] = "11.5,12.5";
+    const KeepingSink profiled = analyse(byProfile);
+    // The same horn as sections of its profile, in inches.
+    KeepingSink drawn;
+    runStudy(*studyNamed("profile"),
+             {.spelling = Spelling::CommandLine,
+              .view = "sections",
+              .given = {{"band", "11:13"}, {"aperture", "30"}, {"slant", "160"}}},
+             drawn);
+    TableGiven rows{{}, 2};
+    for (const std::vector<std::string>& row : drawn.rows) {
+        rows.values.push_back(std::stod(row[0]) / 25.4);
+        rows.values.push_back(std::stod(row[1]) / 25.4);
+    }
+    const KeepingSink sectioned =
+        analyse({{"sections", rows}, {"unit", "in"}, {"frequency", "11.5,12.5"}, {"modes", "24"}});
+    ASSERT_EQ(profiled.rows.size(), 2U);
+    for (std::size_t row = 0; row < 2; ++row) {
+        for (const char* name : {"return_loss_db", "directivity_dbi", "te11_power"}) {
+            EXPECT_NEAR(std::stod(sectioned.cell(row, name)), std::stod(profiled.cell(row, name)),
+                        1e-9)
+                << name;
+        }
+    }
+    EXPECT_EQ(profiled.tableRows.at("touchstone"), 2U);
+    EXPECT_EQ(profiled.tableRows.at("patterns"), 2U * 361U) << "both ends and the centre";
+}
+
+TEST(AnalyseStudy, AProfileWithoutFrequenciesRunsItsBandAndFlagsWhatTheModelCannot) {
+    auto given = kSmallProfile;
+    given["modes"] = "12";
+    const KeepingSink band = analyse(given);
+    ASSERT_EQ(band.rows.size(), 201U);
+    EXPECT_EQ(band.cell(0, "frequency_ghz"), "11");
+    EXPECT_EQ(band.cell(100, "frequency_ghz"), "12");
+    EXPECT_EQ(band.cell(200, "frequency_ghz"), "13");
+    EXPECT_TRUE(band.summary.object.contains("return_loss_band"));
+    // Below the input guide's cut-off: the row is flagged and empty, with
+    // its warning; the convergence check adds its column.
+    auto low = kSmallProfile;
+    low["frequency"] = "5,12";
+    low["check-convergence"] = true;
+    const KeepingSink flagged = analyse(low);
+    EXPECT_EQ(flagged.cell(0, "input_cut_off"), "true");
+    EXPECT_EQ(flagged.cell(0, "return_loss_db"), "");
+    EXPECT_EQ(flagged.cell(1, "input_cut_off"), "false");
+    EXPECT_NE(flagged.cell(1, "converged"), "");
+    ASSERT_FALSE(flagged.warnings.empty());
+    EXPECT_NE(flagged.warnings[0].find("at F = 5 GHz the input guide is below the cut-off"),
+              std::string::npos)
+        << flagged.warnings[0];
+}
+
+TEST(AnalyseStudy, TheModeCountIsBoundedByTheHornAndTheWork) {
+    const auto refusal = [](std::map<std::string, GivenValue, std::less<>> given) {
+        try {
+            analyse(std::move(given));
+        } catch (const InputError& error) {
+            return std::string(error.key()) + ": " + error.detail();
+        }
+        return std::string("accepted");
+    };
+    auto few = kSmallProfile;
+    few["frequency"] = "12";
+    few["modes"] = "2";
+    EXPECT_NE(refusal(few).find("modes: 2 modes leave the narrowest section without its TE11 "
+                                "mode: give at least"),
+              std::string::npos)
+        << refusal(few);
+    auto many = few;
+    many["modes"] = "1000";
+    EXPECT_NE(refusal(many).find("make more work a frequency than a row may take: give at most"),
+              std::string::npos)
+        << refusal(many);
+    const TableGiven wide{{50.0, 10.0}, 2};
+    EXPECT_NE(refusal({{"sections", wide}, {"frequency", "1000"}, {"modes", "10"}})
+                  .find("modes: 10 modes leave out modes that propagate at 1000 GHz"),
+              std::string::npos);
+    EXPECT_NE(refusal({{"sections", wide}, {"frequency", "1"}}).find("below"), std::string::npos)
+        << "an input guide below cut-off at every frequency";
+    EXPECT_NE(refusal({{"sections", wide}}).find("frequency: is required with"), std::string::npos);
+    auto both = few;
+    both["sections"] = wide;
+    EXPECT_NE(refusal(both).find("give the horn one way"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace flaron

@@ -1,0 +1,261 @@
+// The whole horn by mode matching against what must hold for any lossless
+// staircase (power, reciprocity, the limits of a step), against the closed
+// forms of an iris and an open guide, and against the worked example of a
+// corrugated horn computed independently.
+
+#include "modes/mode_matching.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <vector>
+
+#include "model/horn_analysis.hpp"
+#include "modes/aperture_radiation.hpp"
+#include "profile/horn_profile.hpp"
+
+namespace flaron {
+namespace {
+
+using modes::Section;
+using modes::Staircase;
+constexpr double kPi = std::numbers::pi;
+constexpr double kLightMmGHz = 299.792458;
+
+double frequencyOfKa(double ka, double radiusMm) {
+    return ka * kLightMmGHz / (2.0 * kPi * radiusMm);
+}
+
+// The propagating modes of a section at wavenumber k.
+std::size_t propagating(const Staircase& horn, std::size_t section, double k) {
+    std::size_t count = 0;
+    while (count < horn.modeCount(section) &&
+           horn.modes()[count].chi / horn.sections()[section].radius < k) {
+        ++count;
+    }
+    return count;
+}
+
+struct StaircaseCase {
+    std::vector<Section> sections;
+    std::size_t modes;
+    double frequencyGHz;
+    const char* why;
+};
+
+class LosslessStaircase : public ::testing::TestWithParam<StaircaseCase> {};
+
+// |S11|^2 + |S21|^2 over the propagating modes is 1 for each propagating
+// mode in, and S is symmetric (evanescent modes and all).
+TEST_P(LosslessStaircase, ConservesPowerAndIsReciprocal) {
+    const StaircaseCase& c = GetParam();
+    const Staircase horn(c.sections, c.modes);
+    const modes::Scattering s = modes::hornScattering(horn, c.frequencyGHz);
+    const double k = modes::wavenumberPerMm(c.frequencyGHz);
+    const std::size_t in = propagating(horn, 0, k);
+    const std::size_t out = propagating(horn, horn.sections().size() - 1, k);
+    ASSERT_GE(in, 1U) << c.why;
+    for (std::size_t m = 0; m < in; ++m) {
+        double power = 0.0;
+        for (std::size_t n = 0; n < in; ++n) {
+            power += std::norm(s.s11(Eigen::Index(n), Eigen::Index(m)));
+        }
+        for (std::size_t n = 0; n < out; ++n) {
+            power += std::norm(s.s21(Eigen::Index(n), Eigen::Index(m)));
+        }
+        EXPECT_NEAR(power, 1.0, 1e-12) << c.why << ", mode " << m;
+    }
+    const double scale = 1.0 + s.s21.cwiseAbs().maxCoeff();
+    EXPECT_LT((s.s11 - s.s11.transpose()).cwiseAbs().maxCoeff(), 1e-12 * scale) << c.why;
+    EXPECT_LT((s.s22 - s.s22.transpose()).cwiseAbs().maxCoeff(), 1e-12 * scale) << c.why;
+    EXPECT_LT((s.s21 - s.s12.transpose()).cwiseAbs().maxCoeff(), 1e-12 * scale) << c.why;
+    // The cascade the rows use gives the same S11 and aperture waves.
+    const modes::HornSolution solution = modes::solveHorn(horn, c.frequencyGHz);
+    EXPECT_LT(std::abs(solution.s11() - s.s11(0, 0)), 1e-12) << c.why;
+    for (std::size_t n = 0; n < out; ++n) {
+        EXPECT_LT(std::abs(solution.aperture[n] - s.s21(Eigen::Index(n), 0)), 1e-12) << c.why;
+    }
+}
+
+const std::vector<StaircaseCase> kStaircases{
+    {{{10.0, 5.0}, {16.0, 8.0}}, 30, frequencyOfKa(2.6, 10.0), "a step up"},
+    {{{16.0, 5.0}, {10.0, 8.0}}, 30, frequencyOfKa(2.6, 10.0), "a step down"},
+    {{{10.0, 2.0}, {5.0, 1.0}, {10.0, 3.0}}, 24, frequencyOfKa(2.5, 10.0), "an iris"},
+    {{{8.0, 6.0}, {14.0, 2.4}, {8.5, 0.6}, {14.2, 2.4}, {9.0, 0.6}, {20.0, 10.0}},
+     40,
+     frequencyOfKa(5.5, 20.0),
+     "slots and a wide aperture guide, several modes propagating there"},
+};
+INSTANTIATE_TEST_SUITE_P(EachStaircase, LosslessStaircase, ::testing::ValuesIn(kStaircases));
+
+TEST(ModeMatching, EqualRadiiPassEverythingAndASmallStepReflectsInProportion) {
+    const std::vector<modes::CircularMode> first = modes::firstCircularModes(12);
+    const Eigen::MatrixXd same = modes::stepCoupling(first, 7.0, 12, 7.0, 12);
+    EXPECT_LT((same - Eigen::MatrixXd::Identity(12, 12)).cwiseAbs().maxCoeff(), 1e-13);
+    const double f = frequencyOfKa(2.5, 10.0);
+    const std::vector<Section> unbroken{{10.0, 3.0}, {10.0, 4.0}};
+    EXPECT_EQ(std::abs(modes::solveHorn(Staircase(unbroken, 20), f).s11()), 0.0);
+    const auto reflection = [&](double step) {
+        const std::vector<Section> sections{{10.0, 3.0}, {10.0 * (1.0 + step), 4.0}};
+        return std::abs(modes::solveHorn(Staircase(sections, 40), f).s11());
+    };
+    const double small = reflection(1e-4);
+    EXPECT_GT(small, 0.0);
+    EXPECT_NEAR(reflection(2e-4) / small, 2.0, 0.005);
+    EXPECT_NEAR(reflection(4e-4) / small, 4.0, 0.01);
+}
+
+// A thin iris of radius r0 in a guide of radius R: its shunt susceptance
+// B/Y0 from S11 = -jB / (2 + jB) at the iris.
+double irisSusceptance(double ratio, std::size_t modes) {
+    const double radius = 10.0;
+    const std::vector<Section> sections{{radius, 0.0}, {ratio * radius, 1e-9}, {radius, 0.0}};
+    const std::complex<double> s11 =
+        modes::solveHorn(Staircase(sections, modes), frequencyOfKa(2.5, radius)).s11();
+    return (-2.0 * s11 / (1.0 + s11)).imag();
+}
+
+TEST(ModeMatching, AThinIrisConvergesWithOneCutOffForAllAndTendsToBethesSmallHole) {
+    // With every section's modes below one cut-off, the susceptance is
+    // held from 20 modes on as the modes double.
+    const double most = irisSusceptance(0.5, 160);
+    for (const std::size_t modes : {20U, 40U, 80U}) {
+        EXPECT_NEAR(irisSusceptance(0.5, modes) / most, 1.0, 0.01) << modes << " modes";
+    }
+    // Bethe: B/Y0 = -1.1249 R^2 / (beta r0^3) as r0/R goes to 0. The
+    // smaller the hole, the fewer modes it keeps of those of the guide, so
+    // that at r0/R = 0.08 the figure swings with N about its mean.
+    const double radius = 10.0;
+    const double k = 2.5 / radius;
+    const double beta = std::sqrt(k * k - std::pow(1.8411837813406593 / radius, 2));
+    const auto ofBethe = [&](double ratio, std::size_t modes) {
+        const double r0 = ratio * radius;
+        return irisSusceptance(ratio, modes) / (-1.1249 * radius * radius / (beta * r0 * r0 * r0));
+    };
+    EXPECT_LT(ofBethe(0.2, 160), ofBethe(0.1, 160));
+    double mean = 0.0;
+    for (std::size_t modes = 100; modes <= 240; modes += 20) {
+        mean += ofBethe(0.08, modes) / 8.0;
+    }
+    EXPECT_NEAR(mean, 0.98, 0.01);
+}
+
+// TE11 alone at the aperture of an open guide of radius a.
+modes::ApertureModesPattern openGuide(double ka) {
+    return {ka / (2.0 * kPi), {{modes::firstCircularModes(1).front(), {1.0, 0.0}}}};
+}
+
+TEST(ModeMatching, AnOpenGuidesTe11GivesTheClosedFormPlanesAndTendsToItsEfficiency) {
+    const double chi = 1.8411837813406593;
+    const double ka = 4.0;
+    const double betaOverK = std::sqrt(1.0 - chi * chi / (ka * ka));
+    const modes::ApertureModesPattern pattern = openGuide(ka);
+    const HybridField axis = pattern.axisField();
+    for (const double degrees : {5.0, 20.0, 27.4, 45.0, 80.0, 120.0}) {
+        const double theta = degrees * kPi / 180.0;
+        const double x = ka * std::sin(theta);
+        const double j1Prime = ::j0(x) - ::j1(x) / x;
+        const double ePlane =
+            (1.0 + betaOverK * std::cos(theta)) / (1.0 + betaOverK) * 2.0 * ::j1(x) / x;
+        const double hPlane = (std::cos(theta) + betaOverK) / (1.0 + betaOverK) * 2.0 * j1Prime /
+                              (1.0 - (x / chi) * (x / chi));
+        const HybridField at = pattern.field(theta);
+        EXPECT_NEAR(std::abs(at.a / axis.a), std::fabs(ePlane), 1e-12) << degrees;
+        EXPECT_NEAR(std::abs(at.b / axis.b), std::fabs(hPlane), 1e-12) << degrees;
+    }
+    // The aperture efficiency D / (k a)^2 falls toward 2 / (chi'^2 - 1).
+    const double limit = 2.0 / (chi * chi - 1.0);
+    double previous = 1.0;
+    for (const double wide : {10.0, 20.0, 40.0, 80.0}) {
+        const double efficiency = openGuide(wide).axisDirectivity() / (wide * wide);
+        EXPECT_LT(efficiency, previous) << wide;
+        EXPECT_GT(efficiency, limit) << wide;
+        previous = efficiency;
+    }
+    EXPECT_NEAR(previous, limit, 0.003);
+}
+
+// A smooth conical horn of aperture d and slant length l = d^2 / (3 lambda)
+// (the optimum horn), cut into steps of a twentieth of a wavelength: its
+// gain follows the optimum-horn curve, 51 % aperture efficiency.
+TEST(ModeMatching, ASmoothConeFollowsTheOptimumHornCurve) {
+    const double lambda = 10.0;
+    for (const double diameterInWavelengths : {4.0, 6.0}) {
+        const double aperture = diameterInWavelengths * lambda / 2.0;
+        const double slant = 4.0 * aperture * aperture / (3.0 * lambda);
+        const double input = 0.35 * lambda;
+        const double length = (aperture - input) / std::tan(std::asin(aperture / slant));
+        const auto steps = static_cast<std::size_t>(std::ceil(length / (lambda / 20.0)));
+        std::vector<Section> sections{{input, lambda}};
+        for (std::size_t i = 0; i < steps; ++i) {
+            const double z = (double(i) + 0.5) * length / double(steps);
+            sections.push_back({input + (aperture - input) * z / length, length / double(steps)});
+        }
+        const HornAnalysis analysis(sections, 60, {});
+        const AnalysisRow row = analysis.at(kLightMmGHz / lambda, false);
+        ASSERT_TRUE(row.figures);
+        const double optimum = 10.0 * std::log10(0.51 * std::pow(kPi * diameterInWavelengths, 2.0));
+        EXPECT_NEAR(row.figures->directivityDbi, optimum, 0.3) << diameterInWavelengths;
+    }
+}
+
+// The primer's worked example: 61 slots, hyperbolic profile, at fc.
+std::vector<Section> workedExample() {
+    profile::ProfileInputs inputs;
+    inputs.fMinGHz = 10.7;
+    inputs.fMaxGHz = 14.5;
+    const double wavelength = kLightMmGHz / std::sqrt(10.7 * 14.5);
+    inputs.apertureRadiusMm = 1.95 * wavelength;
+    inputs.lengthMm = 60.0 * wavelength / 8.0;
+    inputs.shape = profile::Shape::Hyperbolic;
+    std::vector<Section> sections;
+    for (const profile::ProfileSection& section :
+         profile::profileSections(profile::designProfile(inputs))) {
+        sections.push_back({section.radiusMm, section.lengthMm});
+    }
+    return sections;
+}
+
+TEST(ModeMatching, TheWorkedExampleAtItsCentreFrequency) {
+    // Return loss 29.11 dB at 60 modes and 28.84 at 120 (28.83 at 200): the
+    // figures of an independent implementation; 120 modes only where the
+    // build is optimised.
+    struct Expected {
+        std::size_t modes;
+        double returnLossDb;
+    };
+    std::vector<Expected> expected{{60, 29.11}};
+#ifdef NDEBUG
+    expected.push_back({120, 28.84});
+#endif
+    const std::vector<Section> sections = workedExample();
+    for (const Expected& e : expected) {
+        const HornAnalysis analysis(sections, e.modes, {.levelsDb = {10.0}});
+        const AnalysisRow row = analysis.at(std::sqrt(10.7 * 14.5), false);
+        ASSERT_TRUE(row.figures);
+        const AnalysisFigures& f = *row.figures;
+        EXPECT_NEAR(f.returnLossDb, e.returnLossDb, 0.01) << e.modes;
+        EXPECT_NEAR(f.directivityDbi, 19.79, 0.01) << "the published full-wave figure is 19.78";
+        const std::array<double, 4> amplitudes{0.885, 0.411, 0.179, 0.106};
+        for (std::size_t m = 0; m < amplitudes.size(); ++m) {
+            EXPECT_NEAR(std::sqrt(*f.modePowers[m]), amplitudes[m], 0.002) << m;
+        }
+    }
+}
+
+TEST(ModeMatching, TheProcessorsBuildsOfTheCascadeAgree) {
+    const std::vector<Section> sections = workedExample();
+    const Staircase horn(sections, 30);
+    const double f = 11.2;
+    const modes::HornSolution fastest = modes::solveHorn(horn, f);
+    const modes::HornSolution portable = modes::solveHorn(horn, f, modes::CascadeBuild::Portable);
+    EXPECT_LT(std::abs(fastest.s11() - portable.s11()), 1e-12);
+    for (std::size_t n = 0; n < fastest.aperture.size(); ++n) {
+        EXPECT_LT(std::abs(fastest.aperture[n] - portable.aperture[n]), 1e-12) << n;
+    }
+}
+
+}  // namespace
+}  // namespace flaron
