@@ -13,6 +13,7 @@ trap 'rm -rf "$scratch"' EXIT
 "$flaron" profile --band 11:13 -a 73.9759 -r 365.0815 --plot "$images/profile.svg" > /dev/null
 "$flaron" response -a 73.9759 -r 365.0815 -f 7:20:0.05 --slot-depth 6.24912 --levels 3,10 \
     --plot "$images/band.svg" > /dev/null
+"$flaron" analyse --band 11:13 -a 73.9759 -r 365.0815 --plot "$images/analyse.svg" > /dev/null
 # The report of the README's example session, plotted as a user would.
 cd "$scratch"
 printf 'example.txt\n2\n9 30\n10\n0 1 0.1\n3 10\n8 10 0.5\n0 0\n0 0 0\n0 0\n' | "$flaron" > /dev/null
