@@ -6,8 +6,10 @@
 // aperture efficiency at 11 values of S (target 200 ms) and a 12 dB edge
 // illumination at 101 (target 100 ms); and the profile of a 200-slot horn
 // with its STEP solid and DXF drawing (target 2 s); and the slowest row
-// each study accepts (target 1 s; the largest profile's STEP 10 s). Every
-// figure is the shortest of five runs.
+// each study accepts (target 1 s; the largest profile's STEP 10 s); and
+// the whole horn of the primer's worked example by mode matching over its
+// band (201 frequencies, 120 modes; target 30 s). Every figure is the
+// shortest of five runs (of two for the last).
 //
 // Usage: flaron_cli_bench [path-to-flaron]
 
@@ -30,9 +32,10 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRepeats = 5;
 
 double shortest(const std::string& program, const std::vector<std::string>& arguments,
-                const std::filesystem::path& folder, const std::string& input = "") {
+                const std::filesystem::path& folder, const std::string& input = "",
+                int repeats = kRepeats) {
     double best = 1e9;
-    for (int i = 0; i < kRepeats; ++i) {
+    for (int i = 0; i < repeats; ++i) {
         best = std::min(best, flaron::bench::timeRun(program, arguments, folder, input));
     }
     return best;
@@ -87,11 +90,10 @@ int main(int argc, char** argv) {
     // the 100-wavelength bound of its hybrid mode, with the feed figures of
     // a 90 degree rim; and the largest profile (25 wavelengths at FMAX)
     // with its most slots (1500) as a STEP solid.
-    const double feedSlowest =
-        shortest(program,
-                 {"feed", "-f", "10", "--edge-angle", "0.3", "--best", "--s", "0", "--format",
-                  "csv", "-o", "feed.csv"},
-                 folder);
+    const double feedSlowest = shortest(program,
+                                        {"feed", "-f", "10", "--edge-angle", "0.3", "--best", "--s",
+                                         "0", "--format", "csv", "-o", "feed.csv"},
+                                        folder);
     const double hybridSlowest =
         shortest(program,
                  {"response", "-a", "2990", "-r", "inf", "-f", "10", "--edge-angle", "90",
@@ -102,6 +104,14 @@ int main(int argc, char** argv) {
                  {"profile", "--band", "11:13", "-a", "570", "-r", "2300", "--slots", "1500",
                   "--step", "horn.step", "-o", "slots.csv", "--format", "csv"},
                  folder);
+    // The whole horn by mode matching: the primer's worked example (61
+    // slots) over its band at 201 frequencies and 120 modes, on every core;
+    // two runs, each takes seconds.
+    const double analyseBand =
+        shortest(program,
+                 {"analyse", "--band", "10.7:14.5", "-a", "46.933", "--length", "180.51", "--shape",
+                  "hyperbolic", "--slots", "61", "--format", "csv", "-o", "analyse.csv"},
+                 folder, "", 2);
     std::filesystem::remove_all(folder);
 
     std::printf("whole program, shortest of %d runs (%s)\n", kRepeats, program.c_str());
@@ -122,5 +132,7 @@ int main(int argc, char** argv) {
                 hybridSlowest * 1e3);
     std::printf("  largest profile, 1500 slots, STEP     %8.1f ms  (target 10000 ms)\n",
                 profileSlowest * 1e3);
+    std::printf("  analyse, worked example, N = 120, 201 f %8.1f ms  (target 30000 ms)\n",
+                analyseBand * 1e3);
     return 0;
 }

@@ -12,14 +12,17 @@
 #include "classic/bessel.hpp"
 #include "classic/phase_centre.hpp"
 #include "classic/table_method.hpp"
+#include "model/horn_analysis.hpp"
 #include "model/pattern_method.hpp"
 #include "model/reflector_feed.hpp"
+#include "modes/mode_matching.hpp"
 #include "numeric/physical_constants.hpp"
 #include "numeric/single.hpp"
 #include "pattern/beamwidth_at_level.hpp"
 #include "pattern/far_field.hpp"
 #include "pattern/hybrid_figures.hpp"
 #include "pattern/hybrid_mode.hpp"
+#include "profile/horn_profile.hpp"
 #include "study/columns.hpp"
 
 namespace flaron {
@@ -217,6 +220,49 @@ void BM_HybridPattern361(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HybridPattern361)->Unit(benchmark::kMillisecond);
+
+// The whole horn by mode matching: the primer's worked example (61 slots,
+// hyperbolic profile of 60 pitches) at fc = 12.456 GHz, one row with its
+// pattern figures, at N modes in the widest section (the first argument);
+// and the same horn made longer at the same pitch (the second argument: its
+// slots), which shows how a row grows with the slots.
+std::vector<modes::Section> workedExampleSections(int slots) {
+    profile::ProfileInputs inputs;
+    inputs.fMinGHz = 10.7;
+    inputs.fMaxGHz = 14.5;
+    const double wavelength = 299.792458 / std::sqrt(10.7 * 14.5);
+    inputs.apertureRadiusMm = 1.95 * wavelength;
+    inputs.lengthMm = (slots - 1) * wavelength / 8.0;
+    inputs.shape = profile::Shape::Hyperbolic;
+    inputs.slots = slots;
+    std::vector<modes::Section> sections;
+    for (const profile::ProfileSection& section :
+         profile::profileSections(profile::designProfile(inputs))) {
+        sections.push_back({section.radiusMm, section.lengthMm});
+    }
+    return sections;
+}
+
+void BM_AnalysisRow(benchmark::State& state) {
+    const std::vector<modes::Section> sections =
+        workedExampleSections(static_cast<int>(state.range(1)));
+    const HornAnalysis analysis(sections, static_cast<std::size_t>(state.range(0)),
+                                {.levelsDb = {10.0}, .edgeAngleDegrees = 60.0});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(analysis.at(12.456, false));
+    }
+    state.counters["work"] = analysis.work();
+    state.counters["avx2"] = modes::cascadeModuleInUse() ? 1.0 : 0.0;
+}
+BENCHMARK(BM_AnalysisRow)
+    ->Args({60, 61})
+    ->Args({30, 61})
+    ->Args({120, 61})
+    ->Args({200, 61})
+    ->Args({60, 31})
+    ->Args({60, 121})
+    ->Args({60, 241})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace flaron

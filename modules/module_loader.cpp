@@ -54,7 +54,12 @@ LoadedEntry loadModuleEntry(std::string_view fileName, const char* entryName) {
     LoadedEntry loaded;
     std::string tried;
     const auto failed = [&](const std::filesystem::path& candidate, const std::string& why) {
-        tried += (tried.empty() ? "" : "; ") + candidate.lexically_normal().string() + ": " + why;
+        // Appended piece by piece: GCC 12 sees a false overflow in the
+        // temporaries of one long sum.
+        if (!tried.empty()) {
+            tried.append("; ");
+        }
+        tried.append(candidate.lexically_normal().string()).append(": ").append(why);
     };
     for (const std::filesystem::path& candidate : candidates(fileName)) {
         if (!std::filesystem::exists(candidate)) {

@@ -27,9 +27,10 @@ constexpr double kConvergenceToleranceDb = 0.5;
 
 // The work a row may take, as the sum over the steps of the cube of the
 // wider guide's mode count (with the convergence check, both mode counts'):
-// the worked example's 61 slots at N = 200 cost 3.1e8, about 0.6 s with
-// AVX2 and 1.2 s without.
-constexpr double kMostAnalysisWork = 4.5e8;
+// the worked example's 61 slots at N = 200 cost 3.1e8, 0.7 s a row with
+// AVX2 and FMA (about 2.6 times that without), so that a row at the bound
+// takes under a second on such a processor.
+constexpr double kMostAnalysisWork = 4.0e8;
 
 // The quantities an analysis row gives; the mode powers are those of the
 // four lowest aperture modes.
