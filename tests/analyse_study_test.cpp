@@ -7,9 +7,11 @@
 
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "case_name.hpp"
 #include "study/flaron.hpp"
 #include "study/sections_file.hpp"
 
@@ -22,6 +24,10 @@ struct SectionsCase {
     std::string mention;                   // in the refusal
     const char* why;
 };
+
+[[maybe_unused]] void PrintTo(const SectionsCase& c, std::ostream* out) {
+    *out << c.why;
+}
 
 class SectionsText : public ::testing::TestWithParam<SectionsCase> {};
 
@@ -65,7 +71,10 @@ const std::vector<SectionsCase> kSectionsCases{
     {"radius_mm,length_mm\n3x,1\n", {}, "'3x,1' is not two numbers", "a malformed number"},
     {"radius_mm,length_mm\n1e400,1\n", {}, "not two numbers", "out of range"},
 };
-INSTANTIATE_TEST_SUITE_P(EachText, SectionsText, ::testing::ValuesIn(kSectionsCases));
+INSTANTIATE_TEST_SUITE_P(EachText, SectionsText, ::testing::ValuesIn(kSectionsCases),
+                         [](const ::testing::TestParamInfo<SectionsCase>& param) {
+                             return testing::caseName(param.index, param.param.why);
+                         });
 
 TEST(SectionsText, ManySectionsAndPythonsRowsAreBounded) {
     std::string text = "radius_mm,length_mm\n";

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "case_name.hpp"
 #include "program_runner.hpp"
 
 namespace flaron::testing {
@@ -21,17 +22,6 @@ inline RunResult runCommand(const std::vector<std::string>& arguments,
                             const std::filesystem::path& folder, RunOptions options = {}) {
     options.arguments = arguments;
     return runFlaron("", folder, options);
-}
-
-// A test case's name from its place and its reason: "n12_a_step_of_0".
-inline std::string caseName(std::size_t index, std::string_view why) {
-    std::string name = "n" + std::to_string(index) + "_";
-    for (const char c : why) {
-        const bool plain =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        name += plain ? c : '_';
-    }
-    return name;
 }
 
 inline std::vector<std::string> splitOn(const std::string& text, char separator) {

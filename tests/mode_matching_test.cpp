@@ -10,8 +10,10 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <ostream>
 #include <vector>
 
+#include "case_name.hpp"
 #include "model/horn_analysis.hpp"
 #include "modes/aperture_radiation.hpp"
 #include "profile/horn_profile.hpp"
@@ -44,6 +46,10 @@ struct StaircaseCase {
     double frequencyGHz;
     const char* why;
 };
+
+[[maybe_unused]] void PrintTo(const StaircaseCase& c, std::ostream* out) {
+    *out << c.why;
+}
 
 class LosslessStaircase : public ::testing::TestWithParam<StaircaseCase> {};
 
@@ -88,7 +94,10 @@ const std::vector<StaircaseCase> kStaircases{
      frequencyOfKa(5.5, 20.0),
      "slots and a wide aperture guide, several modes propagating there"},
 };
-INSTANTIATE_TEST_SUITE_P(EachStaircase, LosslessStaircase, ::testing::ValuesIn(kStaircases));
+INSTANTIATE_TEST_SUITE_P(EachStaircase, LosslessStaircase, ::testing::ValuesIn(kStaircases),
+                         [](const ::testing::TestParamInfo<StaircaseCase>& param) {
+                             return testing::caseName(param.index, param.param.why);
+                         });
 
 TEST(ModeMatching, EqualRadiiPassEverythingAndASmallStepReflectsInProportion) {
     const std::vector<modes::CircularMode> first = modes::firstCircularModes(12);
