@@ -135,7 +135,7 @@ AnalysisRow HornAnalysis::at(double frequencyGHz, bool withFarField) const {
         }
     }
     const double wavelength = 2.0 * kPi / k;
-    const modes::ApertureModesPattern pattern(apertureRadius / wavelength, std::move(waves));
+    const modes::ApertureModesPattern pattern(apertureRadius / wavelength, waves);
     figures.directivityDbi = 10.0 * std::log10(pattern.axisDirectivity());
     figures.crossPolar = crossPolarPeak(pattern);
     for (const double level : options_.levelsDb) {

@@ -44,7 +44,7 @@ Transform transformOf(const CircularMode& mode, double x, double j1, double j1Pr
 }  // namespace
 
 ApertureModesPattern::ApertureModesPattern(double radiusWavelengths,
-                                           std::vector<ApertureWave> waves)
+                                           const std::vector<ApertureWave>& waves)
     : radius_(radiusWavelengths) {
     const double ka = 2.0 * kPi * radiusWavelengths;
     for (const ApertureWave& wave : waves) {

@@ -6,4 +6,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset tidy >/dev/null
 run-clang-tidy -quiet -p build/tidy \
-    "$PWD/(numeric|classic|pattern|profile|model|study|plot|cad|dialogue|cli|python|tests|bench|fuzz)/"
+    "$PWD/(numeric|classic|pattern|profile|modules|modes|model|study|plot|cad|dialogue|cli|python|tests|bench|fuzz)/"

@@ -9,6 +9,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case_name.hpp"
@@ -128,7 +129,7 @@ public:
 KeepingSink analyse(std::map<std::string, GivenValue, std::less<>> given) {
     KeepingSink sink;
     runStudy(*studyNamed("analyse"),
-             {.spelling = Spelling::CommandLine, .view = "table", .given = given}, sink);
+             {.spelling = Spelling::CommandLine, .view = "table", .given = std::move(given)}, sink);
     return sink;
 }
 

@@ -33,7 +33,7 @@ class ApertureModesPattern : public TwoPlanePattern {
 public:
     // The aperture of radius `radiusWavelengths` (a / lambda) and its
     // propagating waves.
-    ApertureModesPattern(double radiusWavelengths, std::vector<ApertureWave> waves);
+    ApertureModesPattern(double radiusWavelengths, const std::vector<ApertureWave>& waves);
 
     HybridField field(double theta) const override;
     HybridField axisField() const override { return axis_; }
