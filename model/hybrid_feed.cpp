@@ -8,8 +8,7 @@
 
 namespace flaron {
 
-HybridFeedFigures hybridFeedFigures(const TwoPlanePattern& pattern, double edgeAngle,
-                                    double phaseCentreWavelengths) {
+HybridFeedSamples hybridFeedSamples(const TwoPlanePattern& pattern, double edgeAngle) {
     const double power = pattern.radiatedPower();
     const std::complex<double> axisCo = TwoPlanePattern::coPolar(pattern.axisField(), 0.0);
     const double axisPhase = std::arg(axisCo);
@@ -19,23 +18,27 @@ HybridFeedFigures hybridFeedFigures(const TwoPlanePattern& pattern, double edgeA
     const auto sample = [&](double theta) {
         const HybridField at = pattern.field(theta);
         const std::complex<double> co = (at.a + at.b) / 2.0;
-        return std::pair<double, double>{
-            4.0 * std::norm(co) / power,
-            std::arg(co) - axisPhase -
-                2.0 * std::numbers::pi * phaseCentreWavelengths * (1.0 - std::cos(theta))};
+        return std::pair<double, double>{4.0 * std::norm(co) / power, std::arg(co) - axisPhase};
     };
     const double ka = 2.0 * std::numbers::pi * pattern.apertureRadiusWavelengths();
     const int panels = 2 + static_cast<int>(std::ceil(ka * edgeAngle / 3.0));
-    const FeedFigures coPolar = feedFiguresOf(sample, edgeAngle, panels);
-    // The spillover of both polarisations; the co-polar figure above is its
-    // product with the polarisation efficiency.
+    HybridFeedSamples samples{sampleFeed(sample, edgeAngle, panels), 0.0};
+    // The spillover of both polarisations; the co-polar one is its product
+    // with the polarisation efficiency.
     const double within = integrateGaussLegendre(
         [&](double theta) {
             const HybridField at = pattern.field(theta);
             return (std::norm(at.a) + std::norm(at.b)) * std::sin(theta);
         },
         0.0, edgeAngle, 16, panels);
-    const double spillover = within / power;
+    samples.spillover = within / power;
+    return samples;
+}
+
+HybridFeedFigures hybridFiguresAbout(const HybridFeedSamples& samples,
+                                     double phaseCentreWavelengths) {
+    const FeedFigures coPolar = figuresAbout(samples.coPolar, phaseCentreWavelengths);
+    const double spillover = samples.spillover;
     return {coPolar.edgeTaperDb,
             coPolar.edgeIlluminationDb,
             spillover,
@@ -43,6 +46,11 @@ HybridFeedFigures hybridFeedFigures(const TwoPlanePattern& pattern, double edgeA
             coPolar.illuminationEfficiency,
             coPolar.phaseEfficiency,
             coPolar.apertureEfficiency};
+}
+
+HybridFeedFigures hybridFeedFigures(const TwoPlanePattern& pattern, double edgeAngle,
+                                    double phaseCentreWavelengths) {
+    return hybridFiguresAbout(hybridFeedSamples(pattern, edgeAngle), phaseCentreWavelengths);
 }
 
 }  // namespace flaron

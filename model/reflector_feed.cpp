@@ -63,8 +63,60 @@ HornResult<FeedFigures> reflectorFeed(const Horn& horn, double edgeAngleDegrees)
     return reflectorFeed(horn, edgeAngleDegrees, phaseCentreInches(horn));
 }
 
-HornResult<FeedFigures> reflectorFeed(const Horn& horn, double edgeAngleDegrees,
-                                      float phaseCentreInches) {
+namespace {
+
+// The four sums over the rim that the figures come from: the reflector's
+// aperture field in magnitude and in phase, the phase about the point
+// centreWavelengths behind the aperture.
+struct FeedSums {
+    double inPhase = 0.0;        // sum sqrt(D) tan(theta / 2)
+    double realPart = 0.0;       // sum sqrt(D) cos(phase) tan(theta / 2)
+    double imaginaryPart = 0.0;  // sum sqrt(D) sin(phase) tan(theta / 2)
+};
+FeedSums sumsAbout(const FeedSamples& samples, double centreWavelengths) {
+    FeedSums sums;
+    for (const FeedSamples::Node& node : samples.nodes) {
+        const double phase =
+            node.phase - 2.0 * std::numbers::pi * centreWavelengths * (1.0 - std::cos(node.theta));
+        const double field = std::sqrt(node.directivity) * std::tan(node.theta / 2.0) * node.weight;
+        sums.inPhase += field;
+        sums.realPart += field * std::cos(phase);
+        sums.imaginaryPart += field * std::sin(phase);
+    }
+    return sums;
+}
+
+}  // namespace
+
+FeedFigures figuresAbout(const FeedSamples& samples, double centreWavelengths) {
+    const FeedSums sums = sumsAbout(samples, centreWavelengths);
+    const double edgeAngle = samples.edgeAngle;
+    const double cotangent = 1.0 / std::tan(edgeAngle / 2.0);
+    const double inPhase = sums.inPhase;
+    const double coherent = sums.realPart * sums.realPart + sums.imaginaryPart * sums.imaginaryPart;
+    const double powerWithin = 2.0 * samples.spillover;
+
+    FeedFigures figures{};
+    figures.edgeTaperDb = samples.edgeTaperDb;
+    const double halfEdgeCosine = std::cos(edgeAngle / 2.0);
+    figures.edgeIlluminationDb =
+        figures.edgeTaperDb + 20.0 * std::log10(1.0 / (halfEdgeCosine * halfEdgeCosine));
+    figures.spilloverEfficiency = samples.spillover;
+    figures.illuminationEfficiency =
+        powerWithin > 0.0 ? 2.0 * cotangent * cotangent * inPhase * inPhase / powerWithin : 0.0;
+    figures.phaseEfficiency = inPhase > 0.0 ? coherent / (inPhase * inPhase) : 1.0;
+    figures.apertureEfficiency = cotangent * cotangent * coherent;
+    return figures;
+}
+
+double apertureEfficiencyAbout(const FeedSamples& samples, double centreWavelengths) {
+    const FeedSums sums = sumsAbout(samples, centreWavelengths);
+    const double cotangent = 1.0 / std::tan(samples.edgeAngle / 2.0);
+    return cotangent * cotangent *
+           (sums.realPart * sums.realPart + sums.imaginaryPart * sums.imaginaryPart);
+}
+
+HornResult<FeedSamples> feedSamplesOf(const Horn& horn, double edgeAngleDegrees) {
     if (const std::optional<HornError> error = checkAperture(horn)) {
         return *error;
     }
@@ -76,16 +128,13 @@ HornResult<FeedFigures> reflectorFeed(const Horn& horn, double edgeAngleDegrees,
     }
     const std::shared_ptr<const FarFieldPattern> shared = farFieldOf(horn);
     const FarFieldPattern& pattern = *shared;
-    const double centreWavelengths = phaseCentreInches / wavelengthOf(horn);
     const double axisPhase = std::arg(pattern.axisField());
     const double power = pattern.radiatedPower();
     // One field evaluation gives both the directivity and the phase.
     const auto sample = [&](double theta) {
         const std::complex<double> field = pattern.field(theta);
-        return std::pair<double, double>{
-            2.0 * std::norm(field) / power,
-            std::arg(field) - axisPhase -
-                2.0 * std::numbers::pi * centreWavelengths * (1.0 - std::cos(theta))};
+        return std::pair<double, double>{2.0 * std::norm(field) / power,
+                                         std::arg(field) - axisPhase};
     };
     const double edgeAngle = edgeAngleDegrees * std::numbers::pi / 180.0;
     // About a sidelobe a panel near the axis, as in the sphere integral.
@@ -95,7 +144,16 @@ HornResult<FeedFigures> reflectorFeed(const Horn& horn, double edgeAngleDegrees,
     // a panel 3 / (k a).
     constexpr int kSamplesPerPanel = 4;
     const std::vector<double> nulls = patternMinima(pattern, edgeAngle, kSamplesPerPanel * panels);
-    return feedFiguresOf(sample, edgeAngle, panels, nulls);
+    return sampleFeed(sample, edgeAngle, panels, nulls);
+}
+
+HornResult<FeedFigures> reflectorFeed(const Horn& horn, double edgeAngleDegrees,
+                                      float phaseCentreInches) {
+    const HornResult<FeedSamples> samples = feedSamplesOf(horn, edgeAngleDegrees);
+    if (!samples) {
+        return samples.error();
+    }
+    return figuresAbout(samples.value(), phaseCentreInches / wavelengthOf(horn));
 }
 
 }  // namespace flaron

@@ -24,8 +24,20 @@ struct HybridFeedFigures {
     double phaseEfficiency;  // the co-polar phase about the phase centre
     double apertureEfficiency;
 };
-// The figures of a rim at edgeAngle radians (0 to pi), the phase about a
-// point phaseCentreWavelengths behind the aperture.
+// The pattern sampled for a rim at edgeAngle radians (0 to pi): its
+// co-polar part as a feed of its own, and the power of both polarisations
+// within the rim, so that the figures about any point on the axis follow
+// without a new field evaluation.
+struct HybridFeedSamples {
+    FeedSamples coPolar;  // 4 |CO|^2 / P and the co-polar phase
+    double spillover;     // both polarisations
+};
+HybridFeedSamples hybridFeedSamples(const TwoPlanePattern& pattern, double edgeAngle);
+// The figures of the samples, the phase about a point phaseCentreWavelengths
+// behind the aperture.
+HybridFeedFigures hybridFiguresAbout(const HybridFeedSamples& samples,
+                                     double phaseCentreWavelengths);
+// The same from the pattern.
 HybridFeedFigures hybridFeedFigures(const TwoPlanePattern& pattern, double edgeAngle,
                                     double phaseCentreWavelengths);
 

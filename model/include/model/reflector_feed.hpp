@@ -9,6 +9,7 @@
 #include <complex>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "model/horn.hpp"
 #include "numeric/gauss_legendre_rule.hpp"
@@ -24,26 +25,38 @@ struct FeedFigures {
     double apertureEfficiency;  // the product of the three
 };
 
-// The four integrals over the rim that the figures come from: the power
-// within it, and the reflector's aperture field in magnitude and in phase.
-struct FeedIntegrals {
-    double powerWithin = 0.0;    // int D sin
-    double inPhase = 0.0;        // int sqrt(D) tan(theta / 2)
-    double realPart = 0.0;       // int sqrt(D) cos(phase) tan(theta / 2)
-    double imaginaryPart = 0.0;  // int sqrt(D) sin(phase) tan(theta / 2)
+// A rotationally symmetric feed pattern sampled at the nodes of its rim
+// integrals (the 16-point rule on equal panels, split at the pattern's
+// nulls), its phase about the aperture centre: the figures about any point
+// on the axis are taken from these samples, so that a feed moved along the
+// axis costs no new field evaluation.
+struct FeedSamples {
+    struct Node {
+        double theta;
+        double weight;
+        double directivity;  // linear, integrating to 2 against sin theta over [0, pi]
+        double phase;        // radians from the axis's, about the aperture centre
+    };
+    std::vector<Node> nodes;
+    double edgeAngle = 0.0;    // radians
+    double edgeTaperDb = 0.0;  // -10 log10(D(edge) / D(0))
+    double spillover = 0.0;    // the power within the rim, half the integral of D sin
 };
 
-// The four integrals over [0, edge] by the 16-point rule on about `panels`
-// equal panels, split at each of `breaks` (increasing, inside (0, edge)):
-// a break at a null of the pattern, where |E| has a kink, keeps every piece
-// smooth, so that the rule converges there as everywhere else. The pattern
-// is sampled once per node for all four: sample(theta) gives the
-// directivity (linear) and the phase (radians) there.
+// The samples over [0, edge] by the 16-point rule on about `panels` equal
+// panels, split at each of `breaks` (increasing, inside (0, edge)): a break
+// at a null of the pattern, where |E| has a kink, keeps every piece smooth,
+// so that the rule converges there as everywhere else. sample(theta) gives
+// the directivity (linear) and the phase (radians) about the aperture
+// centre.
 template <class Sample>
-FeedIntegrals integrateFeed(Sample&& sample, double edge, int panels,
-                            std::span<const double> breaks) {
+FeedSamples sampleFeed(Sample&& sample, double edge, int panels,
+                       std::span<const double> breaks = {}) {
     const GaussLegendreRule rule = gaussLegendreRule(16);
-    FeedIntegrals sums;
+    FeedSamples samples;
+    samples.edgeAngle = edge;
+    samples.edgeTaperDb = -10.0 * std::log10(sample(edge).first / sample(0.0).first);
+    double powerWithin = 0.0;
     double from = 0.0;
     for (std::size_t piece = 0; piece <= breaks.size(); ++piece) {
         const double to = piece < breaks.size() ? breaks[piece] : edge;
@@ -55,17 +68,22 @@ FeedIntegrals integrateFeed(Sample&& sample, double edge, int panels,
                 const double theta = centre + 0.5 * width * rule.nodes[i];
                 const double weight = 0.5 * width * rule.weights[i];
                 const auto [directivity, phase] = sample(theta);
-                const double field = std::sqrt(directivity) * std::tan(theta / 2.0) * weight;
-                sums.powerWithin += directivity * std::sin(theta) * weight;
-                sums.inPhase += field;
-                sums.realPart += field * std::cos(phase);
-                sums.imaginaryPart += field * std::sin(phase);
+                powerWithin += directivity * std::sin(theta) * weight;
+                samples.nodes.push_back({theta, weight, directivity, phase});
             }
         }
         from = to;
     }
-    return sums;
+    samples.spillover = powerWithin / 2.0;
+    return samples;
 }
+
+// The figures of sampled feed, its phase taken about the point
+// centreWavelengths behind the aperture (0: the aperture centre).
+FeedFigures figuresAbout(const FeedSamples& samples, double centreWavelengths);
+// Its aperture efficiency alone, as figuresAbout gives it, for a search
+// along the axis.
+double apertureEfficiencyAbout(const FeedSamples& samples, double centreWavelengths);
 
 // The figures of any rotationally symmetric feed pattern: sample(theta)
 // gives the directivity (linear, integrating to 2 against sin theta over
@@ -75,24 +93,13 @@ FeedIntegrals integrateFeed(Sample&& sample, double edge, int panels,
 template <class Sample>
 FeedFigures feedFiguresOf(Sample&& sample, double edgeAngle, int panels,
                           std::span<const double> breaks = {}) {
-    const FeedIntegrals sums = integrateFeed(sample, edgeAngle, panels, breaks);
-    const double cotangent = 1.0 / std::tan(edgeAngle / 2.0);
-    const double inPhase = sums.inPhase;
-    const double coherent = sums.realPart * sums.realPart + sums.imaginaryPart * sums.imaginaryPart;
-
-    FeedFigures figures{};
-    figures.edgeTaperDb = -10.0 * std::log10(sample(edgeAngle).first / sample(0.0).first);
-    const double halfEdgeCosine = std::cos(edgeAngle / 2.0);
-    figures.edgeIlluminationDb =
-        figures.edgeTaperDb + 20.0 * std::log10(1.0 / (halfEdgeCosine * halfEdgeCosine));
-    figures.spilloverEfficiency = sums.powerWithin / 2.0;
-    figures.illuminationEfficiency =
-        sums.powerWithin > 0.0 ? 2.0 * cotangent * cotangent * inPhase * inPhase / sums.powerWithin
-                               : 0.0;
-    figures.phaseEfficiency = inPhase > 0.0 ? coherent / (inPhase * inPhase) : 1.0;
-    figures.apertureEfficiency = cotangent * cotangent * coherent;
-    return figures;
+    return figuresAbout(sampleFeed(sample, edgeAngle, panels, breaks), 0.0);
 }
+
+// A horn's balanced pattern sampled for a rim at edgeAngleDegrees (0 <
+// theta_e <= 180), where its aperture model holds and its far field is
+// resolved.
+HornResult<FeedSamples> feedSamplesOf(const Horn& horn, double edgeAngleDegrees);
 
 // The figures of a horn whose aperture model holds (a cone or not) and
 // whose far field is resolved (checkFarField), for a rim at
