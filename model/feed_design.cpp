@@ -9,7 +9,7 @@
 #include "classic/table_method.hpp"
 #include "model/horn.hpp"
 #include "model/reflector_feed.hpp"
-#include "numeric/golden_section.hpp"
+#include "numeric/brent_maximum.hpp"
 #include "numeric/single.hpp"
 #include "pattern/beamwidth_at_level.hpp"
 
@@ -31,9 +31,9 @@ constexpr double kAboveObliquityDb = 0.1;
 // the phase error), the bracket ends at the deepest whole dB it reaches.
 constexpr double kBracketLevelStepDb = 1.0;
 
-// Golden section stops when the interval is 1e-4 of the radius wide. The
-// efficiency is flat at its maximum, so a radius fixed to that holds the
-// efficiency to about 1e-8.
+// The refinement stops when the interval is about 1e-4 of the radius wide.
+// The efficiency is flat at its maximum, so a radius fixed to that holds
+// the efficiency to about 1e-8.
 constexpr double kRadiusTolerance = 1e-4;
 
 // The fall of the obliquity factor (1 + cos theta) / 2 at the rim in dB.
@@ -41,13 +41,10 @@ double obliquityFallDb(double edgeAngleDegrees) {
     return -20.0 * std::log10((1.0 + std::cos(edgeAngleDegrees * kDegree)) / 2.0);
 }
 
-// The coarse scan of the bracket before the refinement.
-constexpr int kScanSteps = 24;
-
 // The places of the (at most) two highest local maxima of a scan, ends
 // included.
-template <std::size_t N>
-std::vector<int> highestPeaks(const std::array<double, N>& scanned) {
+std::vector<int> highestPeaks(const std::vector<double>& scanned) {
+    const std::size_t N = scanned.size();
     std::vector<int> peaks;
     for (std::size_t i = 0; i < N; ++i) {
         const bool aboveLeft = i == 0 || scanned[i] >= scanned[i - 1];
@@ -110,33 +107,41 @@ std::optional<double> apertureEfficiencyAt(float s, float frequencyGHz, double e
     return feed.value().apertureEfficiency;
 }
 
-std::optional<BestRadius> bestApertureRadius(float s, float frequencyGHz, double edgeAngleDegrees) {
-    std::optional<RadiusBracket> bracket = bestRadiusBracket(s, edgeAngleDegrees);
-    if (!bracket || !(bracket->smallest < kLargestBestSearchWavelengths)) {
+std::optional<RadiusSearch> radiusSearch(float s, double edgeAngleDegrees, double leastWavelengths,
+                                         double mostWavelengths) {
+    const std::optional<RadiusBracket> bracket = bestRadiusBracket(s, edgeAngleDegrees);
+    if (!bracket) {
         return std::nullopt;
     }
-    const bool cut = bracket->largest > kLargestBestSearchWavelengths;
-    bracket->largest = std::fmin(bracket->largest, kLargestBestSearchWavelengths);
-    // A radius whose far field is not resolved ranks below every other.
-    const auto efficiency = [&](double radius) {
-        return apertureEfficiencyAt(s, frequencyGHz, edgeAngleDegrees, radius).value_or(-1.0);
-    };
+    RadiusSearch search{std::fmax(bracket->smallest, leastWavelengths),
+                        std::fmin(bracket->largest, mostWavelengths),
+                        bracket->smallest<leastWavelengths, bracket->largest> mostWavelengths,
+                        kRadiusScanSteps};
+    if (!(search.smallest < search.largest)) {
+        return std::nullopt;
+    }
+    return search;
+}
+
+std::optional<BestRadius> bestRadiusIn(const RadiusSearch& search,
+                                       const std::function<double(double)>& efficiency) {
     // With a large phase error the efficiency can rise twice across the
     // bracket (the phase efficiency dips between), so a coarse scan finds
-    // the peaks first and golden section refines the two highest.
-    const double step = (bracket->largest - bracket->smallest) / kScanSteps;
-    std::array<double, kScanSteps + 1> scanned{};
-    for (int i = 0; i <= kScanSteps; ++i) {
-        scanned[std::size_t(i)] = efficiency(bracket->smallest + i * step);
+    // the peaks first and Brent's method refines the two highest.
+    const int steps = search.scanSteps;
+    const double step = (search.largest - search.smallest) / steps;
+    std::vector<double> scanned(std::size_t(steps) + 1);
+    for (int i = 0; i <= steps; ++i) {
+        scanned[std::size_t(i)] = efficiency(search.smallest + i * step);
     }
-    const auto narrowEnough = [](double low, double high) {
-        return high - low <= kRadiusTolerance * 0.5 * (high + low);
-    };
-    GoldenMaximum best{bracket->smallest, -1.0};
+    // Within a quarter of the tolerance of the best point: the interval
+    // closes to about the tolerance itself.
+    const auto tolerance = [](double radius) { return 0.25 * kRadiusTolerance * radius; };
+    GoldenMaximum best{search.smallest, -1.0};
     for (const int peak : highestPeaks(scanned)) {
-        const double low = bracket->smallest + std::max(peak - 1, 0) * step;
-        const double high = bracket->smallest + std::min(peak + 1, kScanSteps) * step;
-        const GoldenMaximum refined = goldenSectionMaximum(efficiency, low, high, narrowEnough);
+        const double low = search.smallest + std::max(peak - 1, 0) * step;
+        const double high = search.smallest + std::min(peak + 1, steps) * step;
+        const GoldenMaximum refined = brentMaximum(efficiency, low, high, tolerance);
         if (refined.value > best.value) {
             best = refined;
         }
@@ -146,13 +151,25 @@ std::optional<BestRadius> bestApertureRadius(float s, float frequencyGHz, double
     }
     // At an end of the search: within the golden section's tolerance of it.
     const double nearEnd = 2.0 * kRadiusTolerance;
-    if (cut && best.x >= bracket->largest * (1.0 - nearEnd)) {
+    if (search.cutAtWorkBound && best.x >= search.largest * (1.0 - nearEnd)) {
         return BestRadius{best.x, BracketEnd::WorkBound};
     }
-    if (best.x <= bracket->smallest * (1.0 + nearEnd) && best.x < kCutOffRadiusWavelengths) {
+    if (search.raisedToCutOff && best.x <= search.smallest * (1.0 + nearEnd)) {
         return BestRadius{best.x, BracketEnd::CutOff};
     }
     return BestRadius{best.x, BracketEnd::None};
+}
+
+std::optional<BestRadius> bestApertureRadius(float s, float frequencyGHz, double edgeAngleDegrees) {
+    const std::optional<RadiusSearch> search =
+        radiusSearch(s, edgeAngleDegrees, kCutOffRadiusWavelengths, kLargestBestSearchWavelengths);
+    if (!search) {
+        return std::nullopt;
+    }
+    // A radius whose far field is not resolved ranks below every other.
+    return bestRadiusIn(*search, [&](double radius) {
+        return apertureEfficiencyAt(s, frequencyGHz, edgeAngleDegrees, radius).value_or(-1.0);
+    });
 }
 
 }  // namespace flaron

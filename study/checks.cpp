@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "classic/table_method.hpp"
 #include "model/feed_design.hpp"
 #include "model/horn.hpp"
 #include "model/pattern_method.hpp"
 #include "numeric/single.hpp"
+#include "profile/corrugation_rules.hpp"
 #include "study/cell.hpp"
 #include "values.hpp"
 
@@ -363,6 +365,55 @@ void checkSlotWall(std::optional<float> depthInches, std::optional<float> slotRa
     }
     if (slotRatio && !(*slotRatio > 0.0f && *slotRatio <= 1.0f)) {
         throw InputError("slot-ratio", text(shownRatio) + " is outside (0, 1]");
+    }
+}
+
+FeedBand checkFeedBand(const ArgumentReader& read) {
+    const auto [low, high] = read.band("band");
+    checkFrequency(float(low), "band", shortestDecimal(float(low)));
+    checkFrequency(float(high), "band", shortestDecimal(float(high)));
+    if (!(low <= high)) {
+        throw InputError("band", "FMIN " + shortestDecimal(low) + " GHz is above FMAX " +
+                                     shortestDecimal(high) + " GHz");
+    }
+    const Read<float> points = read.requiredNumber("points");
+    const double count = double(points.value);
+    if (!(count == std::floor(count) && count >= 2.0 && count <= double(kMostBandPoints))) {
+        throw InputError("points", text(points.shown) + " is not a whole number in [2, " +
+                                       std::to_string(kMostBandPoints) + "]");
+    }
+    return {
+        low, high, std::size_t(count),
+        read.word("criterion")->value == "mean" ? BandCriterion::Mean : BandCriterion::Worst,
+        read.word("focus")->value == "free" ? FocusPlacement::Free : FocusPlacement::PhaseCentre};
+}
+
+void checkRulesBand(const FeedBand& band) {
+    if (!(band.fMaxGHz <= profile::kVariableWidthLargestRatio * band.fMinGHz)) {
+        throw InputError("slot-depth", "auto: the profile rules draw bands up to fmax/fmin = " +
+                                           shortestDecimal(profile::kVariableWidthLargestRatio) +
+                                           "; give the slots' depth");
+    }
+}
+
+void checkDishDiameter(const FeedInputs& inputs, const SweepRead& s, std::string_view shown) {
+    const BandFeedInputs band = bandInputsOf(inputs);
+    const float design = inputs.frequencyGHz;
+    for (const float value : {s.at(0), s.at(s.count() / 2), s.at(s.count() - 1)}) {
+        const std::optional<double> radius = feedRadiusProbe(inputs, value);
+        if (!radius) {
+            continue;
+        }
+        const float aperture =
+            std::fmax(hornOfRadius(value, design, single(*radius)).apertureRadius, 0.0f);
+        const double outer = 2.0 * rulesOuterRadiusInches(band.fMinGHz, band.fMaxGHz, aperture);
+        if (!(*inputs.diameterInches > outer)) {
+            throw InputError("diameter", text(shown) +
+                                             " is no larger than the horn: its outer diameter "
+                                             "at S = " +
+                                             decimal(value) + " is about " +
+                                             hundredths(outer / *inputs.diameterInches) + " of it");
+        }
     }
 }
 

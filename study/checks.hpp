@@ -91,6 +91,19 @@ void checkFeedTarget(const FeedInputs& inputs, std::string_view shown);
 void checkFeedSweep(const FeedInputs& inputs, const SweepRead& s, std::string_view geometry,
                     std::string_view shownGeometry);
 
+// The most frequencies a band's criterion samples.
+constexpr std::size_t kMostBandPoints = 201;
+// A feed's band: FMIN:FMAX each a frequency, FMIN not above FMAX, its
+// points a whole number in [2, kMostBandPoints], its criterion and focus.
+FeedBand checkFeedBand(const ArgumentReader& read);
+// A band the profile rules draw (for the rules' slot depth): fmax/fmin at
+// most 2.05.
+void checkRulesBand(const FeedBand& band);
+// A dish larger than its feed: the diameter above the outer diameter of the
+// horn of the smallest radius a row's search tries (probed at the first,
+// middle and last S).
+void checkDishDiameter(const FeedInputs& inputs, const SweepRead& s, std::string_view shown);
+
 // A real wall's slots: a depth above 0 (finite) and a slot ratio in (0, 1];
 // a slot ratio only with a depth.
 void checkSlotWall(std::optional<float> depthInches, std::optional<float> slotRatio,

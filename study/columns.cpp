@@ -496,6 +496,158 @@ constexpr std::array<FeedColumn, 1> kBracketEndColumns{{
          }},
 }};
 
+// A figure of a row's band feed, or of its dish; none without them.
+template <class Value>
+StudyCell ofFeed(const FeedRow& row, Value&& value) {
+    return row.feed ? value(*row.feed) : none();
+}
+template <class Value>
+StudyCell ofDish(const FeedRow& row, Value&& value) {
+    return row.dish ? value(*row.dish) : none();
+}
+
+// One feed for the band: where it sits, the band's criterion and the
+// efficiency at its ends and centre.
+constexpr std::array<FeedColumn, 7> kBandFeedColumns{{
+    {.quantity = "focus_offset",
+     .length = true,
+     .decimals = 4,
+     .heading = "focus",
+     .value =
+         [](const FeedRow& row, const LengthUnit& unit, std::size_t) {
+             return ofFeed(row, [&](const BandFeed& feed) {
+                 return lengthCell(unit, double(feed.focusInches));
+             });
+         }},
+    {.quantity = "band_worst_aperture_eff",
+     .decimals = 4,
+     .heading = "worst",
+     .value =
+         [](const FeedRow& row, const LengthUnit&, std::size_t) {
+             return ofFeed(row,
+                           [](const BandFeed& feed) { return StudyCell{feed.worstEfficiency}; });
+         }},
+    {.quantity = "band_worst_frequency_ghz",
+     .decimals = 4,
+     .heading = "worst at",
+     .value =
+         [](const FeedRow& row, const LengthUnit&, std::size_t) {
+             return ofFeed(row,
+                           [](const BandFeed& feed) { return StudyCell{feed.worstFrequencyGHz}; });
+         }},
+    {.quantity = "band_mean_aperture_eff",
+     .decimals = 4,
+     .heading = "mean",
+     .value =
+         [](const FeedRow& row, const LengthUnit&, std::size_t) {
+             return ofFeed(row,
+                           [](const BandFeed& feed) { return StudyCell{feed.meanEfficiency}; });
+         }},
+    {.quantity = "aperture_eff_fmin",
+     .decimals = 4,
+     .heading = "at fmin",
+     .value =
+         [](const FeedRow& row, const LengthUnit&, std::size_t) {
+             return ofFeed(row, [](const BandFeed& feed) {
+                 return StudyCell{feed.points.front().feed.apertureEfficiency};
+             });
+         }},
+    {.quantity = "aperture_eff_fc",
+     .decimals = 4,
+     .heading = "at fc",
+     .value =
+         [](const FeedRow& row, const LengthUnit&, std::size_t) {
+             return ofFeed(row, [](const BandFeed& feed) {
+                 return StudyCell{feed.centre.feed.apertureEfficiency};
+             });
+         }},
+    {.quantity = "aperture_eff_fmax",
+     .decimals = 4,
+     .heading = "at fmax",
+     .value =
+         [](const FeedRow& row, const LengthUnit&, std::size_t) {
+             return ofFeed(row, [](const BandFeed& feed) {
+                 return StudyCell{feed.points.back().feed.apertureEfficiency};
+             });
+         }},
+}};
+
+// A real wall's slots: their depth, and (at one frequency) the hybrid
+// pattern's polarisation efficiency beside its other feed figures.
+constexpr std::array<FeedColumn, 1> kSlotDepthColumns{{
+    {.quantity = "slot_depth",
+     .length = true,
+     .decimals = 4,
+     .heading = "slots",
+     .value =
+         [](const FeedRow& row, const LengthUnit& unit, std::size_t) {
+             return ofFeed(row, [&](const BandFeed& feed) {
+                 return feed.slotDepthInches ? lengthCell(unit, double(*feed.slotDepthInches))
+                                             : none();
+             });
+         }},
+}};
+constexpr std::array<FeedColumn, 1> kPolarisationColumns{{
+    {.quantity = "polarisation_eff",
+     .decimals = 4,
+     .heading = "polar.",
+     .value =
+         [](const FeedRow& row, const LengthUnit&, std::size_t) {
+             return ofFeed(row, [](const BandFeed& feed) {
+                 return StudyCell{feed.centre.feed.polarisationEfficiency};
+             });
+         }},
+}};
+
+// The dish: its directivity at the design frequency, or at the band's ends
+// and centre, and the feed's blockage.
+template <std::size_t Place>
+StudyCell dishDirectivity(const FeedRow& row, const LengthUnit& /*unit*/, std::size_t /*level*/) {
+    return ofDish(row, [](const DishFigures& dish) {
+        return Place < dish.directivityDbi.size() ? StudyCell{dish.directivityDbi[Place]} : none();
+    });
+}
+constexpr std::array<FeedColumn, 1> kDishColumns{{
+    {.quantity = "dish_directivity_dbi",
+     .decimals = 2,
+     .heading = "dish",
+     .value = dishDirectivity<0>},
+}};
+constexpr std::array<FeedColumn, 3> kBandDishColumns{{
+    {.quantity = "dish_directivity_fmin_dbi",
+     .decimals = 2,
+     .heading = "dish fmin",
+     .value = dishDirectivity<0>},
+    {.quantity = "dish_directivity_fc_dbi",
+     .decimals = 2,
+     .heading = "dish fc",
+     .value = dishDirectivity<1>},
+    {.quantity = "dish_directivity_fmax_dbi",
+     .decimals = 2,
+     .heading = "dish fmax",
+     .value = dishDirectivity<2>},
+}};
+constexpr std::array<FeedColumn, 2> kBlockageColumns{{
+    {.quantity = "blockage_ratio",
+     .decimals = 4,
+     .heading = "blockage",
+     .core = false,
+     .value =
+         [](const FeedRow& row, const LengthUnit&, std::size_t) {
+             return ofDish(row,
+                           [](const DishFigures& dish) { return StudyCell{dish.blockageRatio}; });
+         }},
+    {.quantity = "blockage_eff",
+     .decimals = 4,
+     .heading = "blockage eff",
+     .core = false,
+     .value =
+         [](const FeedRow& row, const LengthUnit&, std::size_t) {
+             return ofDish(
+                 row, [](const DishFigures& dish) { return StudyCell{dish.blockageEfficiency}; });
+         }},
+}};
+
 // The design's columns that are core (or not), in their order.
 template <class Row>
 void addDesignColumns(std::vector<RunColumn<Row>>& columns, const LengthUnit& unit, bool core) {
@@ -570,17 +722,38 @@ std::vector<RunColumn<PatternRow>> patternColumns(const LengthUnit& unit, bool w
     return columns;
 }
 
-std::vector<RunColumn<FeedRow>> feedColumns(const LengthUnit& unit, bool best) {
+std::vector<RunColumn<FeedRow>> feedColumns(const LengthUnit& unit, const FeedColumnSet& set) {
     std::vector<RunColumn<FeedRow>> columns;
     addDesignColumns(columns, unit, true);
-    // The taper and illumination at the rim, the space loss, the
-    // efficiencies, then the design's other figures.
-    addColumns(columns, kRimColumns<FeedRow>, unit);
-    addColumns(columns, kSpaceLossColumns, unit);
-    addColumns(columns, kEfficiencyColumns<FeedRow>, unit);
+    if (set.band) {
+        // Where the feed sits and what it gives the band.
+        addColumns(columns, kBandFeedColumns, unit);
+        addColumns(columns, kSpaceLossColumns, unit);
+    } else {
+        // The taper and illumination at the rim, the space loss, the
+        // efficiencies.
+        addColumns(columns, kRimColumns<FeedRow>, unit);
+        addColumns(columns, kSpaceLossColumns, unit);
+        addColumns(columns, kEfficiencyColumns<FeedRow>, unit);
+        if (set.slots) {
+            addColumns(columns, kPolarisationColumns, unit);
+        }
+    }
+    if (set.slots) {
+        addColumns(columns, kSlotDepthColumns, unit);
+    }
+    if (set.dish) {
+        if (set.band) {
+            addColumns(columns, kBandDishColumns, unit);
+        } else {
+            addColumns(columns, kDishColumns, unit);
+        }
+        addColumns(columns, kBlockageColumns, unit);
+    }
+    // The design's other figures.
     addDesignColumns(columns, unit, false);
     addColumns(columns, kBestColumns, unit);
-    if (best) {
+    if (set.best) {
         addColumns(columns, kBracketEndColumns, unit);
     }
     return columns;

@@ -135,8 +135,17 @@ std::vector<RunColumn<ResponseRow>> responseColumns(const LengthUnit& unit,
 std::vector<RunColumn<PatternRow>> patternColumns(const LengthUnit& unit, bool withFeed,
                                                   bool withSlots = false);
 // A feed study's: the design's core columns, the feed figures with the
-// space loss among them, the geometry and Gaussian beam, `best`, and for
+// space loss among them (with a band: the focus, the band's worst and mean
+// aperture efficiency and its efficiency at fmin, fc and fmax), with slots
+// their depth and the polarisation efficiency, with a dish its directivity
+// and the feed's blockage, the geometry and Gaussian beam, `best`, and for
 // the best radius where its search ended.
-std::vector<RunColumn<FeedRow>> feedColumns(const LengthUnit& unit, bool best);
+struct FeedColumnSet {
+    bool best = false;
+    bool band = false;
+    bool slots = false;
+    bool dish = false;
+};
+std::vector<RunColumn<FeedRow>> feedColumns(const LengthUnit& unit, const FeedColumnSet& set);
 
 }  // namespace flaron

@@ -1,7 +1,10 @@
 #include "feed_rows.hpp"
 
+#include <cmath>
+#include <numbers>
 #include <string_view>
 
+#include "numeric/physical_constants.hpp"
 #include "numeric/single.hpp"
 
 namespace flaron {
@@ -16,7 +19,103 @@ std::optional<BestRadius> designedRadius(const FeedInputs& inputs, float s) {
     return radius ? std::optional<BestRadius>({*radius, BracketEnd::None}) : std::nullopt;
 }
 
+// A feed of the slots' hybrid pattern or of a band: the radius of its
+// target and its figures about its focus.
+std::optional<BandFeed> bandFeedFor(const FeedInputs& inputs, float s) {
+    const BandFeedInputs band = bandInputsOf(inputs);
+    if (inputs.target == FeedTarget::Best) {
+        return bestBandFeed(band, s);
+    }
+    // A taper's radius solved on the hybrid pattern, from the balanced one.
+    const std::optional<double> balanced =
+        apertureRadiusForTaper(s, inputs.edgeAngleDegrees, feedTaperDb(inputs));
+    if (!balanced) {
+        return std::nullopt;
+    }
+    const std::optional<double> radius =
+        hybridRadiusForTaper(band, s, feedTaperDb(inputs), *balanced);
+    return radius ? bandFeedOfRadius(band, s, *radius, std::nullopt) : std::nullopt;
+}
+
+// The balanced figures of the hybrid pattern's feed: what the feed columns
+// show (the polarisation efficiency has a column of its own).
+FeedFigures feedFiguresOf(const HybridFeedFigures& hybrid) {
+    return {hybrid.edgeTaperDb,         hybrid.edgeIlluminationDb,
+            hybrid.spilloverEfficiency, hybrid.illuminationEfficiency,
+            hybrid.phaseEfficiency,     hybrid.apertureEfficiency};
+}
+
+// 10 log10(eta_a (pi D / lambda)^2) of a dish of diameterInches.
+double dishDirectivityDbi(double apertureEfficiency, double diameterInches, float frequencyGHz) {
+    const double wavelength = double(wavelengthInches(frequencyGHz));
+    const double circumference = std::numbers::pi * diameterInches / wavelength;
+    return 10.0 * std::log10(apertureEfficiency * circumference * circumference);
+}
+
+DishFigures dishOf(const FeedInputs& inputs, const FeedRow& row) {
+    DishFigures dish{};
+    const double diameter = *inputs.diameterInches;
+    if (row.feed && inputs.band) {
+        const BandFeed& feed = *row.feed;
+        for (const BandFeedPoint* point :
+             {&feed.points.front(), &feed.centre, &feed.points.back()}) {
+            dish.directivityDbi.push_back(
+                dishDirectivityDbi(point->feed.apertureEfficiency, diameter, point->frequencyGHz));
+        }
+    } else {
+        dish.directivityDbi.push_back(
+            dishDirectivityDbi(row.horn->feed->apertureEfficiency, diameter, inputs.frequencyGHz));
+    }
+    const BandFeedInputs band = bandInputsOf(inputs);
+    const double outer =
+        rulesOuterRadiusInches(band.fMinGHz, band.fMaxGHz, row.horn->apertureRadiusInches);
+    dish.blockageRatio = 2.0 * outer / diameter;
+    const double blocked = 1.0 - dish.blockageRatio * dish.blockageRatio;
+    dish.blockageEfficiency = blocked * blocked;
+    return dish;
+}
+
+// A row of a band's feed or of the slots' hybrid pattern: the horn at the
+// design frequency (fc), its feed figures those of its pattern about its
+// focus, its gain the pattern's directivity.
+FeedRow bandFeedRow(const FeedInputs& inputs, float s, FeedRow row) {
+    const std::optional<BandFeed> feed = bandFeedFor(inputs, s);
+    if (!feed) {
+        row.edges.add(ModelEdge::NoFeedHorn);
+        return row;
+    }
+    static_cast<DesignRow&>(row) = rowOfDesignedHorn(
+        feed->horn, s, inputs.frequencyGHz, Method::Pattern,
+        inputs.band ? std::nullopt : std::optional<float>(inputs.edgeAngleDegrees));
+    if (row.horn) {
+        row.horn->gainDbi = 10.0 * std::log10(feed->centreDirectivity);
+        row.horn->feed = feedFiguresOf(feed->centre.feed);
+    }
+    row.bracketEnd = feed->end;
+    row.feed = feed;
+    return row;
+}
+
 }  // namespace
+
+BandFeedInputs bandInputsOf(const FeedInputs& inputs) {
+    BandFeedInputs band;
+    band.edgeAngleDegrees = inputs.edgeAngleDegrees;
+    band.slots = inputs.slots;
+    if (inputs.band) {
+        band.fMinGHz = inputs.band->fMinGHz;
+        band.fMaxGHz = inputs.band->fMaxGHz;
+        band.points = inputs.band->points;
+        band.criterion = inputs.band->criterion;
+        band.focus = inputs.band->focus;
+        return band;
+    }
+    band.fMinGHz = double(inputs.frequencyGHz);
+    band.fMaxGHz = double(inputs.frequencyGHz);
+    band.points = 1;
+    band.focus = FocusPlacement::PhaseCentre;
+    return band;
+}
 
 double feedTaperDb(const FeedInputs& inputs) {
     if (inputs.target == FeedTarget::EdgeIllumination) {
@@ -27,37 +126,57 @@ double feedTaperDb(const FeedInputs& inputs) {
 
 FeedRow feedRow(const FeedInputs& inputs, float s) {
     FeedRow row;
+    row.s = s;
     row.spaceLossDb = spaceLossDb(inputs.edgeAngleDegrees);
-    const std::optional<BestRadius> radius = designedRadius(inputs, s);
-    if (!radius) {
-        row.s = s;
-        row.edges.add(ModelEdge::OutsideTables, s > kLargestTabulatedS);
-        row.edges.add(ModelEdge::NoFeedHorn);
-        return row;
+    row.edges.add(ModelEdge::OutsideTables, s > kLargestTabulatedS);
+    if (inputs.band || inputs.slots) {
+        row = bandFeedRow(inputs, s, row);
+    } else {
+        const std::optional<BestRadius> radius = designedRadius(inputs, s);
+        if (!radius) {
+            row.edges.add(ModelEdge::NoFeedHorn);
+            return row;
+        }
+        const DesignedHorn designed =
+            hornOfRadius(s, inputs.frequencyGHz, single(radius->radiusWavelengths));
+        static_cast<DesignRow&>(row) = rowOfDesignedHorn(designed, s, inputs.frequencyGHz,
+                                                         Method::Pattern, inputs.edgeAngleDegrees);
+        row.bracketEnd = radius->end;
     }
-    const DesignedHorn designed =
-        hornOfRadius(s, inputs.frequencyGHz, single(radius->radiusWavelengths));
-    static_cast<DesignRow&>(row) = rowOfDesignedHorn(designed, s, inputs.frequencyGHz,
-                                                     Method::Pattern, inputs.edgeAngleDegrees);
-    row.bracketEnd = radius->end;
-    row.edges.add(ModelEdge::BestAtWorkBound, radius->end == BracketEnd::WorkBound);
-    row.edges.add(ModelEdge::BestAtCutOff, radius->end == BracketEnd::CutOff);
+    row.edges.add(ModelEdge::BestAtWorkBound, row.bracketEnd == BracketEnd::WorkBound);
+    row.edges.add(ModelEdge::BestAtCutOff, row.bracketEnd == BracketEnd::CutOff);
+    if (inputs.band && row.feed) {
+        row.bandScore = inputs.band->criterion == BandCriterion::Worst ? row.feed->worstEfficiency
+                                                                       : row.feed->meanEfficiency;
+    }
+    if (inputs.diameterInches && row.score()) {
+        row.dish = dishOf(inputs, row);
+    }
     return row;
+}
+
+std::optional<double> FeedRow::score() const {
+    if (bandScore) {
+        return bandScore;
+    }
+    if (!horn || !horn->feed) {
+        return std::nullopt;
+    }
+    return horn->feed->apertureEfficiency;
 }
 
 std::optional<std::size_t> markBestFeed(std::span<FeedRow> rows) {
     std::optional<std::size_t> best;
-    double bestEfficiency = 0.0;
+    double bestScore = 0.0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         rows[i].best = false;
-        const std::optional<DesignedFigures>& horn = rows[i].horn;
-        if (!horn || !horn->cone || !horn->feed) {
+        const std::optional<double> score = rows[i].score();
+        if (!rows[i].horn || !rows[i].horn->cone || !score) {
             continue;
         }
-        const double efficiency = horn->feed->apertureEfficiency;
-        if (!best || efficiency > bestEfficiency) {
+        if (!best || *score > bestScore) {
             best = i;
-            bestEfficiency = efficiency;
+            bestScore = *score;
         }
     }
     if (best) {
@@ -66,15 +185,15 @@ std::optional<std::size_t> markBestFeed(std::span<FeedRow> rows) {
     return best;
 }
 
-MethodNotes feedMethods(FeedTarget target) {
+MethodNotes feedMethods(const FeedInputs& inputs) {
     MethodNotes notes = designMethods(Method::Pattern);
     // The aperture radius comes from the target rather than a beamwidth.
     for (auto& [figure, method] : notes) {
         if (std::string_view(figure) == "aperture_radius") {
-            method = target == FeedTarget::Best
+            method = inputs.target == FeedTarget::Best
                          ? "the largest aperture efficiency: a scan of the radii between 3 and 30 "
-                           "dB of feed taper at the rim, refined by golden section to 1e-4 of "
-                           "the radius"
+                           "dB of feed taper at the rim (from the mode's cut-off), refined by "
+                           "golden section to 1e-4 of the radius"
                          : "solved from the far-field pattern for the feed taper at the rim";
         }
     }
@@ -83,6 +202,17 @@ MethodNotes feedMethods(FeedTarget target) {
     notes.emplace_back("reflector",
                        "prime-focus paraboloid only; offset and dual reflectors are "
                        "outside the study");
+    notes.emplace_back("model", inputs.slots ? kHybridFeedModel.data() : kBalancedFeedModel.data());
+    if (inputs.band) {
+        notes.emplace_back("band", kBandFeedMethod.data());
+    }
+    if (inputs.diameterInches) {
+        notes.emplace_back("dish_directivity", "10 log10(eta_a (pi D / lambda)^2)");
+        notes.emplace_back("blockage",
+                           "the horn's outer diameter (aperture, the rules' aperture slot and "
+                           "default wall) over D; efficiency (1 - (d/D)^2)^2, the estimate for a "
+                           "uniformly illuminated aperture");
+    }
     return notes;
 }
 

@@ -8,8 +8,11 @@
 
 #include <optional>
 #include <span>
+#include <string_view>
+#include <vector>
 
 #include "methods.hpp"
+#include "model/band_feed.hpp"
 #include "model/feed_design.hpp"
 #include "rows.hpp"
 
@@ -22,11 +25,37 @@ enum class FeedTarget {
     Best,              // the largest aperture efficiency
 };
 
+// One feed for a band: its frequencies, the criterion and where the feed
+// sits.
+struct FeedBand {
+    double fMinGHz;
+    double fMaxGHz;
+    std::size_t points;
+    BandCriterion criterion;
+    FocusPlacement focus;
+};
+
 struct FeedInputs {
-    float frequencyGHz;
+    float frequencyGHz;      // the design frequency; with a band, its centre
     float edgeAngleDegrees;  // the rim half-angle seen from the focus, (0, 90]
     FeedTarget target;
     float targetDb = 0.0f;  // dB below the axis; none for Best
+    std::optional<FeedBand> band{};
+    std::optional<BandSlots> slots{};        // a real wall: the hybrid pattern
+    std::optional<double> diameterInches{};  // the dish
+};
+
+// The band feed's inputs of a feed study: its band, or the one frequency
+// with the feed at the horn's phase centre.
+BandFeedInputs bandInputsOf(const FeedInputs& inputs);
+
+// What the dish makes of a row's feed: its directivity at each frequency
+// reported (the design frequency; or fmin, fc and fmax), and the feed's
+// blockage.
+struct DishFigures {
+    std::vector<double> directivityDbi;  // 10 log10(eta_a (pi D / lambda)^2)
+    double blockageRatio;                // the horn's outer diameter over D
+    double blockageEfficiency;           // (1 - ratio^2)^2, a uniformly lit aperture
 };
 
 // The feed's own taper at the rim that a taper or illumination target asks
@@ -39,18 +68,41 @@ struct FeedRow : DesignRow {
     double spaceLossDb = 0.0;
     bool best = false;                         // the cone of the largest aperture efficiency
     BracketEnd bracketEnd = BracketEnd::None;  // of the best's search
+    // With slots or a band: the feed's figures at each frequency of its
+    // band (the one frequency without one), about its focus.
+    std::optional<BandFeed> feed{};
+    std::optional<DishFigures> dish{};
+    // With a band: its criterion, what the best is chosen by (else the
+    // aperture efficiency).
+    std::optional<double> bandScore{};
+    // What the best is chosen by; none for a row without it.
+    std::optional<double> score() const;
 };
+
+// The words of the model each figure comes from.
+constexpr std::string_view kBalancedFeedModel =
+    "the balanced hybrid mode's pattern (slots a quarter wave deep at every frequency)";
+constexpr std::string_view kHybridFeedModel =
+    "the single hybrid mode of slots of the depth given (or the rules' aperture depth for each "
+    "radius): every feed figure, the gain and the polarisation efficiency from its pattern, the "
+    "phase centre the balanced model's";
+constexpr std::string_view kBandFeedMethod =
+    "one horn and one focus for the band: at each S the radius and focus that maximise the "
+    "criterion over the band's frequencies (scans refined by golden section), every "
+    "frequency's phase about that focus";
 
 // The horn of the target at phase deviation s, its gain the directivity
 // integrated over the sphere and its feed figures about its phase centre.
 // Empty (flagged noFeedHorn) where no horn has the taper.
 FeedRow feedRow(const FeedInputs& inputs, float s);
 
-// Marks the cone row of the largest aperture efficiency as the best, and
-// returns its place; none where no row is a cone with feed figures.
+// Marks the cone row of the largest aperture efficiency (with a band, of
+// the largest criterion) as the best, and returns its place; none where no
+// row is a cone with feed figures.
 std::optional<std::size_t> markBestFeed(std::span<FeedRow> rows);
 
-// How each figure of the feed study was found, in words.
-MethodNotes feedMethods(FeedTarget target);
+// How each figure of the feed study was found, in words: which model each
+// comes from.
+MethodNotes feedMethods(const FeedInputs& inputs);
 
 }  // namespace flaron

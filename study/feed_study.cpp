@@ -3,6 +3,8 @@
 // the row of the largest aperture efficiency marked.
 
 #include <array>
+#include <cmath>
+#include <numbers>
 
 #include "checks.hpp"
 #include "columns.hpp"
@@ -15,15 +17,19 @@
 namespace flaron {
 namespace {
 
-constexpr std::array<Parameter, 8> kFeedParameters{{
+constexpr std::array<std::string_view, 2> kCriterionWords{"worst", "mean"};
+constexpr std::array<std::string_view, 2> kFocusWords{"free", "phase-centre"};
+constexpr std::array<std::string_view, 1> kFocusAliases{"phase-center:phase-centre"};
+constexpr std::array<std::string_view, 1> kAutoWords{"auto"};
+
+constexpr std::array<Parameter, 15> kFeedParameters{{
     {.key = "frequency",
      .option = "--frequency",
      .shortOption = "-f",
      .keyword = "frequency_ghz",
      .takes = Takes::Number,
      .type = "NUMBER",
-     .help = "frequency in GHz",
-     .required = true},
+     .help = "frequency in GHz (or {band})"},
     kFOverDParameter,
     {.key = "edge-illumination",
      .option = "--edge-illumination",
@@ -43,7 +49,8 @@ constexpr std::array<Parameter, 8> kFeedParameters{{
      .keyword = "best",
      .takes = Takes::Flag,
      .type = "",
-     .help = "the aperture radius of the largest aperture efficiency at each S"},
+     .help = "the aperture radius of the largest aperture efficiency at each S (with {band}: "
+             "the radius and focus of the best band criterion)"},
     {.key = "s",
      .option = "--s",
      .keyword = "s",
@@ -59,6 +66,53 @@ constexpr std::array<Parameter, 8> kFeedParameters{{
      .type = "NUMBER",
      .help = "the rim's half-angle seen from the focus in degrees (0, 90], in place of "
              "{f-over-d}"},
+    {.key = "band",
+     .option = "--band",
+     .keyword = "band_ghz",
+     .takes = Takes::Band,
+     .type = "RANGE",
+     .help = "one horn and one focus for the band FMIN:FMAX in GHz, in place of {frequency} "
+             "(with {best}); S is taken at fc = sqrt(fmin fmax)"},
+    {.key = "points",
+     .option = "--points",
+     .keyword = "points",
+     .takes = Takes::Number,
+     .type = "NUMBER",
+     .help = "frequencies of the band the criterion samples, its ends included (2 to 201)",
+     .defaultValue = "21"},
+    {.key = "criterion",
+     .option = "--criterion",
+     .keyword = "criterion",
+     .takes = Takes::Word,
+     .type = "WORD",
+     .help = "worst (the band's lowest aperture efficiency) or mean",
+     .defaultValue = "worst",
+     .words = kCriterionWords},
+    {.key = "focus",
+     .option = "--focus",
+     .keyword = "focus",
+     .takes = Takes::Word,
+     .type = "WORD",
+     .help = "free (the focus sought with the radius) or phase-centre (the horn's phase centre "
+             "at fc at the focus)",
+     .defaultValue = "free",
+     .words = kFocusWords,
+     .aliases = kFocusAliases},
+    {.key = "slot-depth",
+     .option = "--slot-depth",
+     .keyword = "slot_depth",
+     .takes = Takes::NumberOrWord,
+     .type = "LENGTH|auto",
+     .help = "a real wall's slots: every figure from their single hybrid mode's pattern; auto: "
+             "the depth the profile rules give each aperture",
+     .words = kAutoWords},
+    kSlotRatioParameter,
+    {.key = "diameter",
+     .option = "--diameter",
+     .keyword = "diameter",
+     .takes = Takes::Number,
+     .type = "LENGTH",
+     .help = "the dish's diameter: its focal length, directivity and the feed's blockage"},
 }};
 
 const char* targetName(FeedTarget target) {
@@ -78,32 +132,86 @@ struct FeedStudyInputs {
     SweepRead s;
     std::optional<float> fOverD;  // when the rim was given by f/D
     LengthUnit unit;
+    std::optional<float> typedDiameter{};   // in the unit, as given
+    std::optional<float> typedSlotDepth{};  // in the unit, as given
 };
 
-// The summary: the best row, the rim and its space loss.
+FeedColumnSet columnSetOf(const FeedInputs& inputs) {
+    return {.best = inputs.target == FeedTarget::Best,
+            .band = inputs.band.has_value(),
+            .slots = inputs.slots.has_value(),
+            .dish = inputs.diameterInches.has_value()};
+}
+
+// The dish's focal length in inches: D f/D, or D / (4 tan(theta_e / 2)).
+double focalLengthInches(const FeedStudyInputs& given) {
+    const double diameter = *given.inputs.diameterInches;
+    if (given.fOverD) {
+        return diameter * double(*given.fOverD);
+    }
+    const double half = double(given.inputs.edgeAngleDegrees) * std::numbers::pi / 360.0;
+    return diameter / (4.0 * std::tan(half));
+}
+
+// What the best row was chosen by, in words: "aperture efficiency", or
+// "worst aperture efficiency over 10.7 to 12.75 GHz".
+std::string criterionWords(const FeedInputs& inputs) {
+    if (!inputs.band) {
+        return "aperture efficiency";
+    }
+    return std::string(inputs.band->criterion == BandCriterion::Worst ? "worst" : "mean") +
+           " aperture efficiency over " + shortestDecimal(inputs.band->fMinGHz) + " to " +
+           shortestDecimal(inputs.band->fMaxGHz) + " GHz";
+}
+
+// The summary's figures of the best row: its S and score, with a band its
+// focus, and the rim, its space loss, the model and the dish.
+void addBestRow(const FeedStudyInputs& given, const FeedRow& row, StudySummary& summary) {
+    const double score = *row.score();
+    summary.object["best_s"] = jsonValue(row.s);
+    summary.object["best_aperture_eff"] = score;
+    std::string line = "best " + criterionWords(given.inputs) + " " + fixedDecimals(score, 3) +
+                       " at S = " + shortestDecimal(row.s);
+    if (given.inputs.band && row.feed) {
+        const float focus = given.unit.fromInches(row.feed->focusInches);
+        summary.object[columnName("best_focus_offset", given.unit)] = jsonValue(focus);
+        line += ", the focus " + fixedDecimals(focus, 4) + " " + std::string(given.unit.name) +
+                " behind the aperture";
+    }
+    summary.footer.push_back(line);
+}
+
 StudySummary feedSummary(const FeedStudyInputs& given, const std::vector<FeedRow>& rows,
                          std::optional<std::size_t> best) {
     const float edge = given.inputs.edgeAngleDegrees;
     const double spaceLoss = spaceLossDb(edge);
     StudySummary summary;
+    summary.object = {{"best_s", nullptr}, {"best_aperture_eff", nullptr}};
     if (best) {
-        const FeedRow& row = rows[*best];
-        const double efficiency = row.horn->feed->apertureEfficiency;
-        summary.object = {{"best_s", jsonValue(row.s)},
-                          {"best_aperture_eff", efficiency},
-                          {"edge_angle_deg", jsonValue(edge)},
-                          {"space_loss_db", spaceLoss}};
-        summary.footer.push_back("best aperture efficiency " + fixedDecimals(efficiency, 3) +
-                                 " at S = " + shortestDecimal(row.s));
+        addBestRow(given, rows[*best], summary);
     } else {
-        summary.object = {{"best_s", nullptr},
-                          {"best_aperture_eff", nullptr},
-                          {"edge_angle_deg", jsonValue(edge)},
-                          {"space_loss_db", spaceLoss}};
         summary.footer.emplace_back("no row is a cone with feed figures: none is the best");
     }
+    summary.object["edge_angle_deg"] = jsonValue(edge);
+    summary.object["space_loss_db"] = spaceLoss;
     summary.footer.push_back("rim at " + shortestDecimal(edge) + " deg from the axis, space loss " +
                              fixedDecimals(spaceLoss, 2) + " dB");
+    if (given.inputs.band) {
+        summary.object["criterion"] =
+            given.inputs.band->criterion == BandCriterion::Worst ? "worst" : "mean";
+    }
+    summary.object["model"] = given.inputs.slots ? "hybrid" : "balanced";
+    summary.footer.emplace_back(given.inputs.slots ? kHybridFeedModel : kBalancedFeedModel);
+    if (given.inputs.diameterInches) {
+        const float focal = given.unit.fromInches(focalLengthInches(given));
+        summary.object[columnName("focal_length", given.unit)] = jsonValue(focal);
+        summary.footer.push_back("focal length " + shortestDecimal(focal) + " " +
+                                 std::string(given.unit.name) + " of a dish " +
+                                 shortestDecimal(*given.typedDiameter) + " " +
+                                 std::string(given.unit.name) +
+                                 " across; blockage by the horn's outer diameter, for a "
+                                 "uniformly lit aperture");
+    }
     return summary;
 }
 
@@ -118,15 +226,59 @@ std::string feedTitle(const FeedStudyInputs& given) {
     } else if (inputs.target == FeedTarget::EdgeTaper) {
         target = shortestDecimal(inputs.targetDb) + " dB edge taper";
     }
+    if (inputs.band) {
+        return "Feed for a prime-focus paraboloid of " + dish + ", best " + criterionWords(inputs) +
+               (inputs.slots ? ", real slots" : "");
+    }
     return "Feed for a prime-focus paraboloid of " + dish + ", " + target + ", " +
-           shortestDecimal(inputs.frequencyGHz) + " GHz";
+           shortestDecimal(inputs.frequencyGHz) + " GHz" + (inputs.slots ? ", real slots" : "");
+}
+
+// The best row's figures at each frequency of the band: what a figure of
+// the run draws and Python gives as arrays.
+const std::vector<Column>& bestBandColumns() {
+    static const std::vector<Column> kColumns = [] {
+        std::vector<Column> columns;
+        for (const std::string_view quantity :
+             {"frequency_ghz", "spillover_eff", "polarisation_eff", "illumination_eff", "phase_eff",
+              "aperture_eff", "dish_directivity_dbi"}) {
+            columns.push_back({.name = std::string(quantity), .quantity = quantity});
+        }
+        return columns;
+    }();
+    return kColumns;
+}
+
+void emitBestBand(RunSink& sink, const FeedStudyInputs& given, const FeedRow& row) {
+    if (!given.inputs.band || !row.feed) {
+        return;
+    }
+    sink.tableBegin("best_band", bestBandColumns());
+    for (const BandFeedPoint& point : row.feed->points) {
+        const HybridFeedFigures& feed = point.feed;
+        StudyCell dish = std::monostate{};
+        if (given.inputs.diameterInches) {
+            const double wavelength = double(wavelengthInches(point.frequencyGHz));
+            const double circumference =
+                std::numbers::pi * *given.inputs.diameterInches / wavelength;
+            dish = 10.0 * std::log10(feed.apertureEfficiency * circumference * circumference);
+        }
+        const std::array<StudyCell, 7> cells{point.frequencyGHz,
+                                             feed.spilloverEfficiency,
+                                             feed.polarisationEfficiency,
+                                             feed.illuminationEfficiency,
+                                             feed.phaseEfficiency,
+                                             feed.apertureEfficiency,
+                                             dish};
+        sink.tableRow("best_band", cells);
+    }
 }
 
 class FeedRun : public StudyRun {
 public:
     explicit FeedRun(FeedStudyInputs given)
         : given_(std::move(given)),
-          columns_(feedColumns(given_.unit, given_.inputs.target == FeedTarget::Best)) {}
+          columns_(feedColumns(given_.unit, columnSetOf(given_.inputs))) {}
 
     RunHeader header() const override {
         const FeedInputs& inputs = given_.inputs;
@@ -134,7 +286,7 @@ public:
                          .columns = publicColumns(columns_),
                          .used = {},
                          .units = baseUnits(given_.unit),
-                         .methods = methodsJson(feedMethods(inputs.target)),
+                         .methods = methodsJson(feedMethods(inputs)),
                          .expectedRows = given_.s.count(),
                          .title = feedTitle(given_),
                          .unit = std::string(given_.unit.name)};
@@ -147,6 +299,7 @@ public:
             {"s", nullptr},
             {"unit", given_.unit.name}};
         header.used["s"] = sweepJson("s", given_.s, header);
+        addBandUsed(header.used);
         return header;
     }
 
@@ -169,31 +322,47 @@ public:
         for (const FeedRow& row : rows) {
             out.row(rowCells(columns_, row, given_.unit));
         }
+        if (best) {
+            emitBestBand(out.sink(), given_, rows[*best]);
+        }
         out.sink().finish(feedSummary(given_, rows, best));
     }
 
 private:
+    // The band, the slots and the dish where they are given: the JSON of
+    // the inputs without them stays as it was.
+    void addBandUsed(nlohmann::ordered_json& used) const {
+        const FeedInputs& inputs = given_.inputs;
+        if (inputs.band) {
+            used["band_ghz"] = {inputs.band->fMinGHz, inputs.band->fMaxGHz};
+            used["points"] = inputs.band->points;
+            used["criterion"] = inputs.band->criterion == BandCriterion::Worst ? "worst" : "mean";
+            used["focus"] = inputs.band->focus == FocusPlacement::Free ? "free" : "phase-centre";
+        }
+        if (inputs.slots) {
+            used["slot_depth"] = given_.typedSlotDepth ? jsonValue(*given_.typedSlotDepth)
+                                                       : nlohmann::ordered_json("auto");
+            used["slot_ratio"] = jsonValue(inputs.slots->slotRatio);
+        }
+        if (given_.typedDiameter) {
+            used["diameter"] = jsonValue(*given_.typedDiameter);
+        }
+    }
+
     FeedStudyInputs given_;
     std::vector<RunColumn<FeedRow>> columns_;
 };
 
 // The dish's rim half-angle from exactly one of f/D and the edge angle.
 void readRim(const ArgumentReader& read, FeedStudyInputs& given) {
-    const std::optional<float> edgeAngle = edgeAngleOf(read);
-    const bool byFOverD = read.given("f-over-d");
-    if (!byFOverD && !edgeAngle) {
+    const std::optional<float> edgeAngle = rimOf(read);
+    if (!edgeAngle) {
         throw InputError("", "give the dish's rim: one of {f-over-d} and {edge-angle}");
     }
-    if (byFOverD && edgeAngle) {
-        throw InputError("", "{f-over-d} and {edge-angle} both give the rim; give one of them");
+    given.inputs.edgeAngleDegrees = *edgeAngle;
+    if (read.given("f-over-d")) {
+        given.fOverD = read.number("f-over-d")->value;
     }
-    if (edgeAngle) {
-        given.inputs.edgeAngleDegrees = *edgeAngle;
-        return;
-    }
-    const Read<float> fOverD = *read.number("f-over-d");
-    given.fOverD = fOverD.value;
-    given.inputs.edgeAngleDegrees = checkFOverD(fOverD.value, fOverD.shown);
 }
 
 // The target from exactly one of the edge illumination, the edge taper and
@@ -221,20 +390,75 @@ std::string readTarget(const ArgumentReader& read, FeedInputs& inputs) {
     return level.shown;
 }
 
+// The design frequency, or the band with its sampling, criterion and focus.
+void readFrequencyOrBand(const ArgumentReader& read, FeedInputs& inputs) {
+    if (read.given("frequency") == read.given("band")) {
+        throw InputError("", "give one of {frequency} and {band}");
+    }
+    if (read.given("frequency")) {
+        const Read<float> frequency = read.requiredNumber("frequency");
+        inputs.frequencyGHz = checkFrequency(frequency.value, "frequency", frequency.shown);
+        for (const std::string_view key : {"points", "criterion", "focus"}) {
+            if (read.given(key)) {
+                throw InputError(key, "goes with {band}");
+            }
+        }
+        return;
+    }
+    inputs.band = checkFeedBand(read);
+    inputs.frequencyGHz = bandCentreGHz(bandInputsOf(inputs));
+}
+
+// A real wall's slots: a depth above 0 or the rules' (auto), its ratio in
+// (0, 1].
+void readSlots(const ArgumentReader& read, FeedStudyInputs& given) {
+    const std::optional<Read<float>> ratio = read.number("slot-ratio");
+    if (!read.given("slot-depth")) {
+        if (read.given("slot-ratio")) {
+            throw InputError("slot-ratio", "a slot ratio needs the slot depth");
+        }
+        return;
+    }
+    BandSlots slots{std::nullopt, ratio->value};
+    if (read.givenAsWord("slot-depth", "auto")) {
+        checkSlotWall(1.0f, ratio->value, "auto", ratio->shown);
+        if (given.inputs.band) {
+            checkRulesBand(*given.inputs.band);
+        }
+    } else {
+        const Read<float> depth = *read.number("slot-depth");
+        slots.depthInches = given.unit.toInches(depth.value);
+        checkSlotWall(slots.depthInches, ratio->value, depth.shown, ratio->shown);
+        given.typedSlotDepth = depth.value;
+    }
+    given.inputs.slots = slots;
+}
+
 std::unique_ptr<StudyRun> prepareFeed(const Arguments& arguments) {
     const ArgumentReader read(feedStudy(), arguments);
     FeedStudyInputs given{
         .inputs = {0.0f, 0.0f, FeedTarget::Best, 0.0f}, .s = {}, .fOverD = {}, .unit = read.unit()};
-    const Read<float> frequency = read.requiredNumber("frequency");
-    given.inputs.frequencyGHz = checkFrequency(frequency.value, "frequency", frequency.shown);
+    readFrequencyOrBand(read, given.inputs);
     given.s = read.sweep("s");
     readRim(read, given);
     const std::string shownTarget = readTarget(read, given.inputs);
+    if (given.inputs.band && given.inputs.target != FeedTarget::Best) {
+        throw InputError(
+            given.inputs.target == FeedTarget::EdgeTaper ? "edge-taper" : "edge-illumination",
+            "a band's feed is its best one: give {best} with {band}");
+    }
     checkFeedTarget(given.inputs, shownTarget);
+    readSlots(read, given);
     const bool byFOverD = given.fOverD.has_value();
     checkFeedSweep(
         given.inputs, given.s, byFOverD ? "f-over-d" : "edge-angle",
         byFOverD ? read.number("f-over-d")->shown : read.number("edge-angle")->shown + " deg");
+    if (const std::optional<Read<float>> diameter = read.number("diameter")) {
+        checkPositive(diameter->value, "diameter", diameter->shown);
+        given.typedDiameter = diameter->value;
+        given.inputs.diameterInches = double(given.unit.toInches(diameter->value));
+        checkDishDiameter(given.inputs, given.s, diameter->shown);
+    }
     return std::make_unique<FeedRun>(std::move(given));
 }
 

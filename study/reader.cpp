@@ -259,6 +259,12 @@ bool ArgumentReader::flag(std::string_view key) const {
     throw InputError(key, "is a flag: true or false");
 }
 
+bool ArgumentReader::givenAsWord(std::string_view key, std::string_view word) const {
+    const GivenValue* value = givenValue(key);
+    const auto* text = value == nullptr ? nullptr : std::get_if<std::string>(value);
+    return text != nullptr && lowerCase(*text) == word;
+}
+
 std::pair<double, double> ArgumentReader::band(std::string_view key) const {
     const GivenValue* value = givenValue(key);
     if (value == nullptr) {

@@ -56,6 +56,9 @@ public:
     // without a default.
     std::optional<Read<std::string>> word(std::string_view key) const;
     bool flag(std::string_view key) const;
+    // Whether the parameter was given as one of its words (in any case):
+    // a NumberOrWord given as "auto".
+    bool givenAsWord(std::string_view key, std::string_view word) const;
     // FMIN:FMAX, each as the double of its shortest single-precision decimal.
     std::pair<double, double> band(std::string_view key) const;
     LengthUnit unit() const;

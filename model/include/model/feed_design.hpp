@@ -5,6 +5,7 @@
 // a phase deviation S that gives the feed a chosen taper at the rim, or the
 // largest aperture efficiency.
 
+#include <functional>
 #include <optional>
 
 namespace flaron {
@@ -47,9 +48,10 @@ std::optional<double> apertureEfficiencyAt(float s, float frequencyGHz, double e
 constexpr double kLargestBestSearchWavelengths = 80.0;
 
 // Where the best radius lies at an end of its search: at the cut of the
-// bracket by the work bound (a larger horn may do better), or at the small
-// end of the bracket below the HE11 cut-off (the model's field cannot
-// exist there).
+// bracket by the work bound (a larger horn may do better), or at its small
+// end where that is the cut-off of the balanced hybrid mode (the search is
+// kept to horns that carry the mode; the model's efficiency may go on
+// rising below it, where its field cannot exist).
 enum class BracketEnd { None, WorkBound, CutOff };
 
 struct BestRadius {
@@ -57,10 +59,37 @@ struct BestRadius {
     BracketEnd end;
 };
 
-// The radius in wavelengths, inside the bracket (cut at the work bound), of
-// the largest aperture efficiency: found by a scan and golden section to
-// 1e-4 of the radius. Empty where there is no bracket, it lies wholly
-// beyond the work bound, or no radius in it has a resolved far field.
+// The radii a best is sought between: the bracket at s (in wavelengths at
+// the frequency it is taken at), raised to `leastWavelengths` (the mode's
+// cut-off) and cut at `mostWavelengths` (the work bound), with which of
+// the two moved its ends. Empty where there is no bracket or nothing of it
+// is left.
+struct RadiusSearch {
+    double smallest;
+    double largest;
+    bool raisedToCutOff;
+    bool cutAtWorkBound;
+    int scanSteps;  // of the coarse scan before the refinement
+};
+// The coarse scan of one frequency's bracket: its efficiency can rise
+// twice across it (the phase efficiency dips between) with a large phase
+// error.
+constexpr int kRadiusScanSteps = 24;
+std::optional<RadiusSearch> radiusSearch(float s, double edgeAngleDegrees, double leastWavelengths,
+                                         double mostWavelengths);
+
+// The radius of the largest efficiency(radius) in the search (a value below
+// 0 where a radius has none), found by a scan of its steps and Brent's
+// method on its two highest peaks to 1e-4 of the radius. Empty where no radius has
+// an efficiency.
+std::optional<BestRadius> bestRadiusIn(const RadiusSearch& search,
+                                       const std::function<double(double)>& efficiency);
+
+// The radius in wavelengths, inside the bracket (from the HE11 cut-off to
+// the work bound), of the largest aperture efficiency: found by a scan and
+// golden section to 1e-4 of the radius. Empty where there is no bracket, it
+// lies wholly beyond the work bound, or no radius in it has a resolved far
+// field.
 std::optional<BestRadius> bestApertureRadius(float s, float frequencyGHz, double edgeAngleDegrees);
 
 }  // namespace flaron

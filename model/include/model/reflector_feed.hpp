@@ -36,11 +36,14 @@ struct FeedSamples {
         double weight;
         double directivity;  // linear, integrating to 2 against sin theta over [0, pi]
         double phase;        // radians from the axis's, about the aperture centre
+        double field;        // sqrt(directivity) tan(theta / 2) weight
+        double axialPath;    // 1 - cos theta: the path to a point on the axis, per length
     };
     std::vector<Node> nodes;
-    double edgeAngle = 0.0;    // radians
-    double edgeTaperDb = 0.0;  // -10 log10(D(edge) / D(0))
-    double spillover = 0.0;    // the power within the rim, half the integral of D sin
+    double edgeAngle = 0.0;        // radians
+    double axisDirectivity = 0.0;  // D(0), linear
+    double edgeTaperDb = 0.0;      // -10 log10(D(edge) / D(0))
+    double spillover = 0.0;        // the power within the rim, half the integral of D sin
 };
 
 // The samples over [0, edge] by the 16-point rule on about `panels` equal
@@ -55,7 +58,8 @@ FeedSamples sampleFeed(Sample&& sample, double edge, int panels,
     const GaussLegendreRule rule = gaussLegendreRule(16);
     FeedSamples samples;
     samples.edgeAngle = edge;
-    samples.edgeTaperDb = -10.0 * std::log10(sample(edge).first / sample(0.0).first);
+    samples.axisDirectivity = sample(0.0).first;
+    samples.edgeTaperDb = -10.0 * std::log10(sample(edge).first / samples.axisDirectivity);
     double powerWithin = 0.0;
     double from = 0.0;
     for (std::size_t piece = 0; piece <= breaks.size(); ++piece) {
@@ -69,7 +73,9 @@ FeedSamples sampleFeed(Sample&& sample, double edge, int panels,
                 const double weight = 0.5 * width * rule.weights[i];
                 const auto [directivity, phase] = sample(theta);
                 powerWithin += directivity * std::sin(theta) * weight;
-                samples.nodes.push_back({theta, weight, directivity, phase});
+                samples.nodes.push_back({theta, weight, directivity, phase,
+                                         std::sqrt(directivity) * std::tan(theta / 2.0) * weight,
+                                         1.0 - std::cos(theta)});
             }
         }
         from = to;

@@ -1,0 +1,315 @@
+#include "model/band_feed.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "classic/table_method.hpp"
+#include "model/horn.hpp"
+#include "model/reflector_feed.hpp"
+#include "numeric/brent_maximum.hpp"
+#include "numeric/physical_constants.hpp"
+#include "numeric/single.hpp"
+#include "profile/corrugation_rules.hpp"
+#include "profile/horn_profile.hpp"
+
+namespace flaron {
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+
+// The focus is sought about the phase centres of the band's ends and
+// centre, widened by half their spread and a twentieth of a wavelength at
+// fc on each side, by a scan of this many steps, then Brent's method about
+// its highest point to a ten-thousandth of a wavelength.
+constexpr int kFocusScanSteps = 12;
+constexpr double kFocusWideningWavelengths = 0.05;
+constexpr double kFocusToleranceWavelengths = 1e-4;
+// The radius scan of a band.
+constexpr int kBandRadiusScanSteps = 12;
+
+// A candidate horn sampled at every frequency of the band: what its
+// efficiency about any focus is taken from.
+struct SampledBand {
+    DesignedHorn horn;
+    std::optional<float> slotDepthInches;
+    std::vector<float> frequencies;
+    std::vector<HybridFeedSamples> samples;  // one per frequency
+    std::vector<double> wavelengthsInches;
+};
+
+// The co-polar samples of a horn at one frequency: of the balanced pattern,
+// or of the slots' single hybrid mode. None where the model has no pattern.
+std::optional<HybridFeedSamples> samplesAt(const Horn& horn, const BandFeedInputs& inputs,
+                                           std::optional<float> slotDepthInches) {
+    if (!inputs.slots) {
+        const HornResult<FeedSamples> balanced = feedSamplesOf(horn, inputs.edgeAngleDegrees);
+        if (!balanced) {
+            return std::nullopt;
+        }
+        return HybridFeedSamples{balanced.value(), balanced.value().spillover};
+    }
+    if (checkAperture(horn) || checkFarField(horn)) {
+        return std::nullopt;
+    }
+    const HybridModeSolution solution =
+        hybridModeOf(horn, SlotWall{*slotDepthInches, inputs.slots->slotRatio});
+    if (!solution.mode) {
+        return std::nullopt;
+    }
+    const HybridFarField pattern(apertureInWavelengths(horn), phaseDeviationOf(horn),
+                                 *solution.mode);
+    return hybridFeedSamples(pattern, double(inputs.edgeAngleDegrees) * kDegree);
+}
+
+std::optional<SampledBand> sampleBand(const BandFeedInputs& inputs, float s,
+                                      double radiusWavelengths,
+                                      const std::vector<float>& frequencies) {
+    SampledBand band{hornOfRadius(s, bandCentreGHz(inputs), single(radiusWavelengths)),
+                     std::nullopt,
+                     frequencies,
+                     {},
+                     {}};
+    if (inputs.slots) {
+        band.slotDepthInches = inputs.slots->depthInches.value_or(
+            rulesApertureSlotDepthInches(inputs.fMinGHz, inputs.fMaxGHz, band.horn.apertureRadius));
+    }
+    for (const float frequency : frequencies) {
+        const Horn horn{frequency, band.horn.apertureRadius, band.horn.slantRadius};
+        std::optional<HybridFeedSamples> samples = samplesAt(horn, inputs, band.slotDepthInches);
+        if (!samples) {
+            return std::nullopt;
+        }
+        band.samples.push_back(std::move(*samples));
+        band.wavelengthsInches.push_back(wavelengthOf(horn));
+    }
+    return band;
+}
+
+// The criterion of a sampled band about a focus.
+double criterionAbout(const SampledBand& band, BandCriterion criterion, double focusInches) {
+    double worst = std::numeric_limits<double>::infinity();
+    double sum = 0.0;
+    for (std::size_t i = 0; i < band.samples.size(); ++i) {
+        const double efficiency = apertureEfficiencyAbout(band.samples[i].coPolar,
+                                                          focusInches / band.wavelengthsInches[i]);
+        worst = std::min(worst, efficiency);
+        sum += efficiency;
+    }
+    return criterion == BandCriterion::Worst ? worst : sum / double(band.samples.size());
+}
+
+// The phase centres (inches) of the horn at the band's ends and centre.
+std::array<float, 3> phaseCentresOf(const BandFeedInputs& inputs, const DesignedHorn& horn) {
+    const auto centre = [&](double frequency) {
+        return phaseCentreInches(Horn{single(frequency), horn.apertureRadius, horn.slantRadius});
+    };
+    return {centre(inputs.fMinGHz), horn.phaseCentre, centre(inputs.fMaxGHz)};
+}
+
+struct Focus {
+    double inches;
+    double criterion;
+};
+
+// The focus of the largest criterion for a sampled band: at its phase
+// centre at fc, or sought.
+Focus bestFocus(const BandFeedInputs& inputs, const SampledBand& band) {
+    if (inputs.focus == FocusPlacement::PhaseCentre) {
+        const double focus = band.horn.phaseCentre;
+        return {focus, criterionAbout(band, inputs.criterion, focus)};
+    }
+    const std::array<float, 3> centres = phaseCentresOf(inputs, band.horn);
+    const double wavelength = double(wavelengthInches(bandCentreGHz(inputs)));
+    const double least = *std::min_element(centres.begin(), centres.end());
+    const double most = *std::max_element(centres.begin(), centres.end());
+    const double widening = 0.5 * (most - least) + kFocusWideningWavelengths * wavelength;
+    const double low = least - widening;
+    const double step = (most - least + 2.0 * widening) / kFocusScanSteps;
+    const auto value = [&](double focus) { return criterionAbout(band, inputs.criterion, focus); };
+    std::array<double, kFocusScanSteps + 1> scanned{};
+    for (int i = 0; i <= kFocusScanSteps; ++i) {
+        scanned[std::size_t(i)] = value(low + i * step);
+    }
+    // Every frequency's efficiency has one peak along the axis, and so has
+    // their lowest: the highest point of the scan is refined alone.
+    const int peak = int(std::max_element(scanned.begin(), scanned.end()) - scanned.begin());
+    const double tolerance = 0.25 * kFocusToleranceWavelengths * wavelength;
+    const GoldenMaximum refined = brentMaximum(value, low + std::max(peak - 1, 0) * step,
+                                               low + std::min(peak + 1, kFocusScanSteps) * step,
+                                               [tolerance](double /*focus*/) { return tolerance; });
+    return {refined.x, refined.value};
+}
+
+// The figures of a sampled band about a focus, with those at fc.
+BandFeed bandFeedOf(const BandFeedInputs& inputs, const SampledBand& band, double radius,
+                    float focusInches, const HybridFeedSamples& centre, BracketEnd end) {
+    BandFeed feed{band.horn,
+                  radius,
+                  focusInches,
+                  band.slotDepthInches,
+                  {},
+                  {},
+                  centre.coPolar.axisDirectivity,
+                  std::numeric_limits<double>::infinity(),
+                  0.0f,
+                  0.0,
+                  end};
+    double sum = 0.0;
+    for (std::size_t i = 0; i < band.samples.size(); ++i) {
+        const HybridFeedFigures figures =
+            hybridFiguresAbout(band.samples[i], double(focusInches) / band.wavelengthsInches[i]);
+        feed.points.push_back({band.frequencies[i], figures});
+        sum += figures.apertureEfficiency;
+        if (figures.apertureEfficiency < feed.worstEfficiency) {
+            feed.worstEfficiency = figures.apertureEfficiency;
+            feed.worstFrequencyGHz = band.frequencies[i];
+        }
+    }
+    feed.meanEfficiency = sum / double(band.samples.size());
+    const float fc = bandCentreGHz(inputs);
+    feed.centre = {
+        fc, hybridFiguresAbout(centre,
+                               double(focusInches) / wavelengthOf(Horn{fc, band.horn.apertureRadius,
+                                                                       band.horn.slantRadius}))};
+    return feed;
+}
+
+}  // namespace
+
+float bandCentreGHz(const BandFeedInputs& inputs) {
+    return single(std::sqrt(inputs.fMinGHz * inputs.fMaxGHz));
+}
+
+std::vector<float> bandFrequencies(const BandFeedInputs& inputs) {
+    if (inputs.fMinGHz == inputs.fMaxGHz || inputs.points < 2) {
+        return {single(inputs.fMinGHz)};
+    }
+    std::vector<float> frequencies;
+    for (std::size_t i = 0; i < inputs.points; ++i) {
+        frequencies.push_back(single(inputs.fMinGHz + (inputs.fMaxGHz - inputs.fMinGHz) *
+                                                          double(i) / double(inputs.points - 1)));
+    }
+    return frequencies;
+}
+
+float rulesApertureSlotDepthInches(double fMinGHz, double fMaxGHz, float apertureInches) {
+    const double fo =
+        profile::defaultFoFactor(fMinGHz, fMaxGHz) * profile::centreFrequencyGHz(fMinGHz, fMaxGHz);
+    const double wavelengthMm = profile::kLightMmGHz / fo;
+    const double apertureMm = double(apertureInches) * kMillimetresPerInch;
+    const double depthMm =
+        wavelengthMm / 4.0 *
+        profile::curvatureFactor(2.0 * std::numbers::pi * apertureMm / wavelengthMm);
+    return single(depthMm / kMillimetresPerInch);
+}
+
+double rulesOuterRadiusInches(double fMinGHz, double fMaxGHz, float apertureInches) {
+    const double wavelengthCMm =
+        profile::kLightMmGHz / profile::centreFrequencyGHz(fMinGHz, fMaxGHz);
+    return double(apertureInches) +
+           double(rulesApertureSlotDepthInches(fMinGHz, fMaxGHz, apertureInches)) +
+           profile::defaultWallMm(wavelengthCMm) / kMillimetresPerInch;
+}
+
+std::optional<BandFeed> bestBandFeed(const BandFeedInputs& inputs, float s) {
+    const float fc = bandCentreGHz(inputs);
+    const double lowest = inputs.fMinGHz;
+    const double highest = inputs.fMaxGHz;
+    // The horn carries the mode at fmin and stays within the work bound at
+    // fmax: both bounds in wavelengths at fc.
+    std::optional<RadiusSearch> search =
+        radiusSearch(s, inputs.edgeAngleDegrees, kCutOffRadiusWavelengths * double(fc) / lowest,
+                     kLargestBestSearchWavelengths * double(fc) / highest);
+    if (!search) {
+        return std::nullopt;
+    }
+    // A band's criterion averages out the ripple of one frequency's
+    // efficiency along the radius: a scan half as fine finds its peaks.
+    if (bandFrequencies(inputs).size() > 1) {
+        search->scanSteps = kBandRadiusScanSteps;
+    }
+    const std::vector<float> frequencies = bandFrequencies(inputs);
+    const auto criterion = [&](double radius) {
+        const std::optional<SampledBand> band = sampleBand(inputs, s, radius, frequencies);
+        return band ? bestFocus(inputs, *band).criterion : -1.0;
+    };
+    const std::optional<BestRadius> best = bestRadiusIn(*search, criterion);
+    if (!best) {
+        return std::nullopt;
+    }
+    const std::optional<SampledBand> band =
+        sampleBand(inputs, s, best->radiusWavelengths, frequencies);
+    const std::optional<SampledBand> centre = sampleBand(inputs, s, best->radiusWavelengths, {fc});
+    if (!band || !centre) {
+        return std::nullopt;
+    }
+    const float focus = single(bestFocus(inputs, *band).inches);
+    return bandFeedOf(inputs, *band, best->radiusWavelengths, focus, centre->samples.front(),
+                      best->end);
+}
+
+std::optional<BandFeed> bandFeedOfRadius(const BandFeedInputs& inputs, float s,
+                                         double radiusWavelengths,
+                                         std::optional<float> focusInches) {
+    const std::optional<SampledBand> band =
+        sampleBand(inputs, s, radiusWavelengths, bandFrequencies(inputs));
+    const std::optional<SampledBand> centre =
+        sampleBand(inputs, s, radiusWavelengths, {bandCentreGHz(inputs)});
+    if (!band || !centre) {
+        return std::nullopt;
+    }
+    return bandFeedOf(inputs, *band, radiusWavelengths,
+                      focusInches.value_or(band->horn.phaseCentre), centre->samples.front(),
+                      BracketEnd::None);
+}
+
+std::optional<double> hybridRadiusForTaper(const BandFeedInputs& inputs, float s, double taperDb,
+                                           double balancedWavelengths) {
+    const std::vector<float> centre{bandCentreGHz(inputs)};
+    // The taper at the rim grows with the radius inside the main lobe: a
+    // bracket about the balanced radius, then bisection.
+    const auto taperAt = [&](double radius) -> std::optional<double> {
+        const std::optional<SampledBand> band = sampleBand(inputs, s, radius, centre);
+        if (!band) {
+            return std::nullopt;
+        }
+        return band->samples.front().coPolar.edgeTaperDb;
+    };
+    double low = 0.8 * balancedWavelengths;
+    double high = 1.25 * balancedWavelengths;
+    constexpr int kWidenings = 6;
+    for (int widening = 0; widening < kWidenings; ++widening) {
+        const std::optional<double> atLow = taperAt(low);
+        const std::optional<double> atHigh = taperAt(high);
+        if (atLow && atHigh && *atLow <= taperDb && *atHigh >= taperDb) {
+            constexpr double kTolerance = 1e-7;
+            while (high - low > kTolerance * high) {
+                const double middle = 0.5 * (low + high);
+                const std::optional<double> atMiddle = taperAt(middle);
+                if (!atMiddle) {
+                    return std::nullopt;
+                }
+                (*atMiddle < taperDb ? low : high) = middle;
+            }
+            return 0.5 * (low + high);
+        }
+        if (!atLow || *atLow > taperDb) {
+            low *= 0.8;
+        }
+        if (!atHigh || *atHigh < taperDb) {
+            high *= 1.25;
+        }
+    }
+    return std::nullopt;
+}
+
+double bandCriterionAt(const BandFeedInputs& inputs, float s, double radiusWavelengths,
+                       double focusInches) {
+    const std::optional<SampledBand> band =
+        sampleBand(inputs, s, radiusWavelengths, bandFrequencies(inputs));
+    return band ? criterionAbout(*band, inputs.criterion, focusInches) : -1.0;
+}
+
+}  // namespace flaron

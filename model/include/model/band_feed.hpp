@@ -1,0 +1,115 @@
+#pragma once
+
+// One feed for a whole band: the horn (its aperture radius at a phase
+// deviation S, taken at the band's centre fc = sqrt(fmin fmax)) and its
+// place on the axis (the focus, a distance behind the aperture) that give a
+// prime-focus paraboloid the largest aperture efficiency over the band, by
+// one of two criteria: the lowest over the band's frequencies, or their
+// mean. Every frequency's phase is taken about that one focus, so that the
+// defocus across the band is in the figure. The pattern is the balanced
+// hybrid mode's, or that of a real wall's single hybrid mode with slots of
+// a fixed depth, or of the depth the profile rules give the aperture of
+// each radius tried.
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "classic/table_method.hpp"
+#include "model/feed_design.hpp"
+#include "model/hybrid_feed.hpp"
+#include "model/hybrid_wall.hpp"
+
+namespace flaron {
+
+enum class BandCriterion { Worst, Mean };
+// Where the feed sits: at the place the search chooses, or at the horn's
+// own phase centre at fc.
+enum class FocusPlacement { Free, PhaseCentre };
+
+// The slots of a real wall: a fixed depth, or the rules' depth at the
+// aperture of each radius.
+struct BandSlots {
+    std::optional<float> depthInches;  // none: the rules' aperture depth
+    float slotRatio = 0.8f;
+};
+
+struct BandFeedInputs {
+    double fMinGHz = 0.0;
+    double fMaxGHz = 0.0;
+    std::size_t points = 21;  // frequencies sampled, the ends included
+    float edgeAngleDegrees = 0.0f;
+    BandCriterion criterion = BandCriterion::Worst;
+    FocusPlacement focus = FocusPlacement::Free;
+    std::optional<BandSlots> slots{};
+};
+
+// The band's centre in single precision, sqrt(fmin fmax), and its sampled
+// frequencies fmin + (fmax - fmin) i / (points - 1), stored in single
+// precision as a frequency the command line reads; one frequency where
+// fmin = fmax.
+float bandCentreGHz(const BandFeedInputs& inputs);
+std::vector<float> bandFrequencies(const BandFeedInputs& inputs);
+
+// The slot depth (inches) the rules give the aperture of a horn of radius
+// apertureInches for the band: a quarter wave at fo, with the curvature
+// factor at the aperture (fo = 1.02 fc for a band up to 1.4:1, 1.10 fc
+// beyond).
+float rulesApertureSlotDepthInches(double fMinGHz, double fMaxGHz, float apertureInches);
+// The outer radius (inches) of the body the rules draw for that aperture:
+// the aperture radius, its slot depth and the default wall.
+double rulesOuterRadiusInches(double fMinGHz, double fMaxGHz, float apertureInches);
+
+// A feed's figures at one frequency of the band.
+struct BandFeedPoint {
+    float frequencyGHz;
+    HybridFeedFigures feed;  // polarisation 1 for the balanced mode
+};
+
+struct BandFeed {
+    DesignedHorn horn;         // at fc: aperture, slant and phase centre, inches
+    double radiusWavelengths;  // at fc
+    float focusInches;         // behind the aperture
+    std::optional<float> slotDepthInches;
+    std::vector<BandFeedPoint> points;  // at the band's frequencies
+    BandFeedPoint centre;               // at fc, a sample or not
+    double centreDirectivity;           // on the axis at fc, linear
+    double worstEfficiency;
+    float worstFrequencyGHz;
+    double meanEfficiency;
+    BracketEnd end;
+};
+
+// The feed at phase deviation s that maximises the criterion, the radius
+// searched as the single frequency's best is (a scan of the bracket at fc
+// between 3 and 30 dB of feed taper at the rim, refined by golden section),
+// kept to horns that carry the mode at fmin and within the work bound at
+// fmax, and for each radius the focus that maximises it (a scan about the
+// phase centres of the band's ends and centre, refined by golden section).
+// Empty where there is no bracket or no radius in it has the figures at
+// every frequency of the band.
+std::optional<BandFeed> bestBandFeed(const BandFeedInputs& inputs, float s);
+
+// The feed of the horn of radius radiusWavelengths (at fc) at s, its
+// figures at each frequency of the band about focusInches behind the
+// aperture (none: about its phase centre at fc). Empty where it has no
+// figures at some frequency.
+std::optional<BandFeed> bandFeedOfRadius(const BandFeedInputs& inputs, float s,
+                                         double radiusWavelengths,
+                                         std::optional<float> focusInches);
+
+// The radius (wavelengths at fc) of the horn at s whose co-polar pattern
+// at fc falls taperDb below the axis at the rim, inside its main lobe, the
+// phase about its phase centre: the taper of the balanced pattern solved
+// again on the slots' hybrid pattern, near the balanced radius
+// `balancedWavelengths`. Empty where no horn near it has that taper.
+std::optional<double> hybridRadiusForTaper(const BandFeedInputs& inputs, float s, double taperDb,
+                                           double balancedWavelengths);
+
+// The criterion of the horn of radius radiusWavelengths (at fc) with its
+// feed at focusInches behind the aperture: what the search maximises; below
+// 0 where the horn has no figures at some frequency of the band.
+double bandCriterionAt(const BandFeedInputs& inputs, float s, double radiusWavelengths,
+                       double focusInches);
+
+}  // namespace flaron
