@@ -1,5 +1,6 @@
 #include "study_figures.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -160,10 +161,50 @@ plot::Figure responseDrawing(const FigureInputs& in) {
 std::vector<std::size_t> feedColumns(const RunHeader& header) {
     return placesOf(
         header, {"s", "aperture_radius", "slant_radius", "edge_taper_db", "edge_illumination_db",
-                 "spillover_eff", "illumination_eff", "phase_eff", "aperture_eff", "cone"});
+                 "spillover_eff", "illumination_eff", "phase_eff", "aperture_eff", "cone",
+                 "focus_offset", "band_worst_aperture_eff", "band_mean_aperture_eff",
+                 "aperture_eff_fc", "band_worst_frequency_ghz", "best"});
+}
+
+// A band's feed: its criterion and geometry against S, and the best row
+// across the band.
+plot::Figure bandFeedDrawing(const FigureInputs& in) {
+    BandFeedCurves curves{in.header.title,
+                          in.header.unit,
+                          in.header.used.value("criterion", std::string("worst")),
+                          recorded(in, "s"),
+                          recorded(in, "aperture_radius"),
+                          recorded(in, "focus_offset"),
+                          recorded(in, "band_worst_aperture_eff"),
+                          recorded(in, "band_mean_aperture_eff"),
+                          recorded(in, "aperture_eff_fc"),
+                          std::nullopt};
+    curves.cone = recorded(in, "cone");
+    const nlohmann::ordered_json best = in.summary.object.value("best_s", nlohmann::ordered_json());
+    if (best.is_number()) {
+        curves.bestS = best.get<double>();
+    }
+    const auto table = in.tables.find("best_band");
+    if (table != in.tables.end()) {
+        const KeptTable& band = table->second;
+        curves.frequency = band.column("frequency_ghz");
+        for (const std::string_view quantity : {"spillover_eff", "polarisation_eff",
+                                                "illumination_eff", "phase_eff", "aperture_eff"}) {
+            curves.efficiencies.push_back(band.column(quantity));
+        }
+        const std::vector<double>& aperture = curves.efficiencies.back();
+        if (!aperture.empty()) {
+            const auto worst = std::min_element(aperture.begin(), aperture.end());
+            curves.worstFrequency = curves.frequency[std::size_t(worst - aperture.begin())];
+        }
+    }
+    return bandFeedFigure(curves);
 }
 
 plot::Figure feedDrawing(const FigureInputs& in) {
+    if (in.header.used.contains("band_ghz")) {
+        return bandFeedDrawing(in);
+    }
     FeedCurves curves{in.header.title,
                       in.header.unit,
                       recorded(in, "s"),

@@ -56,7 +56,8 @@ FileKind kindOf(const StudyDescription& study, const std::string& option) {
 }
 
 // The tables of a run that its files and figures are made from.
-constexpr std::array<std::string_view, 4> kKeptTables{"outline", "slots", "touchstone", "patterns"};
+constexpr std::array<std::string_view, 5> kKeptTables{"outline", "slots", "touchstone", "patterns",
+                                                      "best_band"};
 
 }  // namespace
 

@@ -191,6 +191,61 @@ plot::Figure feedFigure(const FeedCurves& curves) {
     return figure;
 }
 
+plot::Figure bandFeedFigure(const BandFeedCurves& curves) {
+    const std::string s = "S (cycles)";
+    plot::Figure figure{curves.title, {}, false};  // against S, then frequency
+    plot::Panel criterion{
+        "Aperture efficiency over the band (" + curves.criterion + " chooses the best)",
+        s,
+        "efficiency",
+        {},
+        {},
+        {},
+        {}};
+    criterion.series.push_back({"worst over the band", curves.s, curves.worst});
+    criterion.series.push_back({"mean over the band", curves.s, curves.mean});
+    criterion.series.push_back({"at fc", curves.s, curves.atCentre});
+    plot::Panel geometry{"Aperture radius and the focus behind the aperture",
+                         s,
+                         "length (" + curves.lengthUnit + ")",
+                         {},
+                         {},
+                         {},
+                         {}};
+    geometry.series.push_back({"aperture radius", curves.s, curves.apertureRadius});
+    geometry.series.push_back({"focus offset", curves.s, curves.focusOffset});
+    if (std::optional<plot::Series> points =
+            noConePoints(curves.s, curves.cone, curves.apertureRadius)) {
+        geometry.series.push_back(std::move(*points));
+    }
+    for (plot::Panel* panel : {&criterion, &geometry}) {
+        if (curves.bestS) {
+            panel->markers.push_back({*curves.bestS, "best S = " + number(*curves.bestS)});
+        }
+        figure.panels.push_back(std::move(*panel));
+    }
+    if (!curves.frequency.empty()) {
+        plot::Panel band{"The best row's efficiencies across the band",
+                         "frequency (GHz)",
+                         "efficiency",
+                         {},
+                         {},
+                         {},
+                         {}};
+        constexpr std::array<const char*, 5> kNames{"spillover", "polarisation", "illumination",
+                                                    "phase", "aperture"};
+        for (std::size_t i = 0; i < curves.efficiencies.size() && i < kNames.size(); ++i) {
+            band.series.push_back({kNames[i], curves.frequency, curves.efficiencies[i]});
+        }
+        if (curves.worstFrequency) {
+            band.markers.push_back(
+                {*curves.worstFrequency, "worst at " + number(*curves.worstFrequency) + " GHz"});
+        }
+        figure.panels.push_back(std::move(band));
+    }
+    return figure;
+}
+
 plot::Figure profileFigure(const ProfileCurves& curves) {
     plot::Figure figure{curves.title, {}, false};
     const std::string length = " (" + curves.lengthUnit + ")";

@@ -66,6 +66,25 @@ struct FeedCurves {
 // cone as hollow grey markers.
 plot::Figure feedFigure(const FeedCurves& curves);
 
+struct BandFeedCurves {
+    std::string title;
+    std::string lengthUnit;
+    std::string criterion;  // "worst" or "mean"
+    std::vector<double> s, apertureRadius, focusOffset, worst, mean, atCentre;
+    std::optional<double> bestS;
+    std::vector<double> cone{};
+    // The best row at each frequency of the band.
+    std::vector<double> frequency{};
+    std::vector<std::vector<double>> efficiencies{};  // spillover, polarisation, illumination,
+                                                      // phase, aperture
+    std::optional<double> worstFrequency{};
+};
+// A band's feed: the criterion (the worst and mean aperture efficiency over
+// the band and that at fc) against S with the best S marked, the aperture
+// radius and focus against S, and the best row's efficiencies against
+// frequency with its worst frequency marked.
+plot::Figure bandFeedFigure(const BandFeedCurves& curves);
+
 struct ProfileCurves {
     std::string title;
     std::string lengthUnit;

@@ -20,11 +20,13 @@ namespace {
 constexpr double kDegree = std::numbers::pi / 180.0;
 
 // The focus is sought about the phase centres of the band's ends and
-// centre, widened by half their spread and a twentieth of a wavelength at
-// fc on each side, by a scan of this many steps, then Brent's method about
-// its highest point to a ten-thousandth of a wavelength.
+// centre, widened by their spread and a tenth of a wavelength at fc on each
+// side, by a scan of this many steps (moved on where it peaks at an end, at
+// most so many times), then Brent's method about its highest point to a
+// ten-thousandth of a wavelength.
 constexpr int kFocusScanSteps = 12;
-constexpr double kFocusWideningWavelengths = 0.05;
+constexpr double kFocusWideningWavelengths = 0.1;
+constexpr int kMostFocusWindowMoves = 8;
 constexpr double kFocusToleranceWavelengths = 1e-4;
 // The radius scan of a band.
 constexpr int kBandRadiusScanSteps = 12;
@@ -124,17 +126,28 @@ Focus bestFocus(const BandFeedInputs& inputs, const SampledBand& band) {
     const double wavelength = double(wavelengthInches(bandCentreGHz(inputs)));
     const double least = *std::min_element(centres.begin(), centres.end());
     const double most = *std::max_element(centres.begin(), centres.end());
-    const double widening = 0.5 * (most - least) + kFocusWideningWavelengths * wavelength;
-    const double low = least - widening;
+    const double widening = (most - least) + kFocusWideningWavelengths * wavelength;
+    double low = least - widening;
     const double step = (most - least + 2.0 * widening) / kFocusScanSteps;
     const auto value = [&](double focus) { return criterionAbout(band, inputs.criterion, focus); };
+    // The phase centres of the 10 dB beam only guide the search: the focus
+    // that suits a wide rim can lie beyond them, so where the scan peaks at
+    // an end the window moves on that way, keeping that end.
     std::array<double, kFocusScanSteps + 1> scanned{};
-    for (int i = 0; i <= kFocusScanSteps; ++i) {
-        scanned[std::size_t(i)] = value(low + i * step);
+    int peak = 0;
+    for (int moves = 0;; ++moves) {
+        for (int i = 0; i <= kFocusScanSteps; ++i) {
+            scanned[std::size_t(i)] = value(low + i * step);
+        }
+        peak = int(std::max_element(scanned.begin(), scanned.end()) - scanned.begin());
+        const bool atEnd = peak == 0 || peak == kFocusScanSteps;
+        if (!atEnd || moves == kMostFocusWindowMoves) {
+            break;
+        }
+        low += peak == 0 ? -(kFocusScanSteps - 1) * step : (kFocusScanSteps - 1) * step;
     }
     // Every frequency's efficiency has one peak along the axis, and so has
     // their lowest: the highest point of the scan is refined alone.
-    const int peak = int(std::max_element(scanned.begin(), scanned.end()) - scanned.begin());
     const double tolerance = 0.25 * kFocusToleranceWavelengths * wavelength;
     const GoldenMaximum refined = brentMaximum(value, low + std::max(peak - 1, 0) * step,
                                                low + std::min(peak + 1, kFocusScanSteps) * step,
@@ -245,7 +258,14 @@ std::optional<BandFeed> bestBandFeed(const BandFeedInputs& inputs, float s) {
     if (!band || !centre) {
         return std::nullopt;
     }
-    const float focus = single(bestFocus(inputs, *band).inches);
+    // The focus to a hundred-thousandth of a wavelength, a tenth of what
+    // its search resolves: a search that ends at the aperture plane says
+    // 0, not the rounding of its last step.
+    const double quantum = 1e-5 * double(wavelengthInches(fc));
+    const double sought = bestFocus(inputs, *band).inches;
+    const float focus = inputs.focus == FocusPlacement::Free
+                            ? single(std::round(sought / quantum) * quantum)
+                            : single(sought);
     return bandFeedOf(inputs, *band, best->radiusWavelengths, focus, centre->samples.front(),
                       best->end);
 }

@@ -84,6 +84,9 @@ void PythonSink::tableBegin(std::string_view name, const std::vector<Column>& co
     if (name == "frequencies") {
         frequencyColumns_ = columns;
         frequencyBuffers_.assign(columns.size(), {});
+    } else if (name == "best_band") {
+        bestBandColumns_ = columns;
+        bestBandBuffers_.assign(columns.size(), {});
     }
 }
 
@@ -100,6 +103,10 @@ void PythonSink::tableRow(std::string_view name, std::span<const StudyCell> cell
         sections_.push_back(decimalValue(cells[1]));
     } else if (name == "aperture_waves") {
         addWave(cells);
+    } else if (name == "best_band") {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            bestBandBuffers_[i].add(cells[i]);
+        }
     }
 }
 
@@ -140,6 +147,13 @@ StudyResult PythonSink::result() {
     for (std::size_t i = 0; i < frequencyColumns_.size(); ++i) {
         result.columns.push_back(frequencyColumns_[i].name);
         result.arrays[py::str(frequencyColumns_[i].name)] = frequencyBuffers_[i].array();
+    }
+    if (!bestBandColumns_.empty()) {
+        py::dict band;
+        for (std::size_t i = 0; i < bestBandColumns_.size(); ++i) {
+            band[py::str(bestBandColumns_[i].name)] = bestBandBuffers_[i].array();
+        }
+        result.bestBand = band;
     }
     result.outline = pairs(std::move(outline_));
     result.sections = pairs(std::move(sections_));
@@ -274,6 +288,10 @@ void bindStudyResult(py::module_& module) {
                       "an analysis's waves b of those modes at the aperture for TE11 of unit "
                       "power in, a complex frequency x mode array (NaN where a mode does not "
                       "propagate); None for the other studies")
+        .def_readonly("best_band", &StudyResult::bestBand,
+                      "a band feed's best row at each frequency of its band (frequency_ghz, "
+                      "spillover_eff, polarisation_eff, illumination_eff, phase_eff, "
+                      "aperture_eff, dish_directivity_dbi) as a dict of arrays; None otherwise")
         .def("__getitem__", &StudyResult::get, py::arg("name"))
         .def("__contains__",
              [](const StudyResult& study, const std::string& name) { return study.has(name); })

@@ -33,6 +33,8 @@ struct StudyResult {
     // complex frequency x mode array.
     std::vector<std::string> apertureModes;
     py::object apertureWaves = py::none();
+    // A band feed's best row at each frequency of its band: a dict of arrays.
+    py::object bestBand = py::none();
 
     py::object get(const std::string& name) const;
     bool has(const std::string& name) const;
@@ -85,6 +87,8 @@ private:
     std::vector<ColumnBuffer> buffers_;
     std::vector<Column> frequencyColumns_;
     std::vector<ColumnBuffer> frequencyBuffers_;
+    std::vector<Column> bestBandColumns_;
+    std::vector<ColumnBuffer> bestBandBuffers_;
     std::vector<double> outline_;   // z, r pairs
     std::vector<double> sections_;  // radius, length pairs
     // Each frequency's aperture waves by mode label, in the rows' order.

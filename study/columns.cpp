@@ -581,6 +581,9 @@ constexpr std::array<FeedColumn, 1> kSlotDepthColumns{{
      .heading = "slots",
      .value =
          [](const FeedRow& row, const LengthUnit& unit, std::size_t) {
+             if (row.shownSlotDepth) {
+                 return StudyCell{*row.shownSlotDepth};  // a fixed depth, as given
+             }
              return ofFeed(row, [&](const BandFeed& feed) {
                  return feed.slotDepthInches ? lengthCell(unit, double(*feed.slotDepthInches))
                                              : none();

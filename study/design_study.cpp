@@ -14,7 +14,7 @@
 namespace flaron {
 namespace {
 
-constexpr std::array<Parameter, 7> kDesignParameters{{
+constexpr std::array<Parameter, 8> kDesignParameters{{
     {.key = "frequency",
      .option = "--frequency",
      .shortOption = "-f",
@@ -49,14 +49,16 @@ constexpr std::array<Parameter, 7> kDesignParameters{{
     kMethodParameter,
     kUnitParameter,
     kEdgeAngleParameter,
+    withHelp(kFOverDParameter, "a paraboloid's f/D, at least 0.25, in place of {edge-angle}"),
 }};
 
 class DesignRun : public StudyRun {
 public:
-    DesignRun(DesignInputs inputs, SweepRead s, LengthUnit unit)
+    DesignRun(DesignInputs inputs, SweepRead s, LengthUnit unit, std::optional<float> fOverD)
         : inputs_(inputs),
           s_(std::move(s)),
           unit_(unit),
+          fOverD_(fOverD),
           columns_(designColumns(unit_, inputs_.edgeAngleDegrees.has_value())) {}
 
     RunHeader header() const override {
@@ -78,6 +80,7 @@ public:
                        {"method", methodName(inputs_.method)},
                        {"unit", unit_.name},
                        {"edge_angle_deg", optionalJson(inputs_.edgeAngleDegrees)}};
+        addFOverD(header.used, fOverD_);
         header.used["s"] = sweepJson("s", s_, header);
         return header;
     }
@@ -100,6 +103,7 @@ private:
     DesignInputs inputs_;
     SweepRead s_;
     LengthUnit unit_;
+    std::optional<float> fOverD_;
     std::vector<RunColumn<DesignRow>> columns_;
 };
 
@@ -115,10 +119,9 @@ std::unique_ptr<StudyRun> prepareDesign(const Arguments& arguments) {
     checkLevels({level.value}, method, std::array<std::string, 1>{level.shown});
     checkBeamwidth(beamwidth.value, beamwidth.shown);
     const LengthUnit unit = read.unit();
-    const DesignInputs inputs{frequency.value, beamwidth.value, level.value, method,
-                              edgeAngleOf(read)};
+    const DesignInputs inputs{frequency.value, beamwidth.value, level.value, method, rimOf(read)};
     checkDesignSweep(inputs, s, beamwidth.shown);
-    return std::make_unique<DesignRun>(inputs, std::move(s), unit);
+    return std::make_unique<DesignRun>(inputs, std::move(s), unit, fOverDOf(read));
 }
 
 }  // namespace

@@ -93,6 +93,7 @@ FeedRow bandFeedRow(const FeedInputs& inputs, float s, FeedRow row) {
     }
     row.bracketEnd = feed->end;
     row.feed = feed;
+    row.shownSlotDepth = inputs.shownSlotDepth;
     return row;
 }
 

@@ -42,6 +42,7 @@ struct FeedInputs {
     float targetDb = 0.0f;  // dB below the axis; none for Best
     std::optional<FeedBand> band{};
     std::optional<BandSlots> slots{};        // a real wall: the hybrid pattern
+    std::optional<float> shownSlotDepth{};   // a fixed depth in the run's unit, as given
     std::optional<double> diameterInches{};  // the dish
 };
 
@@ -71,6 +72,7 @@ struct FeedRow : DesignRow {
     // With slots or a band: the feed's figures at each frequency of its
     // band (the one frequency without one), about its focus.
     std::optional<BandFeed> feed{};
+    std::optional<float> shownSlotDepth{};  // a fixed depth in the run's unit, as given
     std::optional<DishFigures> dish{};
     // With a band: its criterion, what the best is chosen by (else the
     // aperture efficiency).

@@ -430,6 +430,7 @@ void readSlots(const ArgumentReader& read, FeedStudyInputs& given) {
         slots.depthInches = given.unit.toInches(depth.value);
         checkSlotWall(slots.depthInches, ratio->value, depth.shown, ratio->shown);
         given.typedSlotDepth = depth.value;
+        given.inputs.shownSlotDepth = depth.value;
     }
     given.inputs.slots = slots;
 }

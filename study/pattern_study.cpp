@@ -21,7 +21,7 @@ namespace {
 constexpr std::array<std::string_view, 2> kPhaseReferenceWords{"aperture", "phase-centre"};
 constexpr std::array<std::string_view, 1> kPhaseReferenceAliases{"phase-center:phase-centre"};
 
-constexpr std::array<Parameter, 10> kPatternParameters{{
+constexpr std::array<Parameter, 11> kPatternParameters{{
     kApertureParameter,
     kSlantParameter,
     kFrequenciesParameter,
@@ -60,6 +60,7 @@ constexpr std::array<Parameter, 10> kPatternParameters{{
     kSlotRatioParameter,
     kUnitParameter,
     kEdgeAngleParameter,
+    withHelp(kFOverDParameter, "a paraboloid's f/D, at least 0.25, in place of {edge-angle}"),
 }};
 
 // Angles are computed and written a block at a time, so that a pattern of
@@ -77,6 +78,7 @@ struct PatternStudyInputs {
     bool aboutPhaseCentre = false;
     float typedSlotDepth = 0.0f;
     LengthUnit unit;
+    std::optional<float> fOverD{};  // where the rim was given by it
 };
 
 std::string feedFooter(float edgeAngle, const FeedFigures& feed) {
@@ -218,6 +220,7 @@ public:
                        {"theta_deg", nullptr},
                        {"unit", given_.unit.name},
                        {"edge_angle_deg", optionalJson(given_.inputs.edgeAngleDegrees)}};
+        addFOverD(header.used, given_.fOverD);
         if (given_.inputs.slots) {
             header.used["slot_depth"] = jsonValue(given_.typedSlotDepth);
             header.used["slot_ratio"] = jsonValue(given_.inputs.slots->slotRatio);
@@ -346,7 +349,8 @@ std::unique_ptr<StudyRun> preparePattern(const Arguments& arguments) {
                              .phiDegrees = {},
                              .unit = read.unit()};
     given.cut = read.view() == "cut";
-    given.inputs.edgeAngleDegrees = edgeAngleOf(read);
+    given.inputs.edgeAngleDegrees = rimOf(read);
+    given.fOverD = fOverDOf(read);
     if (given.cut && given.inputs.edgeAngleDegrees) {
         throw InputError("edge-angle", "no feed figures in a .cut file");
     }

@@ -65,7 +65,13 @@ nlohmann::ordered_json baseUnits(const LengthUnit& unit) {
 }
 
 nlohmann::ordered_json optionalJson(const std::optional<float>& value) {
-    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+    return value ? jsonValue(StudyCell{*value}) : nlohmann::ordered_json(nullptr);
+}
+
+void addFOverD(nlohmann::ordered_json& used, const std::optional<float>& fOverD) {
+    if (fOverD) {
+        used["f_over_d"] = jsonValue(*fOverD);
+    }
 }
 
 nlohmann::ordered_json methodsJson(const MethodNotes& notes) {

@@ -35,6 +35,9 @@ nlohmann::ordered_json feedJson(const FeedFigures& feed);
 nlohmann::ordered_json baseUnits(const LengthUnit& unit);
 nlohmann::ordered_json optionalJson(const std::optional<float>& value);
 nlohmann::ordered_json methodsJson(const MethodNotes& notes);
+// The f/D the rim was given by, in the inputs used after the edge angle;
+// nothing where it was not.
+void addFOverD(nlohmann::ordered_json& used, const std::optional<float>& fOverD);
 
 // One limit's runs of a band as JSON entries ({from_ghz, to_ghz,
 // open_below, open_above}), each added to the footer line in words (" none"

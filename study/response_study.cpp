@@ -16,7 +16,7 @@
 namespace flaron {
 namespace {
 
-constexpr std::array<Parameter, 11> kResponseParameters{{
+constexpr std::array<Parameter, 12> kResponseParameters{{
     kApertureParameter,
     kSlantParameter,
     kFrequenciesParameter,
@@ -46,6 +46,7 @@ constexpr std::array<Parameter, 11> kResponseParameters{{
     kSlotRatioParameter,
     kUnitParameter,
     kEdgeAngleParameter,
+    withHelp(kFOverDParameter, "a paraboloid's f/D, at least 0.25, in place of {edge-angle}"),
 }};
 
 struct ResponseStudyInputs {
@@ -55,6 +56,7 @@ struct ResponseStudyInputs {
     float typedFocus = 0.0f;      // its frequency, or its offset in the unit, as given
     float typedSlotDepth = 0.0f;  // in the unit, as given
     LengthUnit unit;
+    std::optional<float> fOverD{};  // where the rim was given by it
 };
 
 class ResponseRun : public StudyRun {
@@ -91,6 +93,7 @@ public:
                        {"method", methodName(in.method)},
                        {"unit", given_.unit.name},
                        {"edge_angle_deg", optionalJson(in.edgeAngleDegrees)}};
+        addFOverD(header.used, given_.fOverD);
         header.used["frequency_ghz"] = sweepJson("frequency_ghz", given_.frequencies, header);
         if (in.focus) {
             header.used[in.focus->frequencyGHz ? "focus_frequency_ghz" : "focus_offset"] =
@@ -165,7 +168,8 @@ std::optional<FeedFocus> focusOf(const ArgumentReader& read, const LengthUnit& u
 std::unique_ptr<StudyRun> prepareResponse(const Arguments& arguments) {
     const ArgumentReader read(responseStudy(), arguments);
     ResponseStudyInputs given{.inputs = {}, .radii = {}, .frequencies = {}, .unit = read.unit()};
-    const std::optional<float> edgeAngle = edgeAngleOf(read);
+    const std::optional<float> edgeAngle = rimOf(read);
+    given.fOverD = fOverDOf(read);
     given.radii = radiiOf(read, given.unit);
     given.frequencies = read.sweep("frequency");
     checkFrequencies(given.frequencies);

@@ -28,6 +28,8 @@ std::optional<float> edgeAngleOf(const ArgumentReader& read);
 // The same from one of the half-angle and a paraboloid's f/D (checked),
 // none where neither is given; both given are refused.
 std::optional<float> rimOf(const ArgumentReader& read);
+// The f/D where the rim was given by it.
+std::optional<float> fOverDOf(const ArgumentReader& read);
 // The aperture and slant radius in the unit and in inches, as the dialogue
 // converts them, checked: a cone's radii (the slant may be infinite).
 HornRadii radiiOf(const ArgumentReader& read, const LengthUnit& unit);

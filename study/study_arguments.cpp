@@ -39,6 +39,13 @@ std::optional<float> rimOf(const ArgumentReader& read) {
     return checkFOverD(fOverD.value, fOverD.shown);
 }
 
+std::optional<float> fOverDOf(const ArgumentReader& read) {
+    if (!read.given("f-over-d")) {
+        return std::nullopt;
+    }
+    return read.number("f-over-d")->value;
+}
+
 HornRadii radiiOf(const ArgumentReader& read, const LengthUnit& unit) {
     const Read<float> aperture = read.requiredNumber("aperture");
     checkPositive(aperture.value, "aperture", aperture.shown);

@@ -233,6 +233,12 @@ def test_refusals_are_the_command_lines_naming_the_python_argument():
         (lambda: flaron.profile((11, 13), 40, slant=math.inf), "slant: inf is a horn without"),
         (lambda: flaron.profile((11, 13), 40, slant=160, slots=6), "slots: 6 is outside"),
         (lambda: flaron.profile((11, 13), 40, length=100, shape="horn"), "shape: 'horn'"),
+        (lambda: flaron.feed(11.7, band_ghz=(10.7, 12.75), f_over_d=0.38, best=True),
+         "give one of frequency_ghz and band_ghz"),
+        (lambda: flaron.feed(band_ghz=(10.7, 12.75), f_over_d=0.38, best=True, points=1),
+         "points: 1 is not a whole number in [2, 201]"),
+        (lambda: flaron.feed(11.7, f_over_d=0.38, best=True, slot_depth="deep"),
+         "slot_depth: 'deep' is not a number"),
         (lambda: flaron.analyse(frequency_ghz=12), "give the horn: sections, or band_ghz"),
         (lambda: flaron.analyse(sections=[[10, 5]]), "frequency_ghz: is required with sections"),
         (lambda: flaron.analyse(sections=[[10, -5]], frequency_ghz=12),
@@ -437,4 +443,21 @@ def test_sections_of_the_wrong_kind_are_type_or_value_errors():
         flaron.analyse(sections=[1.0, 2.0], frequency_ghz=12)
     with pytest.raises(TypeError, match="sections: takes real numbers"):
         flaron.analyse(sections=[["a", "b"]], frequency_ghz=12)
+
+
+def test_a_band_feed_equals_the_command_lines_with_its_best_row_across_the_band():
+    arguments = ["feed", "--band", "10.7:12.75", "--f-over-d", "0.38", "--best", "--s",
+                 "0:0.4:0.2", "--points", "5", "--diameter", "1200", "--slot-depth", "auto"]
+    study = flaron.feed(band_ghz=(10.7, 12.75), f_over_d=0.38, best=True, s=(0, 0.4, 0.2),
+                        points=5, diameter=1200, slot_depth="auto")
+    assert_same_columns(study, cli_csv(*arguments), "band feed")
+    assert study.summary == cli_json(*arguments)["summary"]
+    band = study.best_band
+    assert list(band["frequency_ghz"]) == [10.7, 11.2125, 11.725, 12.2375, 12.75]
+    best = list(study["best"]).index(True)
+    assert min(band["aperture_eff"]) == study["band_worst_aperture_eff"][best]
+    assert band["aperture_eff"][0] == study["aperture_eff_fmin"][best]
+    assert 0.99 < min(band["polarisation_eff"]) <= 1.0
+    assert study.summary["model"] == "hybrid"
+    assert flaron.feed(11.7, f_over_d=0.38, best=True, s=0).best_band is None
 
