@@ -8,8 +8,9 @@
 // with its STEP solid and DXF drawing (target 2 s); and the slowest row
 // each study accepts (target 1 s; the largest profile's STEP 10 s); and
 // the whole horn of the primer's worked example by mode matching over its
-// band (201 frequencies, 120 modes; target 30 s). Every figure is the
-// shortest of five runs (of two for the last).
+// band (201 frequencies, 120 modes; target 30 s); one feed for a band, 11 S
+// at 21 frequencies (target 1 s, 10 s with the rules' slots). Every figure
+// is the shortest of five runs (of two for the longest).
 //
 // Usage: flaron_cli_bench [path-to-flaron]
 
@@ -104,6 +105,18 @@ int main(int argc, char** argv) {
                  {"profile", "--band", "11:13", "-a", "570", "-r", "2300", "--slots", "1500",
                   "--step", "horn.step", "-o", "slots.csv", "--format", "csv"},
                  folder);
+    // One feed for a band: a 1.2 m dish at f/D 0.38 over 10.7 to 12.75
+    // GHz, 11 S at 21 frequencies, balanced and with the rules' slots.
+    const double bandFeed =
+        shortest(program,
+                 {"feed", "--band", "10.7:12.75", "--f-over-d", "0.38", "--diameter", "1200",
+                  "--best", "--format", "csv", "-o", "feed.csv"},
+                 folder);
+    const double bandFeedSlots =
+        shortest(program,
+                 {"feed", "--band", "10.7:12.75", "--f-over-d", "0.38", "--diameter", "1200",
+                  "--best", "--slot-depth", "auto", "--format", "csv", "-o", "feed.csv"},
+                 folder, "", 2);
     // The whole horn by mode matching: the primer's worked example (61
     // slots) over its band at 201 frequencies and 120 modes, on every core;
     // two runs, each takes seconds.
@@ -132,6 +145,10 @@ int main(int argc, char** argv) {
                 hybridSlowest * 1e3);
     std::printf("  largest profile, 1500 slots, STEP     %8.1f ms  (target 10000 ms)\n",
                 profileSlowest * 1e3);
+    std::printf("  feed --band, 11 S x 21 frequencies    %8.1f ms  (target 1000 ms)\n",
+                bandFeed * 1e3);
+    std::printf("  the same with --slot-depth auto       %8.1f ms  (target 10000 ms)\n",
+                bandFeedSlots * 1e3);
     std::printf("  analyse, worked example, N = 120, 201 f %8.1f ms  (target 30000 ms)\n",
                 analyseBand * 1e3);
     return 0;

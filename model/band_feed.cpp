@@ -24,7 +24,7 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 // side, by a scan of this many steps (moved on where it peaks at an end, at
 // most so many times), then Brent's method about its highest point to a
 // ten-thousandth of a wavelength.
-constexpr int kFocusScanSteps = 12;
+constexpr int kFocusScanSteps = 8;
 constexpr double kFocusWideningWavelengths = 0.1;
 constexpr int kMostFocusWindowMoves = 8;
 constexpr double kFocusToleranceWavelengths = 1e-4;
@@ -148,7 +148,7 @@ Focus bestFocus(const BandFeedInputs& inputs, const SampledBand& band) {
     }
     // Every frequency's efficiency has one peak along the axis, and so has
     // their lowest: the highest point of the scan is refined alone.
-    const double tolerance = 0.25 * kFocusToleranceWavelengths * wavelength;
+    const double tolerance = 0.5 * kFocusToleranceWavelengths * wavelength;
     const GoldenMaximum refined = brentMaximum(value, low + std::max(peak - 1, 0) * step,
                                                low + std::min(peak + 1, kFocusScanSteps) * step,
                                                [tolerance](double /*focus*/) { return tolerance; });
@@ -264,7 +264,7 @@ std::optional<BandFeed> bestBandFeed(const BandFeedInputs& inputs, float s) {
     const double quantum = 1e-5 * double(wavelengthInches(fc));
     const double sought = bestFocus(inputs, *band).inches;
     const float focus = inputs.focus == FocusPlacement::Free
-                            ? single(std::round(sought / quantum) * quantum)
+                            ? single(std::round(sought / quantum) * quantum + 0.0)
                             : single(sought);
     return bandFeedOf(inputs, *band, best->radiusWavelengths, focus, centre->samples.front(),
                       best->end);

@@ -134,9 +134,9 @@ std::optional<BestRadius> bestRadiusIn(const RadiusSearch& search,
     for (int i = 0; i <= steps; ++i) {
         scanned[std::size_t(i)] = efficiency(search.smallest + i * step);
     }
-    // Within a quarter of the tolerance of the best point: the interval
-    // closes to about the tolerance itself.
-    const auto tolerance = [](double radius) { return 0.25 * kRadiusTolerance * radius; };
+    // Within half the tolerance of the best point: the interval closes to
+    // about the tolerance itself.
+    const auto tolerance = [](double radius) { return 0.5 * kRadiusTolerance * radius; };
     GoldenMaximum best{search.smallest, -1.0};
     for (const int peak : highestPeaks(scanned)) {
         const double low = search.smallest + std::max(peak - 1, 0) * step;
