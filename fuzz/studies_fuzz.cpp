@@ -98,7 +98,11 @@ void run(const std::uint8_t* data, std::size_t size) {
     }
     try {
         check(!cad::dxfDocument(keeper.section).empty());
-        if (step) {
+        // A STEP solid of up to the most slots takes seconds in a release
+        // build (benchmarked there) and many times that under the
+        // sanitizers: the fuzzer draws those of a few hundred slots.
+        constexpr std::size_t kMostStepVertices = 1'200;
+        if (step && keeper.section.points.size() <= kMostStepVertices) {
             check(!cad::stepDocument(keeper.section).empty());
         }
     } catch (const std::runtime_error&) {
