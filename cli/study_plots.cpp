@@ -295,6 +295,45 @@ plot::Figure profileFigure(const ProfileCurves& curves) {
     return figure;
 }
 
+// A real wall's hybrid mode: the planes of the first cut drawn, and the
+// cross-polar level of every cut drawn.
+void addHybridPatternPanels(const PatternCurves& curves, plot::Figure& figure) {
+    const PatternCurves::Cut& first = curves.cuts.front();
+    plot::Panel planes{"Single hybrid mode at " + number(first.frequencyGHz) +
+                           " GHz: co-polar planes and the cross-polar 45\u00b0 plane",
+                       "angle from the axis (deg)",
+                       "level (dB)",
+                       {},
+                       {},
+                       {},
+                       {}};
+    planes.yFloor = kLevelFloorDb - 20.0;
+    constexpr std::array<const char*, 4> kPlanes{"co-polar E plane", "co-polar H plane",
+                                                 "co-polar 45\u00b0", "cross-polar 45\u00b0"};
+    for (std::size_t plane = 0; plane < kPlanes.size(); ++plane) {
+        planes.series.push_back({kPlanes[plane], first.theta, first.hybrid[plane]});
+    }
+    figure.panels.push_back(std::move(planes));
+    if (curves.cuts.size() > 1) {
+        // The cross-polar level of every frequency drawn, not the first's alone.
+        plot::Panel crossPolar{
+            "Cross-polar level, 45\u00b0 plane, at each frequency drawn "
+            "(single hybrid mode)",
+            "angle from the axis (deg)",
+            "level (dB)",
+            {},
+            {},
+            {},
+            "frequency (GHz)"};
+        crossPolar.yFloor = kLevelFloorDb - 20.0;
+        for (const PatternCurves::Cut& cut : curves.cuts) {
+            crossPolar.series.push_back(
+                {number(cut.frequencyGHz) + " GHz", cut.theta, cut.hybrid[3]});
+        }
+        figure.panels.push_back(std::move(crossPolar));
+    }
+}
+
 plot::Figure patternFigure(const PatternCurves& curves) {
     plot::Figure figure{curves.title, {}, false};  // the phase spans the main beam only
     std::string levelTitle = "Far-field level";
@@ -348,40 +387,7 @@ plot::Figure patternFigure(const PatternCurves& curves) {
     figure.panels.push_back(std::move(level));
     figure.panels.push_back(std::move(phase));
     if (curves.withSlots && !curves.cuts.empty()) {
-        const PatternCurves::Cut& first = curves.cuts.front();
-        plot::Panel planes{"Single hybrid mode at " + number(first.frequencyGHz) +
-                               " GHz: co-polar planes and the cross-polar 45\u00b0 plane",
-                           "angle from the axis (deg)",
-                           "level (dB)",
-                           {},
-                           {},
-                           {},
-                           {}};
-        planes.yFloor = kLevelFloorDb - 20.0;
-        constexpr std::array<const char*, 4> kPlanes{"co-polar E plane", "co-polar H plane",
-                                                     "co-polar 45\u00b0", "cross-polar 45\u00b0"};
-        for (std::size_t plane = 0; plane < kPlanes.size(); ++plane) {
-            planes.series.push_back({kPlanes[plane], first.theta, first.hybrid[plane]});
-        }
-        figure.panels.push_back(std::move(planes));
-        if (curves.cuts.size() > 1) {
-            // The cross-polar level of every frequency drawn, not the first's alone.
-            plot::Panel crossPolar{
-                "Cross-polar level, 45\u00b0 plane, at each frequency drawn "
-                "(single hybrid mode)",
-                "angle from the axis (deg)",
-                "level (dB)",
-                {},
-                {},
-                {},
-                "frequency (GHz)"};
-            crossPolar.yFloor = kLevelFloorDb - 20.0;
-            for (const PatternCurves::Cut& cut : curves.cuts) {
-                crossPolar.series.push_back(
-                    {number(cut.frequencyGHz) + " GHz", cut.theta, cut.hybrid[3]});
-            }
-            figure.panels.push_back(std::move(crossPolar));
-        }
+        addHybridPatternPanels(curves, figure);
     }
     return figure;
 }
