@@ -25,24 +25,6 @@ std::string lowerCaseOf(std::string_view text) {
     return lower;
 }
 
-// A help text with each {key} written as the study's option.
-std::string spelled(std::string_view help, const StudyDescription& study) {
-    std::string text;
-    for (std::size_t i = 0; i < help.size(); ++i) {
-        const std::size_t close = help[i] == '{' ? help.find('}', i) : std::string_view::npos;
-        const Parameter* named = close == std::string_view::npos
-                                     ? nullptr
-                                     : parameterOf(study, help.substr(i + 1, close - i - 1));
-        if (named != nullptr) {
-            text += named->option;
-            i = close;
-        } else {
-            text += help[i];
-        }
-    }
-    return text;
-}
-
 // An option that takes a value, with the kind of value in --help and its
 // default (if any) shown once, from the variable itself.
 CLI::Option* valueOption(CLI::App& command, const std::string& names, std::string& value,
@@ -61,7 +43,7 @@ std::string namesOf(const Parameter& parameter) {
 }
 
 void addParameter(StudyCommand& command, const Parameter& parameter) {
-    const std::string help = spelled(parameter.help, *command.study);
+    const std::string help = spelledText(parameter.help, *command.study, Spelling::CommandLine);
     if (parameter.takes == Takes::Flag) {
         command.app->add_flag(std::string(parameter.option),
                               command.flags[std::string(parameter.key)], help);

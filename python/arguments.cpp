@@ -169,24 +169,6 @@ std::string pythonDefault(const Parameter& parameter) {
     return range ? "(" + spaced + ")" : list ? "[" + spaced + "]" : spaced;
 }
 
-// A help text with each {key} written as the study's keyword.
-std::string spelled(std::string_view help, const StudyDescription& study) {
-    std::string text;
-    for (std::size_t i = 0; i < help.size(); ++i) {
-        const std::size_t close = help[i] == '{' ? help.find('}', i) : std::string_view::npos;
-        const Parameter* named = close == std::string_view::npos
-                                     ? nullptr
-                                     : parameterOf(study, help.substr(i + 1, close - i - 1));
-        if (named != nullptr) {
-            text += named->keyword;
-            i = close;
-        } else {
-            text += help[i];
-        }
-    }
-    return text;
-}
-
 }  // namespace
 
 Arguments argumentsOf(const StudyDescription& study, const py::args& positional,
@@ -245,7 +227,8 @@ std::string docstringOf(const StudyDescription& study) {
         }
         std::string keyword(parameter.keyword);
         keyword.resize(std::max<std::size_t>(keyword.size(), 21), ' ');
-        arguments += "  " + keyword + " " + spelled(parameter.help, study) + "\n";
+        arguments +=
+            "  " + keyword + " " + spelledText(parameter.help, study, Spelling::Python) + "\n";
     }
     std::string help(study.help);
     if (!help.empty()) {

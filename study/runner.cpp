@@ -118,6 +118,23 @@ const StudyDescription* studyNamed(std::string_view name) {
     return nullptr;
 }
 
+std::string spelledText(std::string_view text, const StudyDescription& study, Spelling spelling) {
+    std::string spelled;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t close = text[i] == '{' ? text.find('}', i) : std::string_view::npos;
+        const Parameter* named = close == std::string_view::npos
+                                     ? nullptr
+                                     : parameterOf(study, text.substr(i + 1, close - i - 1));
+        if (named != nullptr) {
+            spelled += spelling == Spelling::CommandLine ? named->option : named->keyword;
+            i = close;
+        } else {
+            spelled += text[i];
+        }
+    }
+    return spelled;
+}
+
 std::string inputErrorMessage(const InputError& error, Spelling spelling) {
     const auto named = [&](std::string_view key) -> const Parameter* {
         return error.study() == nullptr ? nullptr : parameterOf(*error.study(), key);
@@ -131,18 +148,9 @@ std::string inputErrorMessage(const InputError& error, Spelling spelling) {
                                                              : parameter->keyword);
     };
     // {key} in the detail names another parameter.
-    std::string detail;
-    const std::string& text = error.detail();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::size_t close = text[i] == '{' ? text.find('}', i) : std::string::npos;
-        if (close != std::string::npos &&
-            named(std::string_view(text).substr(i + 1, close - i - 1)) != nullptr) {
-            detail += spelled(std::string_view(text).substr(i + 1, close - i - 1));
-            i = close;
-        } else {
-            detail += text[i];
-        }
-    }
+    const std::string detail = error.study() == nullptr
+                                   ? error.detail()
+                                   : spelledText(error.detail(), *error.study(), spelling);
     if (error.key().empty()) {
         return printableText(detail);
     }

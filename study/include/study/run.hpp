@@ -159,6 +159,11 @@ private:
 // escaped as \n, \t or \xNN, so that a message is one plain line.
 std::string printableText(std::string_view text);
 
+// A text (a parameter's help, an error's detail) with each {key} of a
+// parameter of the study written in a front end's spelling: its option on
+// the command line, its keyword in Python.
+std::string spelledText(std::string_view text, const StudyDescription& study, Spelling spelling);
+
 // The error as one message in a front end's spelling: "--level: 45 dB is
 // outside (0, 40]" on the command line, "level_db: ..." in Python.
 std::string inputErrorMessage(const InputError& error, Spelling spelling);
