@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "dialogue/report_words.hpp"
+#include "numeric/decimal_text.hpp"
 #include "thinning.hpp"
 
 namespace flaron::cli {
@@ -49,7 +50,7 @@ std::optional<double> field(std::string_view text) {
         return kMissing;
     }
     double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = readDecimal(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) {
         return std::nullopt;
     }

@@ -42,8 +42,10 @@ std::string passRecords(const std::string& bytes,
         if (bytes.size() - at - sizeof length < length) {
             break;
         }
-        use(bytes.substr(at + sizeof length, length));
-        at += sizeof length + length;
+        // Within the bytes held, so it fits a size on any machine.
+        const auto size = static_cast<std::size_t>(length);
+        use(bytes.substr(at + sizeof length, size));
+        at += sizeof length + size;
     }
     return bytes.substr(at);
 }

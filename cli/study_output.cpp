@@ -61,6 +61,14 @@ constexpr std::array<std::string_view, 5> kKeptTables{"outline", "slots", "touch
 
 }  // namespace
 
+namespace {
+ProgressListener progressListener = nullptr;
+}  // namespace
+
+void setProgressListener(ProgressListener listener) {
+    progressListener = listener;
+}
+
 Progress::Progress() : shown_(::isatty(STDERR_FILENO) == 1) {}
 
 Progress::~Progress() {
@@ -70,6 +78,13 @@ Progress::~Progress() {
 }
 
 void Progress::tick(std::size_t done, std::size_t total) {
+    if (progressListener != nullptr) {
+        const auto now = Clock::now();
+        if (done == total || now - lastTold_ >= std::chrono::milliseconds(100)) {
+            lastTold_ = now;
+            progressListener(done, total);
+        }
+    }
     if (!shown_) {
         return;
     }

@@ -34,6 +34,11 @@ struct OutputOptions {
     bool standardOutputClosed = false;  // the caller closed it: results cannot go there
 };
 
+// Who else is told a run's progress (the browser page's worker), rows done
+// of rows in all, at most every tenth of a second; none by default.
+using ProgressListener = void (*)(std::size_t done, std::size_t total);
+void setProgressListener(ProgressListener listener);
+
 // Progress on a terminal's standard error for a run that has taken more than
 // a second; nothing when standard error is not a terminal.
 class Progress {
@@ -50,6 +55,7 @@ private:
     bool printed_ = false;
     Clock::time_point started_ = Clock::now();
     Clock::time_point lastShown_{};
+    Clock::time_point lastTold_{};
 };
 
 // The columns a figure draws, kept as doubles (a missing value as NaN) for

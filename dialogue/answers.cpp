@@ -7,6 +7,7 @@
 
 #include "error_stop.hpp"
 #include "layouts.hpp"
+#include "numeric/decimal_text.hpp"
 
 namespace flaron {
 namespace {
@@ -143,7 +144,7 @@ template <typename Real>
 Real toReal(const NumberText& number) {
     const std::string text = canonical(number);
     Real value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto result = readDecimal(text.data(), text.data() + text.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
         if (decimalOrder(number) >= 0) {
             throw ErrorStop(StopKind::Conversion);  // beyond the range of the item

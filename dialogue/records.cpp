@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "numeric/decimal_text.hpp"
+
 namespace flaron {
 namespace {
 
@@ -173,7 +175,7 @@ std::optional<std::uint64_t> scaledUnits(float value, int decimals) {
     constexpr std::uint32_t kExponentMask = 0xFF;
     constexpr int kSubnormalExponent = -149;
     constexpr int kBias = 150;  // 127 plus the stored bits
-    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const auto bits = bitCast<std::uint32_t>(value);
     const auto biased = static_cast<int>((bits >> kStoredBits) & kExponentMask);
     std::uint64_t mantissa = bits & kStoredMask;
     int exponent = kSubnormalExponent;
@@ -230,8 +232,8 @@ Decimal decimalOf(DecimalBuffer& buffer, float value, int decimals) {
     if (const std::optional<std::uint64_t> units = scaledUnits(value, decimals)) {
         return decimalOfUnits(buffer, *units, std::signbit(value), decimals);
     }
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, decimals);
+    const auto result =
+        writeFixed(buffer.data(), buffer.data() + buffer.size(), double(value), decimals);
     std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
     Decimal decimal;
     decimal.negative = text.front() == '-';

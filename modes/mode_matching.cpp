@@ -69,10 +69,14 @@ namespace {
 // The module's build where the processor has AVX2 and FMA and it loads.
 CascadeEntry fastestCascade() {
     static const CascadeEntry entry = [] {
+#if defined(__x86_64__)
         __builtin_cpu_init();
         if (__builtin_cpu_supports("avx2") == 0 || __builtin_cpu_supports("fma") == 0) {
             return CascadeEntry{flaronCascadePortable};
         }
+#else
+        return CascadeEntry{flaronCascadePortable};  // the module is built for x86-64 only
+#endif
         const modules::LoadedEntry module =
             modules::loadModuleEntry(kCascadeModuleName, kCascadeEntryPoint);
         return module.entry == nullptr ? CascadeEntry{flaronCascadePortable}

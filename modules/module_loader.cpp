@@ -3,6 +3,9 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
 #include <vector>
 
 namespace flaron::modules {
@@ -48,10 +51,39 @@ std::vector<std::filesystem::path> candidates(std::string_view fileName) {
     return places;
 }
 
+// The entry points linked into the program, by module and entry name.
+std::map<std::pair<std::string, std::string>, void*>& linkedModules() {
+    static std::map<std::pair<std::string, std::string>, void*> linked;
+    return linked;
+}
+std::mutex& linkedModulesLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 }  // namespace
+
+void registerLinkedModule(std::string_view fileName, const char* entryName, void* entry) {
+    const std::lock_guard guard(linkedModulesLock());
+    linkedModules()[{std::string(fileName), std::string(entryName)}] = entry;
+}
 
 LoadedEntry loadModuleEntry(std::string_view fileName, const char* entryName) {
     LoadedEntry loaded;
+    {
+        const std::lock_guard guard(linkedModulesLock());
+        const auto found = linkedModules().find({std::string(fileName), std::string(entryName)});
+        if (found != linkedModules().end()) {
+            loaded.entry = found->second;
+            return loaded;
+        }
+    }
+#ifdef __EMSCRIPTEN__
+    // The browser page loads no module: what one writes is the program's.
+    loaded.failure = "the browser page has no " + std::string(fileName) +
+                     " (PNG, PDF and STEP files are the installed program's)";
+    return loaded;
+#endif
     std::string tried;
     const auto failed = [&](const std::filesystem::path& candidate, const std::string& why) {
         // Appended piece by piece: GCC 12 sees a false overflow in the

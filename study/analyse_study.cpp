@@ -331,7 +331,8 @@ void AnalyseRun::emitCuts(RunSink& sink, const AnalyseRow& row) const {
 // --- reading and checking the inputs
 
 bool anyProfileOption(const ArgumentReader& read) {
-    return std::ranges::any_of(kProfileKeys, [&](std::string_view key) { return read.given(key); });
+    return std::any_of(kProfileKeys.begin(), kProfileKeys.end(),
+                       [&](std::string_view key) { return read.given(key); });
 }
 
 std::vector<modes::Section> givenSections(const Arguments& arguments, const LengthUnit& unit,

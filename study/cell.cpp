@@ -6,6 +6,8 @@
 #include <limits>
 #include <system_error>
 
+#include "numeric/decimal_text.hpp"
+
 namespace flaron {
 namespace {
 
@@ -15,7 +17,7 @@ std::string shortest(Real value) {
         return value > 0 ? "inf" : "-inf";
     }
     std::array<char, 64> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    const auto [end, error] = writeShortest(buffer.data(), buffer.data() + buffer.size(), value);
     return {buffer.data(), error == std::errc() ? end : buffer.data()};
 }
 
@@ -44,7 +46,7 @@ double decimalValue(const StudyCell& cell) {
         }
         double value = 0.0;
         const std::string text = shortest(*single);
-        std::from_chars(text.data(), text.data() + text.size(), value);
+        readDecimal(text.data(), text.data() + text.size(), value);
         return value;
     }
     if (const auto* wide = std::get_if<double>(&cell)) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <system_error>
 
+#include "numeric/decimal_text.hpp"
 #include "study/cell.hpp"
 #include "study/run.hpp"
 #include "values.hpp"
@@ -35,8 +36,8 @@ std::string notAWord(std::string_view typed, std::span<const std::string_view> w
 }
 
 bool acceptsInfinity(const Parameter& parameter) {
-    return std::ranges::any_of(parameter.words,
-                               [](std::string_view word) { return word == "inf"; });
+    return std::any_of(parameter.words.begin(), parameter.words.end(),
+                       [](std::string_view word) { return word == "inf"; });
 }
 
 // A typed number of the parameter: "inf" where it takes infinity.
@@ -63,9 +64,9 @@ float singleOf(double value) {
         return static_cast<float>(value);
     }
     std::array<char, 64> text{};
-    const auto written = std::to_chars(text.data(), text.data() + text.size(), value);
+    const auto written = writeShortest(text.data(), text.data() + text.size(), value);
     float single = 0.0f;
-    const auto read = std::from_chars(text.data(), written.ptr, single);
+    const auto read = readDecimal(text.data(), written.ptr, single);
     if (read.ec == std::errc::result_out_of_range) {
         return static_cast<float>(value);  // beyond single precision: infinite, or 0
     }

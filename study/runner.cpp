@@ -11,10 +11,17 @@ namespace {
 // Threads for a run: the machine's, at most eight (a study's rows are
 // independent; more would only wait on the output).
 unsigned threadsFor(const RunOptions& options) {
+#ifdef FLARON_NO_THREADS
+    // A build without threads (the browser page's, loaded from a file):
+    // every row on the one thread there is.
+    static_cast<void>(options);
+    return 1U;
+#else
     if (options.threads != 0) {
         return options.threads;
     }
     return std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
+#endif
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "length_unit.hpp"
+#include "numeric/decimal_text.hpp"
 #include "study/run.hpp"
 
 namespace flaron {
@@ -52,7 +53,7 @@ double headerUnit(std::string_view field, std::string_view quantity, const std::
 std::optional<double> numberOf(std::string_view text) {
     double value = 0.0;
     const auto* end = text.data() + text.size();
-    const auto read = std::from_chars(text.data(), end, value);
+    const auto read = readDecimal(text.data(), end, value);
     if (text.empty() || read.ec != std::errc() || read.ptr != end) {
         return std::nullopt;
     }

@@ -81,6 +81,7 @@ void RowEmitter::inOrder(std::size_t count, bool parallel, Make&& make, Use&& us
             }
             continue;
         }
+#ifndef FLARON_NO_THREADS
         std::atomic<std::size_t> next{0};
         std::exception_ptr failure;
         std::atomic<bool> failed{false};
@@ -110,6 +111,7 @@ void RowEmitter::inOrder(std::size_t count, bool parallel, Make&& make, Use&& us
             made[k].reset();
             sink_.progress(first + k + 1, count);
         }
+#endif
     }
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include "numeric/decimal_text.hpp"
+
 namespace flaron {
 namespace {
 
@@ -179,7 +181,7 @@ float parseNumber(std::string_view text, std::string_view key) {
         ++begin;  // from_chars takes no plus sign
     }
     float value = 0.0f;
-    const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
+    const auto [end, error] = readDecimal(begin, text.data() + text.size(), value);
     if (error == std::errc::result_out_of_range) {
         if (decimalOrder(text) >= 0) {
             throw InputError(key, "'" + std::string(text) + "' is too large for single precision");
@@ -234,7 +236,7 @@ std::optional<DecimalGrid> decimalGrid(std::string_view start, std::string_view 
 
 std::string shortestText(double value) {
     std::array<char, 64> text{};
-    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = writeShortest(text.data(), text.data() + text.size(), value);
     return {text.data(), error == std::errc() ? end : text.data()};
 }
 

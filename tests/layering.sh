@@ -30,8 +30,9 @@ study	(study|model|classic|pattern|profile|modes|numeric)/.*
 plot	(plot|modules)/.*
 cad	(cad|modules)/.*
 dialogue	(dialogue|classic|numeric)/.*
-cli	study/flaron\.hpp|dialogue/(program|report_words)\.hpp|(plot|cad)/.*
-python	study/flaron\.hpp'
+cli	study/flaron\.hpp|dialogue/(program|report_words)\.hpp|numeric/decimal_text\.hpp|(plot|cad)/.*
+python	study/flaron\.hpp
+wasm	study/flaron\.hpp|cli/(app|study_output)\.hpp|cad/cad_module\.hpp|modules/module_loader\.hpp'
 broken=$(echo "$layers" | while IFS='	' read -r folder allowed; do
     [ -n "$folder" ] && check "$folder" "$allowed"
 done)

@@ -23,4 +23,8 @@ struct LoadedEntry {
 // the rest of the run.
 LoadedEntry loadModuleEntry(std::string_view fileName, const char* entryName);
 
+// A module's entry point linked into the program instead (the browser
+// page's, which loads no module): found by loadModuleEntry before any file.
+void registerLinkedModule(std::string_view fileName, const char* entryName, void* entry);
+
 }  // namespace flaron::modules

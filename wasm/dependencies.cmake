@@ -1,0 +1,44 @@
+# What the page's build takes from the machine and from Debian: the
+# header-only libraries of the program (CLI11, nlohmann-json and Eigen, from
+# Debian's -dev packages) staged in a folder of their own, so that the
+# cross-compiler sees them and nothing else of the host's headers; and
+# dxflib, the DXF writer, built from its Debian source package (the
+# checksum is the one its .dsc signs).
+set(FLARON_HOST_HEADERS ${CMAKE_BINARY_DIR}/host-headers)
+file(MAKE_DIRECTORY ${FLARON_HOST_HEADERS})
+foreach(folder IN ITEMS /usr/include/CLI /usr/include/nlohmann /usr/include/eigen3/Eigen)
+    if(NOT EXISTS ${folder})
+        message(FATAL_ERROR "${folder} is missing: bash scripts/ensure-packages.sh wasm")
+    endif()
+    get_filename_component(name ${folder} NAME)
+    file(CREATE_LINK ${folder} ${FLARON_HOST_HEADERS}/${name} SYMBOLIC)
+endforeach()
+foreach(target IN ITEMS CLI11::CLI11 nlohmann_json::nlohmann_json Eigen3::Eigen)
+    add_library(${target} INTERFACE IMPORTED GLOBAL)
+    set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${FLARON_HOST_HEADERS}
+                                               INTERFACE_SYSTEM_INCLUDE_DIRECTORIES ${FLARON_HOST_HEADERS})
+endforeach()
+
+set(FLARON_DXFLIB_VERSION 3.26.4)
+set(FLARON_DXFLIB_ARCHIVE ${CMAKE_BINARY_DIR}/deps/dxflib_${FLARON_DXFLIB_VERSION}.orig.tar.gz)
+set(FLARON_DXFLIB_SOURCE ${CMAKE_BINARY_DIR}/deps/dxflib-${FLARON_DXFLIB_VERSION})
+if(NOT EXISTS ${FLARON_DXFLIB_SOURCE}/src/dl_dxf.cpp)
+    file(DOWNLOAD
+        http://deb.debian.org/debian/pool/main/d/dxflib/dxflib_${FLARON_DXFLIB_VERSION}.orig.tar.gz
+        ${FLARON_DXFLIB_ARCHIVE}
+        EXPECTED_HASH SHA256=e7208c9b67f5bc6727a0e3adf2162d8e67d80e0244dcda167fb7535556d944a1
+        TLS_VERIFY ON STATUS fetched)
+    list(GET fetched 0 code)
+    if(NOT code EQUAL 0)
+        message(FATAL_ERROR "cannot fetch dxflib's Debian source: ${fetched}")
+    endif()
+    file(ARCHIVE_EXTRACT INPUT ${FLARON_DXFLIB_ARCHIVE} DESTINATION ${CMAKE_BINARY_DIR}/deps)
+endif()
+# Its headers as <dxflib/...>, as Debian installs them.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/deps/include)
+file(CREATE_LINK ${FLARON_DXFLIB_SOURCE}/src ${CMAKE_BINARY_DIR}/deps/include/dxflib SYMBOLIC)
+add_library(flaron_dxflib STATIC ${FLARON_DXFLIB_SOURCE}/src/dl_dxf.cpp
+                                 ${FLARON_DXFLIB_SOURCE}/src/dl_writer_ascii.cpp)
+target_include_directories(flaron_dxflib SYSTEM PUBLIC ${CMAKE_BINARY_DIR}/deps/include
+                                                       ${FLARON_DXFLIB_SOURCE}/src)
+target_compile_options(flaron_dxflib PRIVATE -w)  # not the project's code

@@ -1,0 +1,163 @@
+// The command line in the browser: runWords runs the program on the words
+// of one command line (what `flaron` would get after its name), its
+// standard output and error caught in files of the module's file system,
+// which run.js hands back with the files the run wrote; describe gives the
+// studies' descriptions as JSON, for the page's forms; progress goes to the
+// page as the rows come.
+
+#include <emscripten/bind.h>
+#include <emscripten/emscripten.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "cad/cad_module.hpp"
+#include "cli/app.hpp"
+#include "cli/study_output.hpp"
+#include "modules/module_loader.hpp"
+#include "study/flaron.hpp"
+
+namespace {
+
+using flaron::Parameter;
+using flaron::StudyDescription;
+
+constexpr const char* kStandardOutput = "/flaron-stdout";
+constexpr const char* kStandardError = "/flaron-stderr";
+
+// Descriptor `target` onto a new file at `path`; returns the descriptor it
+// was, to put back.
+int redirect(int target, const char* path) {
+    const int saved = ::dup(target);
+    const int file = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(file, target);
+    ::close(file);
+    return saved;
+}
+
+void restore(int target, int saved) {
+    ::dup2(saved, target);
+    ::close(saved);
+}
+
+// Progress as the rows come, to the page: a function flaronProgress the
+// worker defines.
+// clang-format off
+EM_JS(void, tellProgress, (double done, double total), {
+    if (typeof flaronProgress === "function") {
+        flaronProgress(done, total);
+    }
+});
+// clang-format on
+
+void progressToPage(std::size_t done, std::size_t total) {
+    tellProgress(double(done), double(total));
+}
+
+int runWords(const std::vector<std::string>& words) {
+    static const bool linked = [] {
+        // The DXF writer is linked into the page's program, not loaded.
+        flaron::modules::registerLinkedModule(flaron::cad::kDxfModuleName,
+                                              flaron::cad::kDxfEntryPoint,
+                                              reinterpret_cast<void*>(&flaronDxfDocument));
+        flaron::cli::setProgressListener(progressToPage);
+        return true;
+    }();
+    static_cast<void>(linked);
+    std::vector<std::string> arguments{"flaron"};
+    arguments.insert(arguments.end(), words.begin(), words.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    const int savedOutput = redirect(STDOUT_FILENO, kStandardOutput);
+    const int savedError = redirect(STDERR_FILENO, kStandardError);
+    const int status =
+        flaron::cli::runCommandLine(static_cast<int>(arguments.size()), argv.data(), false);
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    restore(STDOUT_FILENO, savedOutput);
+    restore(STDERR_FILENO, savedError);
+    return status;
+}
+
+const char* takesName(flaron::Takes takes) {
+    switch (takes) {
+        case flaron::Takes::Number:
+            return "number";
+        case flaron::Takes::Sweep:
+            return "sweep";
+        case flaron::Takes::List:
+            return "list";
+        case flaron::Takes::NumberOrWord:
+            return "number-or-word";
+        case flaron::Takes::Word:
+            return "word";
+        case flaron::Takes::Flag:
+            return "flag";
+        case flaron::Takes::Band:
+            return "band";
+        case flaron::Takes::Table:
+            return "table";
+    }
+    return "number";
+}
+
+nlohmann::ordered_json parameterJson(const Parameter& parameter, const StudyDescription& study) {
+    nlohmann::ordered_json words = nlohmann::ordered_json::array();
+    for (const std::string_view word : parameter.words) {
+        words.push_back(word);
+    }
+    return {{"key", parameter.key},
+            {"option", parameter.option},
+            {"short", parameter.shortOption},
+            {"takes", takesName(parameter.takes)},
+            {"type", parameter.type},
+            {"help", flaron::spelledText(parameter.help, study, flaron::Spelling::CommandLine)},
+            {"default", parameter.defaultValue},
+            {"words", words},
+            {"required", parameter.required}};
+}
+
+// The studies as the page's forms are made from them: each parameter's
+// option, kind of value, default, words and help, the study's views and
+// its files.
+std::string describe() {
+    nlohmann::ordered_json studies = nlohmann::ordered_json::array();
+    for (const StudyDescription* study : flaron::studyDescriptions()) {
+        nlohmann::ordered_json parameters = nlohmann::ordered_json::array();
+        for (const Parameter& parameter : study->parameters) {
+            parameters.push_back(parameterJson(parameter, *study));
+        }
+        nlohmann::ordered_json views = nlohmann::ordered_json::array({"table", "csv", "json"});
+        for (const std::string_view view : study->views) {
+            views.push_back(view);
+        }
+        nlohmann::ordered_json files = nlohmann::ordered_json::array();
+        for (const flaron::FileOption& file : study->files) {
+            files.push_back({{"option", file.option}, {"help", file.help}});
+        }
+        studies.push_back({{"name", study->name},
+                           {"help", study->help},
+                           {"parameters", parameters},
+                           {"views", views},
+                           {"files", files}});
+    }
+    return nlohmann::ordered_json{{"version", FLARON_VERSION}, {"studies", studies}}.dump();
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(flaron) {
+    emscripten::register_vector<std::string>("Words");
+    emscripten::function("runWords", &runWords);
+    emscripten::function("describe", &describe);
+}
