@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)  # @NAME@ is text, not a variable
 # Writes the page: its template with @STYLE@, @PAGE@ and @WORKER@ replaced by
 # the style, the page's script and the worker's script (the program, then
 # the worker's own part), each inlined. Called by the build with SOURCE,

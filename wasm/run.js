@@ -1,9 +1,12 @@
-// run(words): the command line's run of these words, as the native program
-// gives it: {status, stdout, stderr, files}, files the contents of each
-// file the run wrote (by the path it was given, relative to the run's own
-// folder), as text. Each run has a fresh folder, /run, so that its files are
-// the ones found there afterwards.
-Module["run"] = function (words) {
+// run(words, inputs): the command line's run of these words, as the native
+// program gives it: {status, stdout, stderr, files}, files the contents of
+// each file the run wrote (by the path it was given, relative to the run's
+// own folder), as text. inputs, {name: text}, are files the run reads
+// (a sections file), written into its folder first and not among its
+// files. Each run has a fresh folder, /run, so that its files are the ones
+// found there afterwards.
+Module["run"] = function (words, inputs) {
+  inputs = inputs || {};
   const folder = "/run";
   const clear = (path) => {
     for (const name of FS.readdir(path)) {
@@ -23,6 +26,9 @@ Module["run"] = function (words) {
     FS.mkdir(folder);
   }
   FS.chdir(folder);
+  for (const name of Object.keys(inputs)) {
+    FS.writeFile(folder + "/" + name, String(inputs[name]));
+  }
   const list = new Module.Words();
   for (const word of words) list.push_back(String(word));
   let status;
@@ -39,7 +45,7 @@ Module["run"] = function (words) {
       const inside = path + "/" + name;
       if (FS.isDir(FS.stat(inside).mode)) {
         collect(inside, prefix + name + "/");
-      } else {
+      } else if (!(prefix + name in inputs)) {
         // The program gives a new file the mode 0666 less the umask, and
         // the module's file system has no umask of its own to speak of.
         FS.chmod(inside, 0o644);

@@ -1,0 +1,192 @@
+// The browser page in headless Chromium (playwright-core drives the
+// machine's own Chromium): it opens from a file with no console error,
+// run() gives the native program's bytes for a table of runs, the form
+// reruns the study as an input changes, a refused input shows the command
+// line's message, a link restores the form, and a long run can be stopped.
+//
+// FLARON_PAGE: build/wasm/flaron.html; FLARON_BINARY: the native program.
+
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, readdirSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { execSync } from "node:child_process";
+import { chromium } from "playwright-core";
+
+const PAGE = process.env.FLARON_PAGE;
+const BINARY = process.env.FLARON_BINARY;
+const pageUrl = "file://" + PAGE;
+
+// Chromium as the machine has it, found on PATH (or named by CHROMIUM).
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  return execSync("command -v chromium || command -v chromium-browser", { shell: "/bin/sh" })
+    .toString().trim();
+}
+
+let browser;
+before(async () => {
+  browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync"],
+  });
+});
+after(async () => {
+  await browser.close();
+});
+
+// A fresh page, its console errors kept; resolves once its first study is
+// shown (or at once, without wait).
+async function openPage(url = pageUrl, { wait = true } = {}) {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on("console", (message) => {
+    if (message.type() === "error") problems.push(message.text());
+  });
+  page.on("pageerror", (error) => problems.push(error.message));
+  await page.goto(url);
+  if (wait) await waitDone(page);
+  return { page, problems };
+}
+
+async function waitDone(page) {
+  await page.waitForFunction(() => {
+    const text = document.getElementById("state").textContent;
+    return text.startsWith("Done") || text === "Refused";
+  }, null, { timeout: 60000 });
+}
+
+// The native program's run of the words in a scratch folder: its status,
+// standard output and error, and the files it wrote.
+function nativeRun(words) {
+  const folder = mkdtempSync(join(tmpdir(), "flaron-native-"));
+  try {
+    const run = spawnSync(BINARY, words, { cwd: folder, encoding: "utf8" });
+    const files = {};
+    for (const name of readdirSync(folder)) files[name] = readFileSync(join(folder, name), "utf8");
+    return { status: run.status, stdout: run.stdout, stderr: run.stderr, files };
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// Two outputs alike: the same text between the numbers, and the same
+// numbers. A number of at most 9 significant digits (a single-precision
+// column, a fixed-decimal cell) must be the same characters; a full-digit
+// double may differ by rounding: the page's maths library and the
+// machine's differ in the last bit of some sin, cos, atan2, log10 and
+// Bessel values, and a sum that cancels (a deep null, a good match)
+// magnifies that to a few hundred units in the last place. 1e-12 of the
+// value's magnitude (at least 1) bounds that and is far below any slip to
+// single precision.
+const NUMBER = /(-?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)/;
+function significantDigits(text) {
+  return text.replace(/[eE].*$/, "").replace(/[-.]/g, "").replace(/^0+/, "").length;
+}
+function sameOutput(page, native) {
+  if (page === native) return true;
+  const a = page.split(NUMBER);
+  const b = native.split(NUMBER);
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; ++i) {
+    if (a[i] === b[i]) continue;
+    if (i % 2 === 0) return false;
+    if (significantDigits(a[i]) <= 9 || significantDigits(b[i]) <= 9) return false;
+    const u = Number(a[i]);
+    const v = Number(b[i]);
+    if (Math.abs(u - v) > 1e-12 * Math.max(1, Math.abs(u), Math.abs(v))) return false;
+  }
+  return true;
+}
+
+const RUNS = [
+  ["design", "-f", "9", "-b", "30", "--s", "0:1:0.1", "--method", "tables", "-u", "in"],
+  ["design", "-f", "12", "-b", "24", "--s", "0:1:0.1", "--edge-angle", "60", "--format", "csv"],
+  ["response", "-a", "3", "-r", "10", "-u", "in", "-f", "8:10:0.5", "--method", "tables"],
+  ["response", "-a", "46.93", "-r", "inf", "-f", "8:26:1", "--slot-depth", "6.058", "--levels", "3,10"],
+  ["pattern", "-a", "2", "-r", "8", "-u", "in", "-f", "10", "--theta", "0:20:1", "--format", "cut",
+   "--phi", "0,90"],
+  ["pattern", "-a", "40", "-r", "200", "-f", "9,11", "--theta", "0:90:5", "--format", "csv"],
+  ["feed", "-f", "20", "--f-over-d", "0.4", "--best", "--s", "0:0.6:0.1", "--plot", "feed.svg"],
+  ["profile", "--band", "11:13", "-a", "30", "-r", "160", "--dxf", "h.dxf", "--format", "outline"],
+  ["analyse", "--band", "11:13", "-a", "30", "-r", "160", "-f", "11:13:0.5", "--modes", "30",
+   "--touchstone", "h.s1p"],
+  ["design", "-f", "12", "-b", "200"],
+  ["frobnicate"],
+  ["--version"],
+];
+
+test("the page opens from a file with no console error and shows its first study", async () => {
+  const { page, problems } = await openPage();
+  assert.deepEqual(problems, []);
+  const tabs = await page.$$eval("#tabs button", (buttons) => buttons.map((b) => b.textContent));
+  assert.deepEqual(tabs, ["design", "response", "pattern", "feed", "profile", "analyse"]);
+  assert.match(await page.textContent("#table"), /aperture/);
+  assert.match(await page.innerHTML("#plot"), /<svg/);
+  await page.close();
+});
+
+test("run() gives the native program's bytes", async () => {
+  const { page } = await openPage();
+  for (const words of RUNS) {
+    const ours = await page.evaluate((w) => flaronPage.run(w), words);
+    const theirs = nativeRun(words);
+    const what = words.join(" ");
+    assert.equal(ours.status, theirs.status, what);
+    assert.equal(ours.stderr, theirs.stderr, what);
+    assert.ok(sameOutput(ours.stdout, theirs.stdout), what);
+    assert.deepEqual(Object.keys(ours.files).sort(), Object.keys(theirs.files).sort(), what);
+    for (const name of Object.keys(theirs.files)) {
+      assert.ok(sameOutput(ours.files[name], theirs.files[name]), what + ": " + name);
+    }
+  }
+  // What needs a module the page has not: one line naming the option.
+  const png = await page.evaluate(() => flaronPage.run(["design", "-f", "9", "-b", "30", "--plot", "x.png"]));
+  assert.equal(png.status, 2);
+  assert.match(png.stderr, /^flaron: --plot: cannot write 'x.png': .*browser page/);
+  await page.close();
+});
+
+test("an input changed reruns the study: its table, its plot and the link", async () => {
+  const { page } = await openPage();
+  const table = await page.textContent("#table");
+  const plot = await page.innerHTML("#plot");
+  await page.fill('input[name="--beamwidth"]', "30");
+  await page.waitForFunction((old) => document.getElementById("table").textContent !== old, table);
+  await waitDone(page);
+  assert.notEqual(await page.innerHTML("#plot"), plot);
+  assert.match(await page.textContent("#plot"), /30 deg/);
+  assert.match(page.url(), /beamwidth=30/);
+  // A refused value shows the command line's own message.
+  await page.fill('input[name="--beamwidth"]', "200");
+  await page.waitForFunction(() => !document.getElementById("errors").hidden);
+  assert.equal(await page.textContent("#errors"),
+               "flaron: --beamwidth: 200 is outside (0, 180)\ntry 'flaron design --help'");
+  await page.close();
+});
+
+test("a link restores the study and its form", async () => {
+  const { page } = await openPage(pageUrl + "#feed&frequency=20&f-over-d=0.4&best=true&s=0%3A0.4%3A0.1");
+  assert.equal(await page.getAttribute('#tabs button[data-study="feed"]', "aria-selected"), "true");
+  assert.equal(await page.inputValue('input[name="--frequency"]'), "20");
+  assert.equal(await page.inputValue('input[name="--f-over-d"]'), "0.4");
+  assert.ok(await page.isChecked('input[name="--best"]'));
+  assert.match(await page.textContent("#table"), /best aperture efficiency 0\.707 at S = 0/);
+  await page.close();
+});
+
+test("a long run shows its progress and stops when cancelled", async () => {
+  const { page } = await openPage(pageUrl + "#analyse&band=11%3A13&aperture=40&slant=160&modes=120", { wait: false });
+  await page.waitForSelector("#cancel:not([hidden])");
+  await page.waitForFunction(() => document.getElementById("state").textContent.startsWith("Computing"));
+  await page.click("#cancel");
+  await page.waitForFunction(() => document.getElementById("state").textContent === "Cancelled");
+  // The page runs again afterwards.
+  await page.click('#tabs button[data-study="design"]');
+  await waitDone(page);
+  assert.match(await page.textContent("#table"), /aperture/);
+  await page.close();
+});
