@@ -74,9 +74,9 @@ void render(RsvgHandle* handle, cairo_t* context, const RsvgRectangle& viewport)
 std::string png(RsvgHandle* handle, double width, double height) {
     const double scale = std::min({1.0, std::sqrt(kMostPixels / (width * height)),
                                    kLongestSide / width, kLongestSide / height});
-    const Surface surface(cairo_image_surface_create(
-        CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(width * scale)),
-        static_cast<int>(std::ceil(height * scale))));
+    const Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+                                                     static_cast<int>(std::ceil(width * scale)),
+                                                     static_cast<int>(std::ceil(height * scale))));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
         throw std::runtime_error("the PNG cannot be made: out of memory");
     }
@@ -154,9 +154,9 @@ extern "C" int flaronRenderDocument(const char* svg, std::size_t size, int forma
             !(width > 0.0 && height > 0.0)) {
             throw std::runtime_error("the drawing has no size");
         }
-        const std::string bytes =
-            format == kRasterPng ? png(handle.get(), width, height)
-                                 : pdf(handle.get(), width, height, {breaks, breakCount});
+        const std::string bytes = format == kRasterPng
+                                      ? png(handle.get(), width, height)
+                                      : pdf(handle.get(), width, height, {breaks, breakCount});
         deliver(context, bytes.data(), bytes.size());
         return 0;
     } catch (const std::exception& error) {

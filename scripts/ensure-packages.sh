@@ -14,6 +14,11 @@
 #                              Chromium and zlib for the browser test,
 #                              pytest and Matplotlib for the Python tests)
 #   ensure-packages.sh ci      test, plus benchmarks, fuzzing and clang-tidy
+#   ensure-packages.sh wasm    the page: emscripten (with its clang, lld and
+#                              binaryen), Chromium, and for the page's
+#                              browser tests playwright-core from npm into
+#                              tests/page/node_modules (as its lock file pins
+#                              it; Node.js and npm are the machine's own)
 set -euo pipefail
 
 build=(g++ cmake make pkg-config libgtest-dev libcli11-dev nlohmann-json3-dev librsvg2-dev libcairo2-dev
@@ -21,12 +26,24 @@ build=(g++ cmake make pkg-config libgtest-dev libcli11-dev nlohmann-json3-dev li
        libocct-modeling-algorithms-dev libocct-data-exchange-dev libeigen3-dev)
 test=("${build[@]}" chromium zlib1g-dev python3-pytest python3-matplotlib python3-ezdxf)
 ci=("${test[@]}" libbenchmark-dev clang clang-tidy libclang-rt-14-dev)
+wasm=(emscripten libcli11-dev nlohmann-json3-dev libeigen3-dev chromium)
+
+# The page's test driver, from the npm registry, where it is not yet there.
+page_driver() {
+    local folder
+    folder="$(dirname "$0")/../tests/page"
+    [ -f "$folder/node_modules/playwright-core/package.json" ] && return 0
+    command -v npm >/dev/null || { echo "npm is missing: install Node.js and npm" >&2; return 1; }
+    echo "installing the page's test driver (npm ci in tests/page)" >&2
+    (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error)
+}
 
 case "${1:-build}" in
     build) wanted=("${build[@]}") ;;
     test) wanted=("${test[@]}") ;;
     ci) wanted=("${ci[@]}") ;;
-    *) echo "usage: $0 build|test|ci" >&2; exit 2 ;;
+    wasm) wanted=("${wasm[@]}") ;;
+    *) echo "usage: $0 build|test|ci|wasm" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -34,12 +51,17 @@ for package in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
         missing+=("$package")
 done
-((${#missing[@]})) || exit 0
 
-if [ "$(id -u)" -ne 0 ]; then
-    echo "missing packages: ${missing[*]} (install them as root)" >&2
-    exit 1
+if ((${#missing[@]})); then
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "missing packages: ${missing[*]} (install them as root)" >&2
+        exit 1
+    fi
+    echo "installing: ${missing[*]}" >&2
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
-echo "installing: ${missing[*]}" >&2
-apt-get update -qq
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+
+if [ "${1:-build}" = wasm ]; then
+    page_driver
+fi

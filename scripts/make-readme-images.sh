@@ -22,3 +22,9 @@ printf 'example.txt\n2\n9 30\n10\n0 1 0.1\n3 10\n8 10 0.5\n0 0\n0 0 0\n0 0\n' | 
 cd "$OLDPWD"
 PYTHONPATH="$PWD/build/default/python" MPLCONFIGDIR="$scratch" /usr/bin/python3 \
     examples/design_sweep.py "$images/python_design_sweep.png"
+# The page (built by the wasm workflow) in headless Chromium, at a link's
+# state, where it has been built.
+if [ -f build/wasm/flaron.html ] && [ -d tests/page/node_modules ]; then
+    node tests/page/screenshot.mjs build/wasm/flaron.html \
+        "#pattern&aperture=40&slant=200&frequency=9%2C11%2C13&theta=0%3A90%3A0.25" "$images/page.png"
+fi

@@ -144,6 +144,10 @@ const flaronPage = (function () {
     input.addEventListener(parameter.takes === "flag" || parameter.takes === "word" ? "change" : "input",
                            scheduleRun);
     label.appendChild(input);
+    // What the value is, its unit and range, under it (and on hover).
+    const help = document.createElement("small");
+    help.textContent = parameter.help + (parameter.default ? "; default " + parameter.default : "");
+    label.appendChild(help);
     return label;
   }
 
