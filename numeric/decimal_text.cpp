@@ -1,5 +1,6 @@
 #include "numeric/decimal_text.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -37,8 +38,7 @@ std::to_chars_result place(char* first, char* last, const std::string& text) {
     if (text.size() > std::size_t(last - first)) {
         return {last, std::errc::value_too_large};
     }
-    std::memcpy(first, text.data(), text.size());
-    return {first + text.size(), std::errc()};
+    return {std::copy(text.begin(), text.end(), first), std::errc()};
 }
 
 template <class Real>
@@ -107,8 +107,8 @@ std::string shortest(Real value) {
         std::snprintf(text, sizeof text, "%.0f", double(value));
         fixed = text;
     } else {
-        fixed += mantissa.substr(0, std::size_t(exponent + 1)) + "." +
-                 mantissa.substr(std::size_t(exponent + 1));
+        const std::size_t whole = std::size_t(exponent) + 1;
+        fixed += mantissa.substr(0, whole) + "." + mantissa.substr(whole);
     }
     return fixed.size() <= scientific.size() ? fixed : scientific;
 }
