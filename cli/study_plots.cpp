@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 
@@ -46,6 +47,18 @@ std::optional<plot::Series> noConePoints(const std::vector<double>& s,
         return std::nullopt;
     }
     return points;
+}
+
+// Panels against S moved into a figure, each marked at the best row's S
+// where there is one.
+void addMarkedAtBestS(plot::Figure& figure, std::initializer_list<plot::Panel*> panels,
+                      std::optional<double> bestS) {
+    for (plot::Panel* panel : panels) {
+        if (bestS) {
+            panel->markers.push_back({*bestS, "best S = " + number(*bestS)});
+        }
+        figure.panels.push_back(std::move(*panel));
+    }
 }
 
 }  // namespace
@@ -182,12 +195,7 @@ plot::Figure feedFigure(const FeedCurves& curves) {
         "Edge taper of the feed, edge illumination of the dish", s, "level (dB)", {}, {}, {}, {}};
     edge.series.push_back({"edge taper", curves.s, curves.edgeTaper});
     edge.series.push_back({"edge illumination", curves.s, curves.edgeIllumination});
-    for (plot::Panel* panel : {&efficiency, &radii, &edge}) {
-        if (curves.bestS) {
-            panel->markers.push_back({*curves.bestS, "best S = " + number(*curves.bestS)});
-        }
-        figure.panels.push_back(std::move(*panel));
-    }
+    addMarkedAtBestS(figure, {&efficiency, &radii, &edge}, curves.bestS);
     return figure;
 }
 
@@ -218,12 +226,7 @@ plot::Figure bandFeedFigure(const BandFeedCurves& curves) {
             noConePoints(curves.s, curves.cone, curves.apertureRadius)) {
         geometry.series.push_back(std::move(*points));
     }
-    for (plot::Panel* panel : {&criterion, &geometry}) {
-        if (curves.bestS) {
-            panel->markers.push_back({*curves.bestS, "best S = " + number(*curves.bestS)});
-        }
-        figure.panels.push_back(std::move(*panel));
-    }
+    addMarkedAtBestS(figure, {&criterion, &geometry}, curves.bestS);
     if (!curves.frequency.empty()) {
         plot::Panel band{"The best row's efficiencies across the band",
                          "frequency (GHz)",

@@ -17,7 +17,7 @@
 namespace flaron {
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
+constexpr double kDegree = kRadiansPerDegreeDouble;
 
 // The focus is sought about the phase centres of the band's ends and
 // centre, widened by their spread and a tenth of a wavelength at fc on each
@@ -212,10 +212,7 @@ float rulesApertureSlotDepthInches(double fMinGHz, double fMaxGHz, float apertur
         profile::defaultFoFactor(fMinGHz, fMaxGHz) * profile::centreFrequencyGHz(fMinGHz, fMaxGHz);
     const double wavelengthMm = profile::kLightMmGHz / fo;
     const double apertureMm = double(apertureInches) * kMillimetresPerInch;
-    const double depthMm =
-        wavelengthMm / 4.0 *
-        profile::curvatureFactor(2.0 * std::numbers::pi * apertureMm / wavelengthMm);
-    return single(depthMm / kMillimetresPerInch);
+    return single(profile::apertureSlotDepthMm(wavelengthMm, apertureMm) / kMillimetresPerInch);
 }
 
 double rulesOuterRadiusInches(double fMinGHz, double fMaxGHz, float apertureInches) {
@@ -240,10 +237,10 @@ std::optional<BandFeed> bestBandFeed(const BandFeedInputs& inputs, float s) {
     }
     // A band's criterion averages out the ripple of one frequency's
     // efficiency along the radius: a scan half as fine finds its peaks.
-    if (bandFrequencies(inputs).size() > 1) {
+    const std::vector<float> frequencies = bandFrequencies(inputs);
+    if (frequencies.size() > 1) {
         search->scanSteps = kBandRadiusScanSteps;
     }
-    const std::vector<float> frequencies = bandFrequencies(inputs);
     const auto criterion = [&](double radius) {
         const std::optional<SampledBand> band = sampleBand(inputs, s, radius, frequencies);
         return band ? bestFocus(inputs, *band).criterion : -1.0;
@@ -299,10 +296,10 @@ std::optional<double> hybridRadiusForTaper(const BandFeedInputs& inputs, float s
     };
     double low = 0.8 * balancedWavelengths;
     double high = 1.25 * balancedWavelengths;
+    std::optional<double> atLow = taperAt(low);
+    std::optional<double> atHigh = taperAt(high);
     constexpr int kWidenings = 6;
-    for (int widening = 0; widening < kWidenings; ++widening) {
-        const std::optional<double> atLow = taperAt(low);
-        const std::optional<double> atHigh = taperAt(high);
+    for (int widening = 1;; ++widening) {
         if (atLow && atHigh && *atLow <= taperDb && *atHigh >= taperDb) {
             constexpr double kTolerance = 1e-7;
             while (high - low > kTolerance * high) {
@@ -315,11 +312,16 @@ std::optional<double> hybridRadiusForTaper(const BandFeedInputs& inputs, float s
             }
             return 0.5 * (low + high);
         }
+        if (widening == kWidenings) {
+            return std::nullopt;
+        }
         if (!atLow || *atLow > taperDb) {
             low *= 0.8;
+            atLow = taperAt(low);
         }
         if (!atHigh || *atHigh < taperDb) {
             high *= 1.25;
+            atHigh = taperAt(high);
         }
     }
     return std::nullopt;

@@ -10,13 +10,14 @@
 #include "model/horn.hpp"
 #include "model/reflector_feed.hpp"
 #include "numeric/brent_maximum.hpp"
+#include "numeric/physical_constants.hpp"
 #include "numeric/single.hpp"
 #include "pattern/beamwidth_at_level.hpp"
 
 namespace flaron {
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
+constexpr double kDegree = kRadiansPerDegreeDouble;
 
 // The bracket of the best radius, in dB of feed taper at the rim: below 3 dB
 // most of the power spills past the rim, beyond 30 dB the dish is lit by a

@@ -7,12 +7,13 @@
 
 #include "modes/aperture_radiation.hpp"
 #include "modes/mode_matching.hpp"
+#include "numeric/physical_constants.hpp"
 
 namespace flaron {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kDegree = kPi / 180.0;
+constexpr double kDegree = kRadiansPerDegreeDouble;
 constexpr double kLightMmGHz = 299.792458;
 // The phase centre is fitted over the main lobe down to this level.
 constexpr double kPhaseCentreLevelDb = 10.0;

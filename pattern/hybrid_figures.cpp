@@ -7,13 +7,14 @@
 
 #include "numeric/first_crossing.hpp"
 #include "numeric/golden_section.hpp"
+#include "numeric/physical_constants.hpp"
 #include "pattern/beamwidth_at_level.hpp"
 
 namespace flaron {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kDegree = kPi / 180.0;
+constexpr double kDegree = kRadiansPerDegreeDouble;
 // A lobe spans about pi / (k a) in theta: samples a sixth of a radian of
 // k a sin(theta) apart, never coarser than a quarter degree, see every
 // cross-polar lobe; golden section then finds its peak to 0.01 degree.

@@ -61,15 +61,18 @@ double converterSlotRatio(ConverterKind kind, int j, int slots, double minRatio,
     return minRatio + along * (ratio - minRatio);
 }
 
+double apertureSlotDepthMm(double wavelengthOMm, double apertureMm) {
+    return wavelengthOMm / 4.0 * curvatureFactor(kTwoPi / wavelengthOMm * apertureMm);
+}
+
 double hornSlotDepthMm(int j, int converterSlots, int slots, double wavelengthCMm,
                        double wavelengthOMm, double radiusMm, double apertureMm) {
     const double kc = kTwoPi / wavelengthCMm;
-    const double ko = kTwoPi / wavelengthOMm;
     const double along = double(j - converterSlots - 1) / (slots - converterSlots - 1);
     // kappa(kc a_o) inside the bracket, so that the last slot ends at the
     // aperture's quarter wave at fo exactly.
     const double fall = wavelengthCMm / 4.0 * curvatureFactor(kc * apertureMm) -
-                        wavelengthOMm / 4.0 * curvatureFactor(ko * apertureMm);
+                        apertureSlotDepthMm(wavelengthOMm, apertureMm);
     return wavelengthCMm / 4.0 * curvatureFactor(kc * radiusMm) - along * fall;
 }
 

@@ -59,13 +59,9 @@ constexpr std::array<Parameter, 15> kFeedParameters{{
      .help = "phase deviation S in cycles: S0:S1:DS, S1,S2,... or one value",
      .defaultValue = "0:1:0.1"},
     kUnitParameter,
-    {.key = "edge-angle",
-     .option = "--edge-angle",
-     .keyword = "edge_angle_deg",
-     .takes = Takes::Number,
-     .type = "NUMBER",
-     .help = "the rim's half-angle seen from the focus in degrees (0, 90], in place of "
-             "{f-over-d}"},
+    withHelp(kEdgeAngleParameter,
+             "the rim's half-angle seen from the focus in degrees (0, 90], in place of "
+             "{f-over-d}"),
     {.key = "band",
      .option = "--band",
      .keyword = "band_ghz",

@@ -87,13 +87,8 @@ constexpr Parameter kPitchDivisorParameter{.key = "pitch-divisor",
                                            .type = "NUMBER",
                                            .help = "D of the nominal pitch lambda_c / D, 5 to 10",
                                            .defaultValue = "8"};
-constexpr Parameter kProfileSlotRatioParameter{.key = "slot-ratio",
-                                               .option = "--slot-ratio",
-                                               .keyword = "slot_ratio",
-                                               .takes = Takes::Number,
-                                               .type = "NUMBER",
-                                               .help = "slot width over pitch, 0.7 to 0.9",
-                                               .defaultValue = "0.8"};
+constexpr Parameter kProfileSlotRatioParameter =
+    withHelp(kSlotRatioParameter, "slot width over pitch, 0.7 to 0.9");
 constexpr Parameter kConverterParameter{
     .key = "converter",
     .option = "--converter",

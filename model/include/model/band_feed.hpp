@@ -31,7 +31,7 @@ enum class FocusPlacement { Free, PhaseCentre };
 // aperture of each radius.
 struct BandSlots {
     std::optional<float> depthInches;  // none: the rules' aperture depth
-    float slotRatio = 0.8f;
+    float slotRatio;                   // slot width over pitch
 };
 
 struct BandFeedInputs {

@@ -3,6 +3,8 @@
 // Physical constants and the two formulas every layer of the horn model
 // shares, as the program holds them in single precision.
 
+#include <numbers>
+
 #include "numeric/single.hpp"
 
 namespace flaron {
@@ -16,8 +18,11 @@ constexpr float kCentimetresPerInch = 2.54f;
 constexpr double kMillimetresPerInch = 25.4;
 constexpr double kMetresPerInch = 0.0254;
 
-// Radians per degree.
+// Radians per degree: the classic model's single-precision factor, and the
+// double one of the far-field engine and the figures beyond the classic
+// tables.
 constexpr float kRadiansPerDegree = 0.01745329f;
+constexpr double kRadiansPerDegreeDouble = std::numbers::pi / 180.0;
 
 // Free-space wavelength in inches at a frequency in GHz.
 constexpr float wavelengthInches(float frequencyGHz) {

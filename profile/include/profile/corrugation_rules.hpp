@@ -43,6 +43,10 @@ double converterDepthMm(ConverterKind kind, int j, int slots, double firstDepthR
 // minRatio to delta across a variable-width converter.
 double converterSlotRatio(ConverterKind kind, int j, int slots, double minRatio, double ratio);
 
+// Depth (mm) of the slot at an aperture of radius apertureMm: a quarter wave
+// at fo (wavelength wavelengthOMm), corrected for the aperture's curvature.
+double apertureSlotDepthMm(double wavelengthOMm, double apertureMm);
+
 // Depth (mm) of slot j (converterSlots + 1 .. slots) after the converter:
 // from a quarter wave at fc (corrected for its own radius) to a quarter wave
 // at fo at the aperture (radius apertureMm).
