@@ -194,7 +194,7 @@ MethodNotes feedMethods(const FeedInputs& inputs) {
             method = inputs.target == FeedTarget::Best
                          ? "the largest aperture efficiency: a scan of the radii between 3 and 30 "
                            "dB of feed taper at the rim (from the mode's cut-off), refined by "
-                           "golden section to 1e-4 of the radius"
+                           "Brent's method to 1e-4 of the radius"
                          : "solved from the far-field pattern for the feed taper at the rim";
         }
     }

@@ -90,7 +90,7 @@ constexpr std::string_view kHybridFeedModel =
     "phase centre the balanced model's";
 constexpr std::string_view kBandFeedMethod =
     "one horn and one focus for the band: at each S the radius and focus that maximise the "
-    "criterion over the band's frequencies (scans refined by golden section), every "
+    "criterion over the band's frequencies (scans refined by Brent's method), every "
     "frequency's phase about that focus";
 
 // The horn of the target at phase deviation s, its gain the directivity
