@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 
 #include "study/run.hpp"
@@ -8,8 +9,24 @@
 namespace flaron {
 namespace {
 
-// Threads for a run: the machine's, at most eight (a study's rows are
-// independent; more would only wait on the output).
+// The machine's cores, or fewer where FLARON_THREADS (a whole number from 1)
+// caps them, as a shared machine or a batch queue may want.
+unsigned machineThreads() {
+    const unsigned cores = std::max(std::thread::hardware_concurrency(), 1U);
+    const char* cap = std::getenv("FLARON_THREADS");  // NOLINT(concurrency-mt-unsafe): read only
+    if (cap == nullptr || *cap == '\0') {
+        return cores;
+    }
+    char* end = nullptr;
+    const unsigned long wanted = std::strtoul(cap, &end, 10);
+    if (*end != '\0' || wanted == 0) {
+        return cores;
+    }
+    return static_cast<unsigned>(std::min<unsigned long>(wanted, cores));
+}
+
+// Threads for a run: every core of the machine (a study's rows are
+// independent), unless the caller or FLARON_THREADS says fewer.
 unsigned threadsFor(const RunOptions& options) {
 #ifdef FLARON_NO_THREADS
     // A build without threads (the browser page's, loaded from a file):
@@ -20,7 +37,7 @@ unsigned threadsFor(const RunOptions& options) {
     if (options.threads != 0) {
         return options.threads;
     }
-    return std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
+    return machineThreads();
 #endif
 }
 

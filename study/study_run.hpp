@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -99,7 +100,13 @@ void RowEmitter::inOrder(std::size_t count, bool parallel, Make&& make, Use&& us
         {
             std::vector<std::jthread> pool;
             for (unsigned t = 1; t < std::min<std::size_t>(threads, rows); ++t) {
-                pool.emplace_back(work);
+                // Where the system gives no more threads (an address-space
+                // limit, a process cap), the rows go to those already started.
+                try {
+                    pool.emplace_back(work);
+                } catch (const std::system_error&) {
+                    break;
+                }
             }
             work();
         }

@@ -169,5 +169,29 @@ TEST(Sweep, RowCountAndValues) {
     EXPECT_EQ(sweepCount(0.0f, 1.0f, 1e-30f), INT_MAX) << "saturates, never overflows";
 }
 
+// The allowance 1.4 is the single-precision 1.39999998: where the quotient
+// lies within a single's rounding below a whole number, the classic count
+// stays below it (the double 1.4 would reach it and add a row).
+TEST(Sweep, CountUsesTheSingleAllowance) {
+    struct Case {
+        float start, stop, step;
+        int count;
+        const char* why;
+    };
+    const std::vector<Case> cases{
+        {0.2f, 0.43f, 0.05f, 5, "S 0.2 to 0.43 by 0.05: 5.9999999, no row at 0.45"},
+        {0.0f, 0.43f, 0.05f, 9, "from 0: 9.9999999"},
+        {0.3f, 0.73f, 0.05f, 9, "a frequency sweep alike"},
+        {0.3f, 0.33f, 0.05f, 1, "one row, not two"},
+        {0.1f, 0.4f, 0.5f, 1, "a step larger than the range"},
+        {0.25f, 0.73f, 0.3f, 2, "a step of 0.3"},
+        {1.0f, 0.63f, 0.05f, -6, "a stop behind the start: the count is still the classic one"},
+        {0.0f, 2.6f, 1.0f, 3, "2.6 + 1.4 just below 4 holds with either constant"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sweepCount(c.start, c.stop, c.step), c.count) << c.why;
+    }
+}
+
 }  // namespace
 }  // namespace flaron

@@ -29,10 +29,13 @@ const std::string kDesignRecords =
 TEST(Program, GoldenSessions) {
     // The last three go far outside the tables (S up to 10, negative aperture
     // radii): their rows show what single-precision arithmetic gives there,
-    // NaN phase centres included, as they always have.
+    // NaN phase centres included, as they always have. The sweeps of the
+    // last (0.2 to 0.43 by 0.05) end a row short of where the double 1.4
+    // would take them.
     for (const std::string session :
          {"table_level_inches", "levels_prompt_centimetres", "s10_nan_inches",
-          "negative_radius_inches", "negative_radius_centimetres"}) {
+          "negative_radius_inches", "negative_radius_centimetres",
+          "sweep_single_allowance_centimetres"}) {
         ScratchFolder folder;
         const RunResult run = runFlaron(testData(session + ".answers"), folder.path());
         EXPECT_EQ(run.exitStatus, 0) << session;

@@ -20,9 +20,12 @@
 namespace flaron {
 
 // The dialogue's rows, saturated to the range of an integer.
+// The allowance is the single-precision 1.4 (1.39999998): a quotient that
+// lands within a single's rounding below an integer, such as
+// (0.43 - 0.2) / 0.05, stays below it, and the reports depend on it.
 inline int dialogueSweepCount(float start, float stop, float step) {
-    constexpr double kClassicAllowance = 1.4;
-    return truncateSaturated((double(stop) - start) / step + kClassicAllowance);
+    constexpr float kClassicAllowance = 1.4F;
+    return truncateSaturated((double(stop) - start) / step + double(kClassicAllowance));
 }
 
 // The dialogue's row `row` (from 1).
