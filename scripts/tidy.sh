@@ -5,5 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset tidy >/dev/null
-run-clang-tidy -quiet -p build/tidy \
-    "$PWD/(numeric|classic|pattern|profile|modules|modes|model|study|plot|cad|dialogue|cli|python|tests|bench|fuzz)/"
+# Every folder of layers.txt, sources and headers alike.
+folders=$(grep -v '^#' layers.txt | cut -f1 | paste -sd'|')
+run-clang-tidy -quiet -p build/tidy -header-filter="/($folders)/" "$PWD/($folders)/"

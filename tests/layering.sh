@@ -18,21 +18,8 @@ check() {
         done
     done
 }
-layers='
-numeric	numeric/.*
-classic	(classic|numeric)/.*
-pattern	(pattern|numeric)/.*
-profile	(profile|numeric)/.*
-modules	modules/.*
-modes	(modes|pattern|numeric|modules)/.*
-model	(model|classic|pattern|profile|modes|numeric)/.*
-study	(study|model|classic|pattern|profile|modes|numeric)/.*
-plot	(plot|modules)/.*
-cad	(cad|modules)/.*
-dialogue	(dialogue|classic|numeric)/.*
-cli	study/flaron\.hpp|dialogue/(program|report_words)\.hpp|numeric/decimal_text\.hpp|(plot|cad)/.*
-python	study/flaron\.hpp
-wasm	study/flaron\.hpp|cli/(app|study_output)\.hpp|cad/cad_module\.hpp|modules/module_loader\.hpp'
+# The folders and what each may include, from the one list of them.
+layers=$(grep -v '^#' layers.txt | grep -v '	support	' | cut -f1,3)
 broken=$(echo "$layers" | while IFS='	' read -r folder allowed; do
     [ -n "$folder" ] && check "$folder" "$allowed"
 done)
