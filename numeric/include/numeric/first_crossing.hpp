@@ -16,6 +16,66 @@ struct CrossingSearch {
     double levelTolerance;  // |curve(x) - level| allowed at the answer
 };
 
+namespace detail {
+
+// Refines a bracket [low, high] with curve(low) > level >= curve(high):
+// regula falsi with the Illinois halving, bisection where a value is not
+// finite, until the level is met within the tolerance.
+template <class Curve>
+double refineCrossing(Curve& curve, double level, double levelTolerance, double low,
+                      double lowValue, double high, double highValue) {
+    constexpr int kMostIterations = 200;
+    double x = high;
+    int sameSide = 0;
+    for (int i = 0; i < kMostIterations; ++i) {
+        const double gLow = lowValue - level;
+        const double gHigh = highValue - level;
+        x = std::isfinite(gHigh) && gLow != gHigh ? high - gHigh * (high - low) / (gHigh - gLow)
+                                                  : 0.5 * (low + high);
+        if (!(x > low && x < high)) {
+            x = 0.5 * (low + high);
+        }
+        const double value = curve(x);
+        if (std::fabs(value - level) <= levelTolerance || high - low < 1e-15) {
+            return x;
+        }
+        if (value > level) {
+            low = x;
+            lowValue = value;
+            if (++sameSide >= 2) {
+                highValue = level + 0.5 * (highValue - level);  // Illinois
+            }
+        } else {
+            high = x;
+            highValue = value;
+            sameSide = 0;
+        }
+    }
+    return x;
+}
+
+// The lowest point of the lobe's end between a and c (b inside, lowest of
+// the three), by golden-section search.
+template <class Curve>
+std::pair<double, double> lowestBetween(Curve& curve, double a, double b, double bValue, double c) {
+    constexpr double kGolden = 0.3819660112501051;
+    for (int i = 0; i < 60 && c - a > 1e-12 * (1.0 + std::fabs(b)); ++i) {
+        const bool right = c - b > b - a;
+        const double x = right ? b + kGolden * (c - b) : b - kGolden * (b - a);
+        const double value = curve(x);
+        if (value < bValue) {
+            (right ? a : c) = b;
+            b = x;
+            bValue = value;
+        } else {
+            (right ? c : a) = x;
+        }
+    }
+    return std::pair{b, bValue};
+}
+
+}  // namespace detail
+
 // The smallest x in (start, end] at which curve(x) first falls to `level`,
 // within the main lobe: the lobe ends at the first local minimum, where the
 // curve stops falling and starts to rise (a rise before any fall, a dip on
@@ -24,59 +84,10 @@ struct CrossingSearch {
 // curve(start) must lie above the level.
 template <class Curve>
 std::optional<double> firstCrossing(Curve&& curve, double level, const CrossingSearch& search) {
-    // Refines a bracket [low, high] with curve(low) > level >= curve(high):
-    // regula falsi with the Illinois halving, bisection where a value is
-    // not finite, until the level is met within the tolerance.
     const auto refine = [&](double low, double lowValue, double high, double highValue) {
-        constexpr int kMostIterations = 200;
-        double x = high;
-        double value = highValue;
-        int sameSide = 0;
-        for (int i = 0; i < kMostIterations; ++i) {
-            const double gLow = lowValue - level;
-            const double gHigh = highValue - level;
-            x = std::isfinite(gHigh) && gLow != gHigh ? high - gHigh * (high - low) / (gHigh - gLow)
-                                                      : 0.5 * (low + high);
-            if (!(x > low && x < high)) {
-                x = 0.5 * (low + high);
-            }
-            value = curve(x);
-            if (std::fabs(value - level) <= search.levelTolerance || high - low < 1e-15) {
-                return x;
-            }
-            if (value > level) {
-                low = x;
-                lowValue = value;
-                if (++sameSide >= 2) {
-                    highValue = level + 0.5 * (highValue - level);  // Illinois
-                }
-            } else {
-                high = x;
-                highValue = value;
-                sameSide = 0;
-            }
-        }
-        return x;
+        return detail::refineCrossing(curve, level, search.levelTolerance, low, lowValue, high,
+                                      highValue);
     };
-    // The lowest point of the lobe's end between a and c (b inside, lowest
-    // of the three), by golden-section search.
-    const auto lowestBetween = [&](double a, double b, double bValue, double c) {
-        constexpr double kGolden = 0.3819660112501051;
-        for (int i = 0; i < 60 && c - a > 1e-12 * (1.0 + std::fabs(b)); ++i) {
-            const bool right = c - b > b - a;
-            const double x = right ? b + kGolden * (c - b) : b - kGolden * (b - a);
-            const double value = curve(x);
-            if (value < bValue) {
-                (right ? a : c) = b;
-                b = x;
-                bValue = value;
-            } else {
-                (right ? c : a) = x;
-            }
-        }
-        return std::pair{b, bValue};
-    };
-
     double before = search.start;
     double previous = search.start;
     double previousValue = curve(search.start);
@@ -91,7 +102,8 @@ std::optional<double> firstCrossing(Curve&& curve, double level, const CrossingS
         }
         if (value > previousValue && falling) {
             // The lobe ended between `before` and x: does its lowest point reach the level?
-            const auto [lowest, lowestValue] = lowestBetween(before, previous, previousValue, x);
+            const auto [lowest, lowestValue] =
+                detail::lowestBetween(curve, before, previous, previousValue, x);
             if (lowestValue <= level) {
                 return refine(before, curve(before), lowest, lowestValue);
             }
