@@ -9,6 +9,7 @@
 namespace flaron {
 namespace {
 
+#ifndef FLARON_NO_THREADS
 // The machine's cores, or fewer where FLARON_THREADS (a whole number from 1)
 // caps them, as a shared machine or a batch queue may want.
 unsigned machineThreads() {
@@ -24,6 +25,7 @@ unsigned machineThreads() {
     }
     return static_cast<unsigned>(std::min<unsigned long>(wanted, cores));
 }
+#endif
 
 // Threads for a run: every core of the machine (a study's rows are
 // independent), unless the caller or FLARON_THREADS says fewer.
