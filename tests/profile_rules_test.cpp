@@ -27,11 +27,11 @@ public:
     void begin(const RunHeader& /*header*/) override {}
     void row(std::span<const StudyCell> /*cells*/) override { ++rows; }
     void warning(std::string_view text) override { warnings.emplace_back(text); }
-    void finish(const StudySummary& done) override { summary = done.object; }
+    void finish(const StudySummary& done) override { summary = done; }
 
     std::size_t rows = 0;
     std::vector<std::string> warnings;
-    nlohmann::ordered_json summary;
+    StudySummary summary;
 };
 
 Given with(Given given, const Given& more) {
@@ -197,7 +197,7 @@ nlohmann::ordered_json profileSummary(const Given& given) {
     KeepingSink sink;
     runStudy(*studyNamed("profile"),
              {.spelling = Spelling::CommandLine, .view = {}, .given = given}, sink);
-    return sink.summary;
+    return sink.summary.object;
 }
 
 struct ConeCase {
