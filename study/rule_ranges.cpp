@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "profile_rows.hpp"
 #include "study/cell.hpp"
 #include "study/run.hpp"
 
@@ -140,6 +141,29 @@ void checkThickness(const ProfileInputs& inputs, const ProfileSlot& slot, double
                          figure(thinnestMm) + " mm), which cannot be machined: give " + mend);
 }
 
+// A slot of no depth, or one deeper than the largest aperture a profile
+// takes (the body its band, drawings and solid are sized for): the first
+// converter slot's depth or fo is at fault.
+void checkDepth(const HornProfile& profile, const ProfileSlot& slot) {
+    const double deepestMm =
+        kLargestProfileApertureWavelengths * profile::kLightMmGHz / profile.inputs.fMaxGHz;
+    if (slot.depthMm > 0.0 && slot.depthMm <= deepestMm) {
+        return;
+    }
+    const std::string mend = slot.converter ? "{first-depth} nearer the rules' " +
+                                                  range(kLeastRuleFirstDepth, kMostRuleFirstDepth)
+                                            : std::string("an {fo-factor} nearer the rules' range");
+    const std::string depth =
+        slot.depthMm <= 0.0
+            ? " would be " + figure(slot.depthMm / profile.frame.wavelengthCMm) +
+                  " lambda_c deep: a slot needs a depth above 0"
+            : " would be deeper than " + decimal(kLargestProfileApertureWavelengths) +
+                  " wavelengths at FMAX (" + figure(deepestMm) +
+                  " mm), the largest a profile's body takes";
+    throw InputError(slot.converter ? "first-depth" : "fo-factor",
+                     "slot " + std::to_string(slot.j) + depth + ": give " + mend);
+}
+
 }  // namespace
 
 void checkBuildableSlotRatio(double ratio, std::string_view shown) {
@@ -180,16 +204,7 @@ void checkBuildableRules(const ProfileInputs& inputs) {
 void checkBuildableSlots(const HornProfile& profile) {
     const ProfileInputs& inputs = profile.inputs;
     for (const ProfileSlot& slot : profile.slots) {
-        if (!(slot.depthMm > 0.0)) {
-            throw InputError(
-                slot.converter ? "first-depth" : "fo-factor",
-                "slot " + std::to_string(slot.j) + " would be " +
-                    figure(slot.depthMm / profile.frame.wavelengthCMm) +
-                    " lambda_c deep: a slot needs a depth above 0; give " +
-                    (slot.converter ? "{first-depth} above 0 (the rules take " +
-                                          range(kLeastRuleFirstDepth, kMostRuleFirstDepth) + ")"
-                                    : std::string("an {fo-factor} in the rules' range")));
-        }
+        checkDepth(profile, slot);
         checkThickness(inputs, slot, profile.frame.wavelengthCMm);
     }
 }

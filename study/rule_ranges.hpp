@@ -45,8 +45,9 @@ std::vector<StudyWarning> wallSlotRatioAdvice(float ratio);
 // pitch divisor or the fo factor is not above 0, or the slot ratio is
 // outside (0, 1).
 void checkBuildableRules(const profile::ProfileInputs& inputs);
-// The profile as drawn: refused where a slot is not deeper than 0, or a
-// slot or a tooth is thinner than 1 % of lambda_c.
+// The profile as drawn: refused where a slot is not deeper than 0 (or
+// deeper than the largest aperture a profile takes), or a slot or a tooth
+// is thinner than 1 % of lambda_c.
 void checkBuildableSlots(const profile::HornProfile& profile);
 // The rules' warnings for the profile: its pitch divisor, its actual pitch
 // where the slots were counted by hand, its slot ratio, fo factor and first
