@@ -17,6 +17,20 @@ constexpr double kLeastWallMm = 1.0;
 // The phase-centre estimate alpha_pc = 1 - exp(-4.8 S^2) of the length.
 constexpr double kPhaseCentreExponent = 4.8;
 
+// The slant radius of a linear profile: given, or the cone's through the
+// throat radius at z = 0 and the aperture radius at L, sin(alpha) = a_o / R
+// with tan(alpha) = (a_o - a_i) / L.
+std::optional<double> coneSlantRadius(const ProfileInputs& inputs, const ProfileFrame& frame) {
+    if (inputs.slantRadiusMm) {
+        return inputs.slantRadiusMm;
+    }
+    if (inputs.shape != Shape::Linear) {
+        return std::nullopt;
+    }
+    const double tangent = (inputs.apertureRadiusMm - frame.inputRadiusMm) / frame.lengthMm;
+    return inputs.apertureRadiusMm * std::sqrt(1.0 + tangent * tangent) / tangent;
+}
+
 double lengthOf(const ProfileInputs& inputs, double inputRadiusMm) {
     if (inputs.lengthMm) {
         return *inputs.lengthMm;
@@ -91,16 +105,22 @@ HornProfile designProfile(const ProfileInputs& inputs) {
         profile.slots.push_back(slotOf(inputs, frame, profile.pitchMm, j));
     }
     profile.apertureSlotDepthMm = profile.slots.back().depthMm;
-    // S of the cone, a^2 / (2 lambda R); of any other shape the estimate
-    // a_o^2 / (2 lambda L), with its phase-centre estimate at fo.
-    const double spread = inputs.slantRadiusMm ? *inputs.slantRadiusMm : frame.lengthMm;
-    profile.sAtFc = ao * ao / (2.0 * frame.wavelengthCMm * spread);
-    profile.sAtFo = ao * ao / (2.0 * frame.wavelengthOMm * spread);
-    if (inputs.shape != Shape::Linear) {
-        profile.phaseCentreMm =
-            (1.0 - std::exp(-kPhaseCentreExponent * profile.sAtFo * profile.sAtFo)) *
-            frame.lengthMm;
+    // S of the cone, its rim phase error a^2 / (2 lambda R), however the
+    // cone was given; the rules' estimate a_o^2 / (2 lambda L) of any
+    // profile, with a shape's phase-centre estimate at fo.
+    profile.coneSlantRadiusMm = coneSlantRadius(inputs, frame);
+    if (profile.coneSlantRadiusMm) {
+        profile.sAtFc = ao * ao / (2.0 * frame.wavelengthCMm * *profile.coneSlantRadiusMm);
+        profile.sAtFo = ao * ao / (2.0 * frame.wavelengthOMm * *profile.coneSlantRadiusMm);
     }
+    profile.sEstimateAtFc = ao * ao / (2.0 * frame.wavelengthCMm * frame.lengthMm);
+    profile.sEstimateAtFo = ao * ao / (2.0 * frame.wavelengthOMm * frame.lengthMm);
+    if (inputs.shape != Shape::Linear) {
+        profile.phaseCentreMm = (1.0 - std::exp(-kPhaseCentreExponent * profile.sEstimateAtFo *
+                                                profile.sEstimateAtFo)) *
+                                frame.lengthMm;
+    }
+    profile.throatToApertureMm = profile.slots.back().zMm + profile.pitchMm;
     profile.wallMm = inputs.wallMm.value_or(defaultWallMm(frame.wavelengthCMm));
     profile.guideLengthMm = frame.wavelengthCMm / 2.0;
     double deepest = 0.0;
@@ -125,7 +145,7 @@ std::vector<OutlinePoint> profileOutline(const HornProfile& profile) {
         outline.push_back({slotEnd, slot.radiusMm});
         toothRadius = slot.radiusMm;
     }
-    const double apertureFace = profile.slots.back().zMm + profile.pitchMm;
+    const double apertureFace = profile.throatToApertureMm;
     outline.push_back({apertureFace, toothRadius});
     outline.push_back({apertureFace, profile.outerRadiusMm});
     outline.push_back({back, profile.outerRadiusMm});

@@ -15,6 +15,7 @@
 #include "presentation.hpp"
 #include "profile_parameters.hpp"
 #include "reader.hpp"
+#include "rule_ranges.hpp"
 #include "sections_file.hpp"
 #include "studies.hpp"
 #include "study_run.hpp"
@@ -252,6 +253,9 @@ void AnalyseRun::run(RowEmitter& out) {
     sink.tableBegin("touchstone", touchstoneColumns());
     sink.tableBegin("aperture_waves", waveColumns());
     sink.tableBegin("patterns", patternColumns());
+    if (given_.profile) {
+        out.warn(profileRuleAdvice(*given_.profile));
+    }
     std::size_t index = 0;
     out.inOrder(
         count, true,

@@ -11,6 +11,7 @@
 #include "model/pattern_method.hpp"
 #include "numeric/single.hpp"
 #include "profile/corrugation_rules.hpp"
+#include "rule_ranges.hpp"
 #include "study/cell.hpp"
 #include "values.hpp"
 
@@ -363,8 +364,8 @@ void checkSlotWall(std::optional<float> depthInches, std::optional<float> slotRa
     if (!(*depthInches > 0.0f && std::isfinite(*depthInches))) {
         throw InputError("slot-depth", text(shownDepth) + " is not a depth above 0");
     }
-    if (slotRatio && !(*slotRatio > 0.0f && *slotRatio <= 1.0f)) {
-        throw InputError("slot-ratio", text(shownRatio) + " is outside (0, 1]");
+    if (slotRatio) {
+        checkBuildableSlotRatio(double(*slotRatio), text(shownRatio));
     }
 }
 

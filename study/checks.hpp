@@ -104,7 +104,7 @@ void checkRulesBand(const FeedBand& band);
 // middle and last S).
 void checkDishDiameter(const FeedInputs& inputs, const SweepRead& s, std::string_view shown);
 
-// A real wall's slots: a depth above 0 (finite) and a slot ratio in (0, 1];
+// A real wall's slots: a depth above 0 (finite) and a slot ratio in (0, 1);
 // a slot ratio only with a depth.
 void checkSlotWall(std::optional<float> depthInches, std::optional<float> slotRatio,
                    std::string_view shownDepth, std::string_view shownRatio);

@@ -119,7 +119,9 @@ constexpr Parameter kSlotRatioParameter{.key = "slot-ratio",
                                         .keyword = "slot_ratio",
                                         .takes = Takes::Number,
                                         .type = "NUMBER",
-                                        .help = "slot width over pitch, (0, 1]; with {slot-depth}",
+                                        .help =
+                                            "slot width over pitch in (0, 1), the rules 0.7 to "
+                                            "0.9 (outside them a warning); with {slot-depth}",
                                         .defaultValue = "0.8"};
 
 }  // namespace flaron

@@ -11,6 +11,7 @@
 #include "common_parameters.hpp"
 #include "presentation.hpp"
 #include "reader.hpp"
+#include "rule_ranges.hpp"
 #include "studies.hpp"
 #include "study_run.hpp"
 
@@ -306,6 +307,9 @@ public:
         rows.reserve(given_.s.count());
         StudyWarnings warnings("S", "");
         out.warnOffGrid(given_.s);
+        if (given_.inputs.slots) {
+            out.warn(wallSlotRatioAdvice(given_.inputs.slots->slotRatio));
+        }
         out.inOrder(
             given_.s.count(), true,
             [&](std::size_t i) { return feedRow(given_.inputs, given_.s.at(i)); },

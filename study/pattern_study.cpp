@@ -11,6 +11,7 @@
 #include "common_parameters.hpp"
 #include "presentation.hpp"
 #include "reader.hpp"
+#include "rule_ranges.hpp"
 #include "studies.hpp"
 #include "study_run.hpp"
 #include "values.hpp"
@@ -235,6 +236,9 @@ public:
         StudyWarnings warnings("F", "GHz");
         out.warnOffGrid(given_.frequencies);
         out.warnOffGrid(given_.theta);
+        if (given_.inputs.slots) {
+            out.warn(wallSlotRatioAdvice(given_.inputs.slots->slotRatio));
+        }
         out.inOrder(
             given_.frequencies.count(), true,
             [&](std::size_t i) {

@@ -51,7 +51,10 @@ constexpr Parameter kLengthParameter{.key = "length",
                                      .keyword = "length",
                                      .takes = Takes::Number,
                                      .type = "LENGTH",
-                                     .help = "axial length of a shaped profile (with {shape})"};
+                                     .help =
+                                         "axial length from the throat (the end of the input "
+                                         "guide) to the last slot, whose period ends at the "
+                                         "aperture face one pitch further (with {shape})"};
 constexpr Parameter kShapeParameter{
     .key = "shape",
     .option = "--shape",
@@ -69,8 +72,9 @@ constexpr Parameter kFoFactorParameter{
     .takes = Takes::Number,
     .type = "NUMBER",
     .help =
-        "fo / fc, where the aperture slots are a quarter wave: [1, 1.05] narrowband "
-        "(default 1.02), [1.05, 1.15] wideband (default 1.10)"};
+        "fo / fc, where the aperture slots are a quarter wave, above 0: the rules take [1, 1.05] "
+        "narrowband (default 1.02), [1.05, 1.15] wideband (default 1.10); outside them a "
+        "warning"};
 constexpr Parameter kInputRadiusParameter{
     .key = "input-radius",
     .option = "--input-radius",
@@ -85,10 +89,15 @@ constexpr Parameter kPitchDivisorParameter{.key = "pitch-divisor",
                                            .keyword = "pitch_divisor",
                                            .takes = Takes::Number,
                                            .type = "NUMBER",
-                                           .help = "D of the nominal pitch lambda_c / D, 5 to 10",
+                                           .help =
+                                               "D of the nominal pitch lambda_c / D, above 0: the "
+                                               "rules take 5 to 10 (outside them a warning); "
+                                               "every slot and tooth at least 1 % of lambda_c",
                                            .defaultValue = "8"};
 constexpr Parameter kProfileSlotRatioParameter =
-    withHelp(kSlotRatioParameter, "slot width over pitch, 0.7 to 0.9");
+    withHelp(kSlotRatioParameter,
+             "slot width over pitch in (0, 1): the rules take 0.7 to 0.9 (outside them a "
+             "warning); every slot and tooth at least 1 % of lambda_c");
 constexpr Parameter kConverterParameter{
     .key = "converter",
     .option = "--converter",
@@ -111,7 +120,9 @@ constexpr Parameter kFirstDepthParameter{
     .keyword = "first_depth",
     .takes = Takes::Number,
     .type = "NUMBER",
-    .help = "first converter slot's depth in lambda_c, 0.4 to 0.5",
+    .help =
+        "first converter slot's depth in lambda_c: the rules take 0.4 to 0.5 (outside them a "
+        "warning); every slot deeper than 0",
     .defaultValue = "0.42"};
 constexpr Parameter kMinSlotRatioParameter{
     .key = "min-slot-ratio",
@@ -150,7 +161,8 @@ constexpr Parameter kSlotsParameter{
     .type = "NUMBER",
     .help =
         "number of slots N (default round(L / p) + 1; at least the converter's + 2, at "
-        "most 1500)"};
+        "most 1500): a pitch L / (N - 1) outside the rules' lambda_c / 10 to lambda_c / 5 is "
+        "warned of, teeth or slots under 1 % of lambda_c refused"};
 constexpr Parameter kWallParameter{
     .key = "wall",
     .option = "--wall",

@@ -6,6 +6,7 @@
 
 #include "checks.hpp"
 #include "numeric/physical_constants.hpp"
+#include "rule_ranges.hpp"
 
 namespace flaron {
 namespace {
@@ -50,19 +51,19 @@ void checkBand(const ProfileInputs& inputs) {
                          "the variable-depth converter serves fmax/fmin up to 1.8, not " +
                              decimal(ratio) + ": the variable-width converter serves up to 2.05");
     }
-    const double least = profile::isNarrowBand(inputs.fMinGHz, inputs.fMaxGHz) ? 1.0 : 1.05;
-    const double most = profile::isNarrowBand(inputs.fMinGHz, inputs.fMaxGHz) ? 1.05 : 1.15;
-    if (inputs.foFactor) {
-        checkWithin(*inputs.foFactor, least, most, "fo-factor");
-    }
 }
 
+// The rules' options that the profile cannot be drawn without; those the
+// rules only recommend a range of are warned of once the profile is drawn
+// (rule_ranges).
 void checkRules(const ProfileInputs& inputs) {
-    checkWithin(inputs.pitchDivisor, 5.0, 10.0, "pitch-divisor");
-    checkWithin(inputs.slotRatio, 0.7, 0.9, "slot-ratio");
+    checkBuildableRules(inputs);
     checkWithin(inputs.converterSlots, 5.0, 12.0, "converter-slots");
-    checkWithin(inputs.firstDepth, 0.4, 0.5, "first-depth");
-    checkWithin(inputs.minSlotRatio, 0.125, inputs.slotRatio, "min-slot-ratio");
+    // The first slot ratio of a rising-width converter, up to the slot
+    // ratio it rises to; the variable-depth converter's slots all have the
+    // slot ratio, whatever it is.
+    const bool rising = inputs.converter == ConverterKind::VariableWidth;
+    checkWithin(inputs.minSlotRatio, 0.125, rising ? inputs.slotRatio : 1.0, "min-slot-ratio");
     checkWithin(inputs.shapeParameters.a, 0.0, 1.0, "shape-a");
     checkWithin(inputs.shapeParameters.rho, 0.1, 10.0, "rho");
     checkWithin(inputs.shapeParameters.gamma, 0.1, 10.0, "gamma");
@@ -134,6 +135,11 @@ void checkSlots(const ProfileInputs& inputs) {
                              std::to_string(inputs.converterSlots) +
                              " and two more: give a longer horn or {slots}");
     }
+}
+
+// A figure that a profile may not have (S of a cone, for a shape): none.
+StudyCell optionalCell(std::optional<double> value) {
+    return value ? StudyCell{*value} : StudyCell{};
 }
 
 StudyCell lengthCell(const LengthUnit& unit, double millimetres) {
@@ -223,6 +229,7 @@ void checkProfile(const ProfileInputs& inputs) {
     checkRules(inputs);
     checkGeometry(inputs);
     checkSlots(inputs);
+    checkBuildableSlots(designProfile(inputs));
 }
 
 std::vector<RunColumn<ProfileSlot>> profileColumns(const LengthUnit& unit) {
@@ -265,12 +272,14 @@ std::vector<ProfileFigure> profileSummary(const HornProfile& profile, const Leng
         plain("converter", StudyWord(profile::converterName(profile.inputs.converter))),
         plain("shape", StudyWord(profile::shapeName(profile.inputs.shape))),
         length("length", frame.lengthMm),
+        length("throat_to_aperture", profile.throatToApertureMm),
         plain("flare_angle_deg", profile.flareAngleDeg),
         length("aperture_slot_depth", profile.apertureSlotDepthMm),
         plain("kappa_throat", profile.throatKappa),
         plain("kappa_aperture", profile.apertureKappa),
-        plain("s_at_fc", profile.sAtFc),
-        plain("s_at_fo", profile.sAtFo),
+        plain("s_at_fc", optionalCell(profile.sAtFc)),
+        plain("s_at_fo", optionalCell(profile.sAtFo)),
+        plain("s_estimate_at_fc", profile.sEstimateAtFc),
         length("wall", profile.wallMm),
         length("outer_radius", profile.outerRadiusMm),
     };
@@ -283,9 +292,10 @@ std::vector<ProfileFigure> profileSummary(const HornProfile& profile, const Leng
 BandPoint profileBandPoint(const HornProfile& profile, std::size_t index) {
     const ProfileInputs& inputs = profile.inputs;
     const float aperture = float(inputs.apertureRadiusMm / kMillimetresPerInch);
+    // The cone's own slant radius, however it was given; a shape's S is the
+    // rules' estimate, as of a cone of slant radius L.
     const float spread =
-        float((inputs.slantRadiusMm ? *inputs.slantRadiusMm : profile.frame.lengthMm) /
-              kMillimetresPerInch);
+        float(profile.coneSlantRadiusMm.value_or(profile.frame.lengthMm) / kMillimetresPerInch);
     const SlotWall slots{float(profile.apertureSlotDepthMm / kMillimetresPerInch),
                          float(inputs.slotRatio)};
     const float frequency =

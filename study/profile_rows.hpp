@@ -69,7 +69,8 @@ std::vector<ProfileFigure> profileSummary(const HornProfile& profile, const Leng
 // A note every front end gives for a shape other than the cone.
 constexpr std::string_view kShapeNote =
     "FLARON's pattern model describes the linear profile only; S and the phase centre of "
-    "this shape are the estimates a_o^2 / (2 lambda L) and (1 - exp(-4.8 S^2)) L";
+    "this shape are the estimates a_o^2 / (2 lambda L) and (1 - exp(-4.8 S^2)) L "
+    "(s_estimate_at_fc and phase_centre_at_fo; s_at_fc and s_at_fo, a cone's, are empty)";
 
 // The band of the horn the profile draws, as the single hybrid mode gives
 // it: at 201 frequencies from fmin to fmax, its aperture radius and slot

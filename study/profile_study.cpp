@@ -11,6 +11,7 @@
 #include "profile_parameters.hpp"
 #include "profile_rows.hpp"
 #include "reader.hpp"
+#include "rule_ranges.hpp"
 #include "studies.hpp"
 #include "study_run.hpp"
 
@@ -48,14 +49,19 @@ std::string footerValue(const StudyCell& value) {
 }
 
 // The summary: the rules' figures (JSON object, table footer lines of at
-// most about 90 characters), for a shape the note that the pattern model
-// describes the cone only, and the band.
+// most about 90 characters, a figure the profile has not left out), for a shape the note that the
+// pattern model describes the cone only, and the band.
 StudySummary profileSummaryOf(const HornProfile& profile, const LengthUnit& unit,
                               CrossPolarBand& band) {
     StudySummary summary;
     std::string line;
     for (const ProfileFigure& figure : profileSummary(profile, unit)) {
         summary.object[figure.name] = jsonValue(figure.value);
+        // A figure the profile has not (S of a cone, for a shape): null in
+        // JSON, left out of the footer.
+        if (std::holds_alternative<std::monostate>(figure.value)) {
+            continue;
+        }
         const std::string item = figure.name + " " + footerValue(figure.value);
         if (line.size() + item.size() > 90) {
             summary.footer.push_back(line);
@@ -139,6 +145,7 @@ public:
                 out.row(cells);
             }
         }
+        out.warn(profileRuleAdvice(profile));
         if (profile.inputs.shape != Shape::Linear) {
             out.warn("shape", std::string(kShapeNote));
         }
@@ -179,12 +186,16 @@ const StudyDescription& profileStudy() {
         .doc = R"(The slots of a conical corrugated horn by the published design rules: the
 band gives fc, fo and the throat; the profile is the cone of `slant` (a
 linear profile, the horn FLARON's pattern model describes) or a shape of
-axial `length`. Give exactly one of slant and length, a length with a shape.
+axial `length`, from the throat to the last slot (the aperture face is one
+pitch further). Give exactly one of slant and length, a length with a shape.
+A rule's value outside its recommended range is drawn with a warning; one
+that cannot be built is refused.
 
 Returns a Study with the columns of `flaron profile --format csv` (j, kind,
 z_<unit>, radius_<unit>, depth_<unit>, slot_width_<unit>,
 tooth_width_<unit>; kind is an array of str), .summary (fc_ghz, fo_ghz,
-pitch, slots, kappa_throat, s_at_fo, ..., band) and .outline, the closed
+pitch, slots, length, throat_to_aperture, kappa_throat, s_at_fc (the
+cone's; None for a shape), s_estimate_at_fc, ..., band) and .outline, the closed
 half-section as an N x 2 array of (z, r).)",
         .parameters = kProfileParameters,
         .views = kViews,

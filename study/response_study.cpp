@@ -10,6 +10,7 @@
 #include "common_parameters.hpp"
 #include "presentation.hpp"
 #include "reader.hpp"
+#include "rule_ranges.hpp"
 #include "studies.hpp"
 #include "study_run.hpp"
 
@@ -112,6 +113,9 @@ public:
     void run(RowEmitter& out) override {
         StudyWarnings warnings("F", "GHz");
         out.warnOffGrid(given_.frequencies);
+        if (inputs_.slots) {
+            out.warn(wallSlotRatioAdvice(inputs_.slots->slotRatio));
+        }
         CrossPolarBand band(crossPolarBandLimits());
         const bool farField = inputs_.method == Method::Pattern ||
                               inputs_.edgeAngleDegrees.has_value() || inputs_.slots.has_value();

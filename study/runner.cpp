@@ -45,8 +45,14 @@ unsigned threadsFor(const RunOptions& options) {
 
 }  // namespace
 
-RowEmitter::RowEmitter(RunSink& sink, const RunOptions& options, std::vector<Column> columns)
-    : sink_(sink), options_(options), columns_(std::move(columns)), threads_(threadsFor(options)) {}
+RowEmitter::RowEmitter(RunSink& sink, const RunOptions& options, std::vector<Column> columns,
+                       const StudyDescription* study, Spelling spelling)
+    : sink_(sink),
+      options_(options),
+      columns_(std::move(columns)),
+      study_(study),
+      spelling_(spelling),
+      threads_(threadsFor(options)) {}
 
 namespace {
 bool isNotANumber(const StudyCell& cell) {
@@ -82,7 +88,7 @@ void RowEmitter::warn(const std::vector<StudyWarning>& warnings) {
 
 void RowEmitter::warn(const std::string& kind, const std::string& text) {
     if (kinds_.insert(kind).second) {
-        sink_.warning(text);
+        sink_.warning(study_ == nullptr ? text : spelledText(text, *study_, spelling_));
     }
 }
 
@@ -112,7 +118,7 @@ void runStudy(const StudyDescription& study, const Arguments& arguments, RunSink
     }
     RunHeader header = run->header();
     sink.begin(header);
-    RowEmitter emitter(sink, options, std::move(header.columns));
+    RowEmitter emitter(sink, options, std::move(header.columns), &study, arguments.spelling);
     run->run(emitter);
 }
 

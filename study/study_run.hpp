@@ -35,7 +35,10 @@ public:
 
 class RowEmitter {
 public:
-    RowEmitter(RunSink& sink, const RunOptions& options, std::vector<Column> columns = {});
+    // A warning's {key} names a parameter of `study`, written in `spelling`
+    // (the command line's option, Python's keyword).
+    RowEmitter(RunSink& sink, const RunOptions& options, std::vector<Column> columns = {},
+               const StudyDescription* study = nullptr, Spelling spelling = Spelling::CommandLine);
 
     RunSink& sink() { return sink_; }
     // A row, where a value the model's arithmetic gives as not a number (an
@@ -60,6 +63,8 @@ private:
     RunSink& sink_;
     RunOptions options_;
     std::vector<Column> columns_;
+    const StudyDescription* study_;
+    Spelling spelling_;
     unsigned threads_;
     std::set<std::string> kinds_;
 };

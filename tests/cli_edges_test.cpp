@@ -664,7 +664,8 @@ TEST(CommandLineEdges, SignalsRemoveTheTemporaryFiles) {
     ScratchFolder scratch;
     RunOptions options;
     options.temporaryFolder = scratch.path().string();
-    options.arguments = {"profile", "--band", "11:13",  "-a",     "40",    "-r",   "160",
+    // A cone long enough for its 1500 slots to keep teeth one can machine.
+    options.arguments = {"profile", "--band", "11:13",  "-a",     "40",    "-r",   "4000",
                          "--slots", "1500",   "--step", "h.step", "--dxf", "h.dxf"};
     const pid_t child = startFlaron("", folder.path(), options);
     bool scratchMade = false;

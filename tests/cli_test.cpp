@@ -497,7 +497,7 @@ const std::vector<RefusedRun> kRefusedRuns{
     {{"analyse", "--band", "11:13", "-a", "30", "-r", "160", "--modes", "2"},
      "--modes: 2 modes leave the narrowest section without its TE11 mode",
      "a section left without its TE11 mode"},
-    {{"analyse", "--band", "11:13", "-a", "40", "-r", "160", "--slots", "1500"},
+    {{"analyse", "--band", "11:13", "-a", "40", "-r", "4000", "--slots", "1500"},
      "--modes: 120 modes in 3001 sections make more work a frequency than a row may take",
      "a row beyond its work bound"},
     {{"analyse", "--band", "11:13", "-a", "30", "-r", "160", "-f", "2,3"},

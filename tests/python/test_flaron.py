@@ -224,7 +224,7 @@ def test_refusals_are_the_command_lines_naming_the_python_argument():
          "s: an S outside [0, 100] cycles: -0.1"),
         (lambda: flaron.response(76, 254, 9, slot_depth=0), "slot_depth: 0 is not a depth"),
         (lambda: flaron.response(76, 254, 9, slot_depth=6, slot_ratio=1.5),
-         "slot_ratio: 1.5 is outside (0, 1]"),
+         "slot_ratio: 1.5 is outside (0, 1)"),
         (lambda: flaron.response(76, 254, 9, slot_ratio=0.7),
          "slot_ratio: a slot ratio needs the slot depth"),
         (lambda: flaron.profile((6, 12), 40, slant=160),

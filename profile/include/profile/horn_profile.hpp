@@ -8,13 +8,14 @@
 //
 // Geometry. N slots fill the profile with a whole number of periods: the
 // actual pitch is p' = L / (N - 1). Period j (1..N) starts at
-// z_j = (j - 1) p' from the end of the input guide: a slot of width
-// delta_j p', cut normal to the axis to radius a_j + d_j, then a tooth whose
-// tip is the cylinder of radius a_j = a(z_j). The last period starts at L
-// (its tooth tip is the aperture radius) and the aperture face ends it at
-// L + p'. An input guide of radius a_i and length lambda_c / 2 comes before
-// z = 0, where the back face closes the body; the outer surface is one
-// cylinder of radius max(a_j + d_j) + wall.
+// z_j = (j - 1) p' from the end of the input guide (the throat, z = 0): a
+// slot of width delta_j p', cut normal to the axis to radius a_j + d_j, then
+// a tooth whose tip is the cylinder of radius a_j = a(z_j). The last period
+// starts at L (its tooth tip is the aperture radius) and the aperture face
+// ends it at L + p': the profile's length L runs from the throat to the
+// last slot, the horn one pitch further. An input guide of radius a_i and length lambda_c / 2 comes
+// before z = 0, where the back face closes the body; the outer surface is one cylinder of radius
+// max(a_j + d_j) + wall.
 
 #include <optional>
 #include <span>
@@ -82,9 +83,17 @@ struct HornProfile {
     double apertureSlotDepthMm;
     double throatKappa;    // kappa(k_c a_i)
     double apertureKappa;  // kappa(k_c a_o)
-    double sAtFc;          // a^2 / (2 lambda R) of the cone; a_o^2 / (2 lambda L) else
-    double sAtFo;
+    // A linear profile's slant radius: the one given, or that of the cone
+    // through a_i at the throat and a_o at L. None for a shape.
+    std::optional<double> coneSlantRadiusMm;
+    // The cone's rim phase error a_o^2 / (2 lambda R) (none for a shape),
+    // and the rules' estimate a_o^2 / (2 lambda L) for any profile.
+    std::optional<double> sAtFc;
+    std::optional<double> sAtFo;
+    double sEstimateAtFc;
+    double sEstimateAtFo;
     std::optional<double> phaseCentreMm;  // behind the aperture at fo, for a shape
+    double throatToApertureMm;            // L + p': the throat to the aperture face
     double wallMm;
     double guideLengthMm;  // lambda_c / 2
     double outerRadiusMm;
