@@ -162,10 +162,9 @@ AnalysisRow HornAnalysis::at(double frequencyGHz, bool withFarField) const {
     if (frequencyGHz <= inputCutOffGHz(inputRadius)) {
         return {frequencyGHz, true, std::nullopt};
     }
-    const AnalysisRow unsolved{frequencyGHz, false, std::nullopt, true};
     const modes::HornSolution solution = modes::solveHorn(horn_, frequencyGHz);
     if (!finiteSolution(solution)) {
-        return unsolved;
+        return {frequencyGHz, false, std::nullopt, true};
     }
     AnalysisFigures figures;
     figures.s11 = solution.s11();
@@ -191,7 +190,7 @@ AnalysisRow HornAnalysis::at(double frequencyGHz, bool withFarField) const {
     figures.apertureNearCutOff = pattern.blendsNearCutOff();
     radiatedFigures(pattern, 2.0 * kPi / k, figures);
     if (!std::isfinite(figures.directivityDbi) || std::isnan(figures.crossPolar.levelDb)) {
-        return unsolved;
+        return {frequencyGHz, false, std::nullopt, true};
     }
     if (coarser_) {
         figures.converged =
