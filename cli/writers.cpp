@@ -350,7 +350,8 @@ std::string touchstoneDocument(const std::vector<std::vector<Cell>>& rows, std::
         "impedance (the 50 ohm of the option line is nominal)\n";
     if (leftOut > 0) {
         document += "! " + std::to_string(leftOut) +
-                    " frequencies below the input guide's TE11 cut-off are left out\n";
+                    " frequencies without S11 (below the input guide's TE11 cut-off, or with no "
+                    "finite solution) are left out\n";
     }
     document += "# GHz S RI R 50\n";
     for (const std::vector<Cell>& row : rows) {

@@ -35,7 +35,29 @@ std::vector<HybridField> sampledFarField(const TwoPlanePattern& pattern) {
     return samples;
 }
 
+bool finiteSolution(const modes::HornSolution& solution) {
+    const auto finite = [](std::complex<double> value) {
+        return std::isfinite(value.real()) && std::isfinite(value.imag());
+    };
+    return std::all_of(solution.reflected.begin(), solution.reflected.end(), finite) &&
+           std::all_of(solution.aperture.begin(), solution.aperture.end(), finite);
+}
+
 }  // namespace
+
+bool convergedBetween(std::complex<double> s11, std::complex<double> coarseS11) {
+    const double magnitude = std::abs(s11);
+    const double coarse = std::abs(coarseS11);
+    if (!(std::fabs(magnitude - coarse) <= kConvergenceS11Tolerance)) {
+        return false;  // NaN too
+    }
+    const double returnLoss = returnLossDb(s11);
+    const double coarseReturnLoss = returnLossDb(coarseS11);
+    if (std::min(returnLoss, coarseReturnLoss) >= kConvergenceReturnLossDb) {
+        return true;
+    }
+    return std::fabs(returnLoss - coarseReturnLoss) <= kConvergenceToleranceDb;
+}
 
 double inputCutOffGHz(double radiusMm) {
     return modes::firstCircularModes(1).front().chi * kLightMmGHz / (2.0 * kPi * radiusMm);
@@ -56,12 +78,35 @@ std::size_t convergenceModes(std::size_t modesInWidest) {
     return std::max<std::size_t>(1, modesInWidest * 3 / 4);
 }
 
-std::size_t fewestModesWithTe11(std::span<const modes::Section> sections) {
-    std::size_t modes = 1;
-    while (modes < kMostAnalysisModes && !everySectionHasTe11(sections, modes)) {
-        ++modes;
+namespace {
+
+// The fewest N from 1 to kMostAnalysisModes that `holds` (true from some N
+// on), by bisection; none where even the most do not.
+template <class Holds>
+std::optional<std::size_t> fewestModesWhere(Holds&& holds) {
+    if (!holds(kMostAnalysisModes)) {
+        return std::nullopt;
     }
-    return modes;
+    std::size_t without = 0;
+    std::size_t with = kMostAnalysisModes;
+    while (with - without > 1) {
+        const std::size_t middle = without + (with - without) / 2;
+        (holds(middle) ? with : without) = middle;
+    }
+    return with;
+}
+
+}  // namespace
+
+std::optional<std::size_t> fewestModesWithTe11(std::span<const modes::Section> sections) {
+    return fewestModesWhere(
+        [&](std::size_t modes) { return everySectionHasTe11(sections, modes); });
+}
+
+std::optional<std::size_t> fewestModesKeepingPropagating(std::span<const modes::Section> sections,
+                                                         double frequencyGHz) {
+    return fewestModesWhere(
+        [&](std::size_t modes) { return frequencyGHz < highestFrequencyKeptGHz(sections, modes); });
 }
 
 double analysisWork(std::span<const modes::Section> sections, std::size_t modesInWidest,
@@ -118,16 +163,22 @@ AnalysisRow HornAnalysis::at(double frequencyGHz, bool withFarField) const {
         return {frequencyGHz, true, std::nullopt};
     }
     const modes::HornSolution solution = modes::solveHorn(horn_, frequencyGHz);
+    if (!finiteSolution(solution)) {
+        return {frequencyGHz, false, std::nullopt, true};
+    }
     AnalysisFigures figures;
     figures.s11 = solution.s11();
     figures.returnLossDb = returnLossDb(figures.s11);
     const double k = modes::wavenumberPerMm(frequencyGHz);
     const double apertureRadius = horn_.sections().back().radius;
+    // Every aperture mode goes to the radiation, which keeps those that
+    // propagate and those near their cut-off; the propagating ones are
+    // reported.
     std::vector<modes::ApertureWave> waves;
     for (std::size_t i = 0; i < solution.aperture.size(); ++i) {
         const modes::CircularMode& mode = horn_.modes()[i];
+        waves.push_back({mode, solution.aperture[i]});
         if (mode.chi / apertureRadius < k) {
-            waves.push_back({mode, solution.aperture[i]});
             figures.apertureModes.push_back(mode);
             figures.apertureWaves.push_back(solution.aperture[i]);
             if (i < kReportedModes) {
@@ -135,8 +186,24 @@ AnalysisRow HornAnalysis::at(double frequencyGHz, bool withFarField) const {
             }
         }
     }
-    const double wavelength = 2.0 * kPi / k;
-    const modes::ApertureModesPattern pattern(apertureRadius / wavelength, waves);
+    const modes::ApertureModesPattern pattern(apertureRadius, k, waves);
+    figures.apertureNearCutOff = pattern.blendsNearCutOff();
+    radiatedFigures(pattern, 2.0 * kPi / k, figures);
+    if (!std::isfinite(figures.directivityDbi) || std::isnan(figures.crossPolar.levelDb)) {
+        return {frequencyGHz, false, std::nullopt, true};
+    }
+    if (coarser_) {
+        figures.converged =
+            convergedBetween(figures.s11, modes::solveHorn(*coarser_, frequencyGHz).s11());
+    }
+    if (withFarField) {
+        figures.farField = sampledFarField(pattern);
+    }
+    return {frequencyGHz, false, std::move(figures)};
+}
+
+void HornAnalysis::radiatedFigures(const TwoPlanePattern& pattern, double wavelengthMm,
+                                   AnalysisFigures& figures) const {
     figures.directivityDbi = 10.0 * std::log10(pattern.axisDirectivity());
     figures.crossPolar = crossPolarPeak(pattern);
     for (const double level : options_.levelsDb) {
@@ -145,19 +212,11 @@ AnalysisRow HornAnalysis::at(double frequencyGHz, bool withFarField) const {
     }
     const std::optional<double> centre = planesPhaseCentre(pattern, kPhaseCentreLevelDb);
     if (centre) {
-        figures.phaseCentreMm = *centre * wavelength;
+        figures.phaseCentreMm = *centre * wavelengthMm;
     }
     if (options_.edgeAngleDegrees && centre) {
         figures.feed = hybridFeedFigures(pattern, *options_.edgeAngleDegrees * kDegree, *centre);
     }
-    if (coarser_) {
-        const double coarse = returnLossDb(modes::solveHorn(*coarser_, frequencyGHz).s11());
-        figures.converged = std::fabs(coarse - figures.returnLossDb) <= kConvergenceToleranceDb;
-    }
-    if (withFarField) {
-        figures.farField = sampledFarField(pattern);
-    }
-    return {frequencyGHz, false, std::move(figures)};
 }
 
 }  // namespace flaron

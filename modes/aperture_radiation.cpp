@@ -41,16 +41,45 @@ Transform transformOf(const CircularMode& mode, double x, double j1, double j1Pr
     return {difference, 0.0};
 }
 
+// A mode's weights in the Kirchhoff form and in the aperture E-field form,
+// by its beta at wavenumber k (see the header).
+struct FormWeights {
+    double kirchhoff;
+    double apertureField;
+    bool blended;  // within kCutOffBlendLimit of the cut-off
+};
+
+FormWeights formWeights(std::complex<double> beta, double k) {
+    const bool propagating = beta.imag() == 0.0;
+    const double limit = k * kCutOffBlendLimit;
+    const double x = std::norm(beta) / (limit * limit);
+    if (!(x < 1.0)) {
+        return {propagating ? 1.0 : 0.0, 0.0, false};
+    }
+    const double step = x * x * x * (10.0 + x * (-15.0 + 6.0 * x));
+    return {propagating ? step : 0.0, 1.0 - step, true};
+}
+
 }  // namespace
 
-ApertureModesPattern::ApertureModesPattern(double radiusWavelengths,
+ApertureModesPattern::ApertureModesPattern(double radius, double wavenumber,
                                            const std::vector<ApertureWave>& waves)
-    : radius_(radiusWavelengths) {
-    const double ka = 2.0 * kPi * radiusWavelengths;
+    : radius_(radius / (2.0 * kPi / wavenumber)) {
     for (const ApertureWave& wave : waves) {
-        const std::complex<double> beta = propagationConstant(ka, wave.mode.chi);
-        const std::complex<double> impedance = waveImpedance(wave.mode.kind, ka, beta);
-        terms_.push_back({wave.mode, wave.amplitude * std::sqrt(impedance), 1.0 / impedance});
+        const std::complex<double> beta = propagationConstant(wavenumber, wave.mode.chi / radius);
+        const FormWeights weights = formWeights(beta, wavenumber);
+        blends_ = blends_ || weights.blended;
+        if (weights.kirchhoff == 0.0 && weights.apertureField == 0.0) {
+            continue;  // evanescent, beyond the blend or at its very end
+        }
+        const std::complex<double> impedance = waveImpedance(wave.mode.kind, wavenumber, beta);
+        // A TM mode at its very cut-off has z = 0: its Kirchhoff weight is
+        // 0 there, and 1 / z is not formed.
+        const std::complex<double> kirchhoffInverse =
+            weights.kirchhoff == 0.0 ? 0.0 : weights.kirchhoff / impedance;
+        terms_.push_back({wave.mode, wave.amplitude * std::sqrt(impedance),
+                          weights.kirchhoff + weights.apertureField,
+                          kirchhoffInverse + weights.apertureField});
     }
     axis_ = field(0.0);
 }
@@ -63,8 +92,8 @@ HybridField ApertureModesPattern::field(double theta) const {
     HybridField total{0.0, 0.0};
     for (const Term& term : terms_) {
         const Transform transform = transformOf(term.mode, x, j1, j1Prime);
-        total.a += term.voltage * transform.difference * (1.0 + c * term.inverseImpedance);
-        total.b += term.voltage * transform.sum * (c + term.inverseImpedance);
+        total.a += term.voltage * transform.difference * (term.weight + c * term.inverse);
+        total.b += term.voltage * transform.sum * (c * term.weight + term.inverse);
     }
     return total;
 }

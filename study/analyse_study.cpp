@@ -72,8 +72,9 @@ constexpr std::array<Parameter, 27> kAnalyseParameters{{
      .option = "--check-convergence",
      .keyword = "check_convergence",
      .takes = Takes::Flag,
-     .help = "solve each row again with 3/4 of the modes (about 1.4 times the work) and flag a "
-             "return loss that moves by more than 0.5 dB"},
+     .help = "solve each row again with 3/4 of the modes (about 1.4 times the work) and flag "
+             "|S11| that moves by more than 0.005, or a return loss below 30 dB that moves by "
+             "more than 0.5 dB"},
     kUnitParameter,
     kEdgeAngleParameter,
     kFOverDParameter,
@@ -416,42 +417,90 @@ std::size_t wholeModes(const Read<float>& read) {
     return std::size_t(value);
 }
 
+// The fewest modes a horn needs, each bound with what it keeps: every
+// section's TE11 mode (with the convergence check, at 3/4 of N too) and
+// every mode that propagates at the highest frequency; none where more
+// than the most an analysis takes are needed.
+struct FewestModes {
+    std::optional<std::size_t> fewest;
+    std::string keeps;
+};
+
+std::vector<FewestModes> fewestModesOf(const AnalyseInputs& given) {
+    std::optional<std::size_t> te11 = fewestModesWithTe11(given.sections);
+    std::string keeps = "the narrowest section keeps its TE11 mode";
+    if (given.checkConvergence && te11) {
+        te11 = (4 * *te11 + 2) / 3;
+        keeps += " (at 3/4 of the count too, for {check-convergence})";
+        if (*te11 > kMostAnalysisModes) {
+            te11.reset();
+        }
+    }
+    const float highest = highestOf(given.frequencies);
+    return {{te11, keeps},
+            {fewestModesKeepingPropagating(given.sections, double(highest)),
+             "every mode that propagates at " + shownOf(highest) + " GHz is kept"}};
+}
+
+// Where no N fits the horn: a refusal that says so, with the bounds that
+// cross.
+void checkSomeModeCountFits(const AnalyseInputs& given, std::size_t most) {
+    std::string unmet;
+    for (const FewestModes& need : fewestModesOf(given)) {
+        if (need.fewest && *need.fewest <= most) {
+            continue;
+        }
+        unmet += (unmet.empty() ? "" : ", and ") + need.keeps + " only with " +
+                 (need.fewest ? "at least " + std::to_string(*need.fewest)
+                              : "more than " + std::to_string(kMostAnalysisModes));
+    }
+    if (unmet.empty()) {
+        return;
+    }
+    throw InputError("modes", "no mode count fits these " + std::to_string(given.sections.size()) +
+                                  " sections (modes counted in the widest): " + unmet +
+                                  ", while a row's work allows at most " + std::to_string(most));
+}
+
 // N leaves every section its TE11 mode, keeps a row's work bounded and
-// keeps every mode that propagates at the highest frequency.
+// keeps every mode that propagates at the highest frequency; where no N
+// does all three, the refusal says so rather than advise one that fails.
 void checkModes(const AnalyseInputs& given) {
     const std::string n = std::to_string(given.modes);
-    const std::size_t fewest = fewestModesWithTe11(given.sections);
-    if (given.modes < fewest) {
+    const std::size_t most = mostModesWithinWork(given.sections, given.checkConvergence);
+    const std::vector<FewestModes> fewest = fewestModesOf(given);
+    const bool withinWork =
+        analysisWork(given.sections, given.modes, given.checkConvergence) <= kMostAnalysisWork;
+    const bool enough = std::all_of(fewest.begin(), fewest.end(), [&](const FewestModes& need) {
+        return need.fewest && given.modes >= *need.fewest;
+    });
+    if (withinWork && enough) {
+        return;
+    }
+    checkSomeModeCountFits(given, most);
+    const std::optional<std::size_t> te11 = fewestModesWithTe11(given.sections);
+    if (given.modes < *te11) {
         throw InputError("modes", n +
                                       " modes leave the narrowest section without its TE11 mode: "
                                       "give at least " +
-                                      std::to_string(fewest));
+                                      std::to_string(*te11));
     }
-    if (given.checkConvergence && convergenceModes(given.modes) < fewest) {
+    if (given.modes < *fewest[0].fewest) {
         throw InputError("check-convergence",
                          "3/4 of " + n +
                              " modes leave the narrowest section without its TE11 "
                              "mode: give {modes} of at least " +
-                             std::to_string((4 * fewest + 2) / 3));
+                             std::to_string(*fewest[0].fewest));
     }
-    if (analysisWork(given.sections, given.modes, given.checkConvergence) > kMostAnalysisWork) {
-        const std::size_t most = mostModesWithinWork(given.sections, given.checkConvergence);
+    if (!withinWork) {
         throw InputError("modes", n + " modes in " + std::to_string(given.sections.size()) +
                                       " sections make more work a frequency than a row may "
                                       "take: give at most " +
                                       std::to_string(most));
     }
-    const float highest = highestOf(given.frequencies);
-    if (!(double(highest) < highestFrequencyKeptGHz(given.sections, given.modes))) {
-        std::size_t enough = given.modes;
-        while (enough < kMostAnalysisModes &&
-               !(double(highest) < highestFrequencyKeptGHz(given.sections, enough))) {
-            ++enough;
-        }
-        throw InputError("modes", n + " modes leave out modes that propagate at " +
-                                      shownOf(highest) + " GHz: give at least " +
-                                      std::to_string(enough));
-    }
+    throw InputError("modes", n + " modes leave out modes that propagate at " +
+                                  shownOf(highestOf(given.frequencies)) + " GHz: give at least " +
+                                  std::to_string(*fewest[1].fewest));
 }
 
 // Some frequency above the input guide's TE11 cut-off; rising frequencies
@@ -517,8 +566,8 @@ Returns a Study with the columns of `flaron analyse --format csv`
 (frequency_ghz, return_loss_db, s11_re, s11_im, te11_power, tm11_power,
 te12_power, tm12_power, directivity_dbi, xpol_peak_db, xpol_peak_theta_deg,
 beamwidth_e_<level>db_deg, beamwidth_h_<level>db_deg, phase_centre_<unit>,
-input_cut_off, ...), .summary (return_loss_band, xpol_band, worst_return_loss,
-worst_xpol_peak), .aperture_modes (the labels of the modes propagating at
+input_cut_off, no_solution, near_cut_off, ...), .summary (return_loss_band,
+xpol_band, worst_return_loss, worst_xpol_peak), .aperture_modes (the labels of the modes propagating at
 the aperture, by cut-off) and .aperture_waves (their waves b as a complex
 frequency x mode array, NaN where a mode is cut off).)",
         .parameters = kAnalyseParameters,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "modes/aperture_radiation.hpp"
 #include "presentation.hpp"
 
 namespace flaron {
@@ -146,11 +147,22 @@ constexpr std::array<Column, 4> kPatternColumns{{
          }},
 }};
 
-constexpr std::array<Column, 1> kCutOffColumns{{
+constexpr std::array<Column, 3> kCutOffColumns{{
     {.quantity = "input_cut_off",
      .core = false,
      .value = [](const AnalyseRow& row, const LengthUnit&,
                  std::size_t) { return StudyCell{row.analysis.inputCutOff}; }},
+    {.quantity = "no_solution",
+     .core = false,
+     .value = [](const AnalyseRow& row, const LengthUnit&,
+                 std::size_t) { return StudyCell{row.analysis.noSolution}; }},
+    {.quantity = "near_cut_off",
+     .core = false,
+     .value =
+         [](const AnalyseRow& row, const LengthUnit&, std::size_t) {
+             const std::optional<AnalysisFigures>& f = row.analysis.figures;
+             return StudyCell{f && f->apertureNearCutOff};
+         }},
 }};
 
 constexpr std::array<Column, 1> kConvergenceColumns{{
@@ -228,11 +240,13 @@ std::string worstText(const std::optional<std::pair<double, float>>& worst) {
 EdgeSet analysisEdges(const AnalyseRow& row) {
     EdgeSet edges;
     edges.add(ModelEdge::InputCutOff, row.analysis.inputCutOff);
+    edges.add(ModelEdge::NoSolution, row.analysis.noSolution);
     if (const std::optional<AnalysisFigures>& f = row.analysis.figures) {
         for (std::size_t level = 0; level < f->beamwidthsE.size(); ++level) {
             edges.add(ModelEdge::NoBeamwidth, !f->beamwidthsE[level] || !f->beamwidthsH[level]);
         }
         edges.add(ModelEdge::NotConverged, f->converged.has_value() && !*f->converged);
+        edges.add(ModelEdge::ApertureNearCutOff, f->apertureNearCutOff);
     }
     return edges;
 }
@@ -297,13 +311,18 @@ StudySummary AnalysisBand::summary() {
     return summary;
 }
 
+static_assert(modes::kCutOffBlendLimit == 0.05, "the words of the pattern's blend at cut-off");
+
 MethodNotes analysisMethods(bool withFeed) {
     MethodNotes notes{
         {"return_loss", kModeMatchingMethod.data()},
         {"mode_powers", "|b|^2 of each aperture mode for TE11 of unit power into the input guide"},
         {"pattern",
-         "Kirchhoff far field (E and H) of the modes propagating at the aperture; Ludwig-3 co- and "
-         "cross-polar fields"},
+         "Kirchhoff far field (E and H) of the modes propagating at the aperture; a mode with "
+         "|beta|/k below 0.05, propagating or evanescent, blends smoothly (a quintic step in "
+         "(|beta|/k / 0.05)^2) into the aperture E-field form, (1 + cos theta) in both planes, "
+         "whose coefficient b sqrt(z) is continuous through its cut-off, so that every figure "
+         "is continuous and bounded there; Ludwig-3 co- and cross-polar fields"},
         {"directivity", "on the axis, from the power integrated over the sphere"},
         {"xpol_peak", "largest cross-polar level in the 45 deg plane over 0-90 deg, from the axis"},
         {"phase_centre",

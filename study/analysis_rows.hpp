@@ -24,14 +24,15 @@ struct AnalyseRow {
     AnalysisRow analysis;
 };
 
-// The edges a row met: its input guide cut off, a level its main lobe
-// does not reach, a return loss that moves with the mode count.
+// The edges a row met: its input guide cut off, no finite solution, a
+// level its main lobe does not reach, S11 that moves with the mode count,
+// an aperture mode at its cut-off.
 EdgeSet analysisEdges(const AnalyseRow& row);
 
 // The columns of a run: frequency, return loss, S11, the four lowest
 // aperture modes' powers, directivity, the cross-polar peak and its angle,
 // the E- and H-plane beamwidths at each level, the phase centre,
-// input_cut_off; `converged` with the convergence check, and the feed
+// input_cut_off, no_solution, near_cut_off; `converged` with the convergence check, and the feed
 // figures of the pattern with a rim.
 std::vector<RunColumn<AnalyseRow>> analysisColumns(const LengthUnit& unit,
                                                    const std::vector<float>& levelsDb,

@@ -21,7 +21,9 @@ enum class ModelEdge {
     BestAtWorkBound,     // a feed's best: at the work bound that cut its search
     BestAtCutOff,        // a feed's best: at the small end of its search, below cut-off
     InputCutOff,         // mode matching: the input guide carries no TE11 wave
-    NotConverged,        // mode matching: the return loss moves with the mode count
+    NotConverged,        // mode matching: S11 moves with the mode count
+    NoSolution,          // mode matching: no finite figures (a wave impedance unbounded)
+    ApertureNearCutOff,  // mode matching: an aperture mode radiates the cut-off blend
     OutsideTables,       // S above 1: the gain and phase-centre tables extrapolate
 };
 constexpr std::size_t kModelEdgeCount = static_cast<std::size_t>(ModelEdge::OutsideTables) + 1;

@@ -6,6 +6,7 @@
 #include "model/feed_design.hpp"
 #include "model/horn.hpp"
 #include "model/horn_analysis.hpp"
+#include "modes/aperture_radiation.hpp"
 #include "study/cell.hpp"
 
 namespace flaron {
@@ -84,9 +85,24 @@ constexpr std::array<EdgeText, kModelEdgeCount> kEdgeTexts{{
     {.edge = ModelEdge::NotConverged,
      .kind = "not converged",
      .cause = std::nullopt,
-     .meaning = " the return loss moves by more than 0.5 dB between the mode count asked for "
-                "and three quarters of it (converged false): a resonance whose frequency moves "
-                "with the modes, those rows' figures are not to be relied on"},
+     .meaning = " |S11| moves by more than 0.005, or a return loss below 30 dB by more than "
+                "0.5 dB, between the mode count asked for and three quarters of it (converged "
+                "false): a resonance whose frequency moves with the modes, those rows' figures "
+                "are not to be relied on"},
+    {.edge = ModelEdge::NoSolution,
+     .kind = "no solution",
+     .cause = std::nullopt,
+     .meaning = " the mode matching gives no finite figures (a wave impedance is unbounded, as "
+                "for a mode exactly at its cut-off, where a wave of unit power needs an infinite "
+                "field): those rows are flagged (no_solution), their figures empty, and they are "
+                "left out of the summary and of every file of the far field or S11"},
+    {.edge = ModelEdge::ApertureNearCutOff,
+     .kind = "aperture mode at cut-off",
+     .cause = std::nullopt,
+     .meaning = " a mode at the aperture lies within |beta|/k = 0.05 of its cut-off (within "
+                "0.125 % of its cut-off frequency): it radiates a smooth blend of the open "
+                "guide's E and H and the aperture E-field alone, so that the figures pass "
+                "through the cut-off without a jump (near_cut_off)"},
     {.edge = ModelEdge::OutsideTables,
      .kind = "s above 1",
      .cause = std::nullopt,
@@ -95,7 +111,10 @@ constexpr std::array<EdgeText, kModelEdgeCount> kEdgeTexts{{
 }};
 
 static_assert(kLargestBestSearchWavelengths == 80.0, "the words of a best at the work bound");
-static_assert(kConvergenceToleranceDb == 0.5, "the words of a row not converged");
+static_assert(kConvergenceToleranceDb == 0.5 && kConvergenceS11Tolerance == 0.005 &&
+                  kConvergenceReturnLossDb == 30.0,
+              "the words of a row not converged");
+static_assert(modes::kCutOffBlendLimit == 0.05, "the words of an aperture mode at cut-off");
 
 constexpr bool inEdgeOrder() {
     for (std::size_t i = 0; i < kEdgeTexts.size(); ++i) {

@@ -224,5 +224,85 @@ TEST(AnalyseStudy, TheModeCountIsBoundedByTheHornAndTheWork) {
     EXPECT_NE(refusal(both).find("give the horn one way"), std::string::npos);
 }
 
+std::string refusalOf(std::map<std::string, GivenValue, std::less<>> given) {
+    try {
+        analyse(std::move(given));
+    } catch (const InputError& error) {
+        return std::string(error.key()) + ": " + error.detail();
+    }
+    return "accepted";
+}
+
+struct ModeCountCase {
+    TableGiven sections;
+    std::string frequency;
+    std::string modes;
+    bool checkConvergence;
+    std::string mention;  // in the refusal
+    const char* why;
+};
+
+[[maybe_unused]] void PrintTo(const ModeCountCase& c, std::ostream* out) {
+    *out << c.why;
+}
+
+class ModeCountAdvice : public ::testing::TestWithParam<ModeCountCase> {};
+
+// Where no mode count fits a horn, every count given is told so, never
+// sent to one that fails another bound.
+TEST_P(ModeCountAdvice, NamesACountThatFitsOrSaysThereIsNone) {
+    const ModeCountCase& c = GetParam();
+    std::map<std::string, GivenValue, std::less<>> given{
+        {"sections", c.sections}, {"frequency", c.frequency}, {"modes", c.modes}};
+    if (c.checkConvergence) {
+        given["check-convergence"] = true;
+    }
+    const std::string refusal = refusalOf(given);
+    EXPECT_NE(refusal.find(c.mention), std::string::npos) << c.why << ": " << refusal;
+}
+
+// A 0.01 mm section beside a 1000 mm one keeps its TE11 mode only with
+// tens of thousands of modes; a 1 mm one beside 512 mm needs 600, which a
+// row's work allows alone (at most 736) but not with the convergence
+// check's second solve (at most 655, and 800 needed for 3/4 of them).
+const TableGiven kNeedle{{0.01, 1.0, 1000.0, 10.0}, 2};
+const TableGiven kWire{{1.0, 1.0, 512.0, 10.0}, 2};
+const std::vector<ModeCountCase> kModeCountCases{
+    {kNeedle, "12", "736", false,
+     "modes: no mode count fits these 2 sections (modes counted in the widest): the narrowest "
+     "section keeps its TE11 mode only with more than 1000, while a row's work allows at most 736",
+     "too few for the TE11 mode, where the work bounds the count below what it needs"},
+    {kNeedle, "12", "1000", false, "no mode count fits",
+     "the most modes, whose work is beyond the bound"},
+    {kNeedle, "12", "120", false, "no mode count fits", "the default count"},
+    {kWire, "0.3", "500", false,
+     "modes: 500 modes leave the narrowest section without its TE11 mode: give at least 600",
+     "a count fits: the advice names it"},
+    {kWire, "0.3", "700", true, "only with at least 800, while a row's work allows at most 655",
+     "the convergence check's 3/4 of the modes push the fewest past the work"},
+};
+INSTANTIATE_TEST_SUITE_P(EachHorn, ModeCountAdvice, ::testing::ValuesIn(kModeCountCases),
+                         [](const ::testing::TestParamInfo<ModeCountCase>& param) {
+                             return testing::caseName(param.index, param.param.why);
+                         });
+
+// TM12 within |beta|/k = 0.05 of its cut-off at the aperture: the row is
+// flagged, with its warning; a row far from every cut-off is not.
+TEST(AnalyseStudy, ARowWithAnApertureModeAtItsCutOffIsFlagged) {
+    const double k = 2.0 * 3.14159265358979323846 * 12.0 / 299.792458;
+    const double tm12 = 7.0155866698156188;
+    const TableGiven horn{{10.0, 20.0, tm12 / (k * std::sqrt(1.0 - 0.001)), 60.0}, 2};
+    const KeepingSink near = analyse({{"sections", horn}, {"frequency", "12,13"}, {"modes", "60"}});
+    EXPECT_EQ(near.cell(0, "near_cut_off"), "true");
+    EXPECT_EQ(near.cell(1, "near_cut_off"), "false");
+    bool warned = false;
+    for (const std::string& warning : near.warnings) {
+        warned = warned || warning.starts_with(
+                               "at F = 12 GHz a mode at the aperture lies within "
+                               "|beta|/k = 0.05 of its cut-off");
+    }
+    EXPECT_TRUE(warned);
+}
+
 }  // namespace
 }  // namespace flaron

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -208,6 +210,56 @@ TEST(CommandLineAnalyse, FromTheProfileToItsTouchstoneCutsAndPlot) {
         std::pow(10.0, readDouble(rows.rows[0][rows.column("directivity_dbi")]) / 10.0);
     EXPECT_NEAR(re * re + im * im, directivity, 1e-8 * directivity);
     EXPECT_GT(std::filesystem::file_size(folder.path() / "horn.svg"), 10000U);
+}
+
+bool holdsNaN(const std::string& text) {
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.find("nan") != std::string::npos;
+}
+
+// The input guide one ulp above its TE11 cut-off at 12 GHz (the cascade's
+// beta is 0 there): 11.9 GHz is below the cut-off, 12 GHz has no finite
+// solution and 12.1 GHz is solved. The row of 12 GHz is flagged with a
+// warning that names it, and kept out of the summary and the files.
+TEST(CommandLineAnalyse, ARowWithoutAFiniteSolutionIsFlaggedAndLeftOutOfEverything) {
+    ScratchFolder folder;
+    writeFile(folder.path() / "horn.csv", "radius_mm,length_mm\n7.320769435304437,10\n20,30\n");
+    const RunResult run =
+        runCommand({"analyse", "--sections", "horn.csv", "-f", "11.9,12,12.1", "--format", "json",
+                    "--touchstone", "horn.s1p", "--cut", "horn.cut"},
+                   folder.path());
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_NE(run.errors.find("at F = 12 GHz the mode matching gives no finite figures"),
+              std::string::npos)
+        << run.errors;
+    const nlohmann::json document = nlohmann::json::parse(run.console);
+    const nlohmann::json& rows = document["rows"];
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows[0]["input_cut_off"], true);
+    EXPECT_EQ(rows[1]["no_solution"], true);
+    EXPECT_TRUE(rows[1]["return_loss_db"].is_null());
+    EXPECT_TRUE(rows[1]["xpol_peak_db"].is_null());
+    EXPECT_EQ(rows[2]["no_solution"], false);
+    EXPECT_TRUE(rows[2]["return_loss_db"].is_number());
+    // 12.1 GHz's cross-polar peak is above -30 dB: no band holds any row.
+    const nlohmann::json& summary = document["summary"];
+    for (const nlohmann::json& limit : summary["xpol_band"]) {
+        EXPECT_TRUE(limit["runs"].empty()) << limit;
+    }
+    EXPECT_EQ(summary["worst_return_loss"]["frequency_ghz"], 12.1);
+    EXPECT_EQ(summary["worst_xpol_peak"]["frequency_ghz"], 12.1);
+    const std::string touchstone = readFile(folder.path() / "horn.s1p");
+    const std::vector<std::string> lines = splitOn(touchstone, '\n');
+    ASSERT_EQ(lines.size(), 6U) << touchstone;
+    EXPECT_NE(lines[2].find("! 2 frequencies without S11"), std::string::npos) << lines[2];
+    EXPECT_TRUE(lines[4].starts_with("12.1 ")) << lines[4];
+    const std::string cut = readFile(folder.path() / "horn.cut");
+    EXPECT_EQ(splitOn(cut, '\n').size(), 3U * 363U + 1U) << "12.1 GHz's three planes only";
+    EXPECT_FALSE(holdsNaN(run.console));
+    EXPECT_FALSE(holdsNaN(touchstone));
+    EXPECT_FALSE(holdsNaN(cut));
 }
 
 }  // namespace

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -153,7 +156,7 @@ TEST(ModeMatching, AThinIrisConvergesWithOneCutOffForAllAndTendsToBethesSmallHol
 
 // TE11 alone at the aperture of an open guide of radius a.
 modes::ApertureModesPattern openGuide(double ka) {
-    return {ka / (2.0 * kPi), {{modes::firstCircularModes(1).front(), {1.0, 0.0}}}};
+    return {ka, 1.0, {{modes::firstCircularModes(1).front(), {1.0, 0.0}}}};
 }
 
 TEST(ModeMatching, AnOpenGuidesTe11GivesTheClosedFormPlanesAndTendsToItsEfficiency) {
@@ -252,6 +255,204 @@ TEST(ModeMatching, TheWorkedExampleAtItsCentreFrequency) {
             EXPECT_NEAR(std::sqrt(*f.modePowers[m]), amplitudes[m], 0.002) << m;
         }
     }
+}
+
+// A horn whose aperture guide of radius `aperture` ends a short flare
+// from a 10 mm input guide.
+std::vector<Section> steppedHorn(double aperture) {
+    return {{10.0, 20.0}, {aperture, 60.0}};
+}
+
+// The README's horn (11 to 13 GHz, 73.9759 mm aperture, 365.0815 mm slant
+// radius) with its aperture guide of radius `aperture`.
+std::vector<Section> readmeHorn(double aperture) {
+    static const std::vector<Section> kDrawn = [] {
+        profile::ProfileInputs inputs;
+        inputs.fMinGHz = 11.0;
+        inputs.fMaxGHz = 13.0;
+        inputs.apertureRadiusMm = 73.9759;
+        inputs.slantRadiusMm = 365.0815;
+        std::vector<Section> sections;
+        for (const profile::ProfileSection& section :
+             profile::profileSections(profile::designProfile(inputs))) {
+            sections.push_back({section.radiusMm, section.lengthMm});
+        }
+        return sections;
+    }();
+    std::vector<Section> sections = kDrawn;
+    sections.back().radius = aperture;
+    return sections;
+}
+
+struct CutOffCase {
+    std::vector<Section> (*horn)(double aperture);
+    std::size_t mode;  // in cut-off order: 0 TE11, 1 TM11, 2 TE12, 3 TM12, ...
+    double frequencyGHz;
+    // Where the mode lies, as beta^2 / k^2 at the aperture: 0, its cut-off,
+    // where two aperture radii 1.4e-14 mm apart put it either side; or an
+    // edge of the blend, +-0.0025 (|beta| / k = 0.05), with the two radii
+    // either side of the edge by 1e-9 of it.
+    double squaredBetaOverK;
+    std::size_t modes;
+    const char* why;
+};
+
+[[maybe_unused]] void PrintTo(const CutOffCase& c, std::ostream* out) {
+    *out << c.why;
+}
+
+class ApertureModeAtCutOff : public ::testing::TestWithParam<CutOffCase> {};
+
+// The figures do not move where the aperture mode changes its kind or its
+// form of radiation: they are continuous through the cut-off and through
+// both ends of the blend.
+TEST_P(ApertureModeAtCutOff, LeavesEveryFigureWhereItWas) {
+    const CutOffCase& c = GetParam();
+    const modes::CircularMode mode = modes::firstCircularModes(c.mode + 1).back();
+    const double k = modes::wavenumberPerMm(c.frequencyGHz);
+    // The radius of the aperture at which the mode has beta^2 / k^2 = q.
+    const auto radiusAt = [&](double q) { return mode.chi / (k * std::sqrt(1.0 - q)); };
+    std::array<double, 2> radii{radiusAt(c.squaredBetaOverK * (1.0 - 1e-9)),
+                                radiusAt(c.squaredBetaOverK * (1.0 + 1e-9))};
+    if (c.squaredBetaOverK == 0.0) {
+        // The narrowest radius at which the cascade's arithmetic has the
+        // mode propagate (beta above 0), and one at least 1.4e-14 mm
+        // narrower where it is evanescent (beta exactly 0 between them).
+        const auto beta = [&](double radius) {
+            return modes::propagationConstant(k, mode.chi / radius);
+        };
+        double wider = radiusAt(0.0) - 1e-13;
+        while (!(beta(wider).real() > 0.0)) {
+            wider = std::nextafter(wider, 1e9);
+        }
+        double narrower = wider - 1.4e-14;
+        while (!(beta(narrower).imag() < 0.0)) {
+            narrower = std::nextafter(narrower, 0.0);
+        }
+        ASSERT_LT(wider - narrower, 3e-14) << c.why;
+        radii = {narrower, wider};
+    }
+    std::array<AnalysisFigures, 2> sides;
+    for (std::size_t side = 0; side < 2; ++side) {
+        const HornAnalysis analysis(c.horn(radii[side]), c.modes, {.levelsDb = {3.0}});
+        const AnalysisRow row = analysis.at(c.frequencyGHz, false);
+        ASSERT_TRUE(row.figures) << c.why << ", side " << side;
+        sides[side] = *row.figures;
+    }
+    const auto& [below, above] = sides;
+    EXPECT_NEAR(below.returnLossDb, above.returnLossDb, 1e-6) << c.why;
+    EXPECT_NEAR(below.directivityDbi, above.directivityDbi, 1e-6) << c.why;
+    EXPECT_NEAR(below.crossPolar.levelDb, above.crossPolar.levelDb, 1e-6) << c.why;
+    ASSERT_TRUE(below.beamwidthsE[0] && above.beamwidthsE[0] && below.beamwidthsH[0] &&
+                above.beamwidthsH[0])
+        << c.why;
+    EXPECT_NEAR(*below.beamwidthsE[0], *above.beamwidthsE[0], 1e-6) << c.why;
+    EXPECT_NEAR(*below.beamwidthsH[0], *above.beamwidthsH[0], 1e-6) << c.why;
+    // Rows with the mode inside the blend are flagged, and only those.
+    if (c.squaredBetaOverK != 0.0) {
+        EXPECT_NE(below.apertureNearCutOff, above.apertureNearCutOff) << c.why;
+    } else {
+        EXPECT_TRUE(below.apertureNearCutOff && above.apertureNearCutOff) << c.why;
+    }
+}
+
+const std::vector<CutOffCase> kCutOffCases{
+    {steppedHorn, 3, 12.0, 0.0, 60,
+     "TM12 across its cut-off: its H-field term b over root z was unbounded just above it"},
+    {steppedHorn, 4, 12.0, 0.0, 60,
+     "TE13 across its cut-off: the evanescent mode was dropped just below it"},
+    {steppedHorn, 3, 12.0, 0.0025, 60,
+     "TM12 where the blend hands the propagating mode to the open guide's form"},
+    {steppedHorn, 3, 12.0, -0.0025, 60, "TM12 where the evanescent mode's share ends"},
+    {readmeHorn, 10, 11.62, 0.0, 60,
+     "the README horn across TE16's cut-off, where its cross-polar level jumped 0.8 dB"},
+};
+INSTANTIATE_TEST_SUITE_P(EachMode, ApertureModeAtCutOff, ::testing::ValuesIn(kCutOffCases),
+                         [](const ::testing::TestParamInfo<CutOffCase>& param) {
+                             return testing::caseName(param.index, param.param.why);
+                         });
+
+TEST(ModeMatching, AModeAtItsCutOffInsideTheHornGivesNoFigures) {
+    const double k = modes::wavenumberPerMm(12.0);
+    const double te11 = modes::firstCircularModes(1).front().chi;
+    const double tm11 = modes::firstCircularModes(2).back().chi;
+    // The input guide one ulp above its TE11 cut-off at 12 GHz: in the
+    // cascade's arithmetic beta is 0 and a wave of unit power would need an
+    // infinite field. Two ulps above it is solved, with all but total
+    // reflection.
+    double atCutOff = std::nextafter(te11 / k, 0.0);
+    while (!(inputCutOffGHz(atCutOff) < 12.0)) {
+        atCutOff = std::nextafter(atCutOff, 1e9);
+    }
+    ASSERT_EQ(modes::propagationConstant(k, te11 / atCutOff), 0.0);
+    const std::vector<Section> justAbove{{atCutOff, 10.0}, {20.0, 30.0}};
+    const AnalysisRow input = HornAnalysis(justAbove, 60, {}).at(12.0, true);
+    EXPECT_FALSE(input.inputCutOff);
+    EXPECT_TRUE(input.noSolution);
+    EXPECT_FALSE(input.figures);
+    const std::vector<Section> further{{std::nextafter(atCutOff, 1e9), 10.0}, {20.0, 30.0}};
+    const AnalysisRow above = HornAnalysis(further, 60, {}).at(12.0, true);
+    ASSERT_TRUE(above.figures);
+    EXPECT_FALSE(above.noSolution);
+    EXPECT_LT(above.figures->returnLossDb, 1e-5);
+    // TM11 exactly at its cut-off in a section between the input and the
+    // aperture: z = 0 there.
+    const std::vector<Section> inside{{10.0, 10.0}, {tm11 / k, 10.0}, {30.0, 30.0}};
+    ASSERT_EQ(modes::propagationConstant(k, tm11 / inside[1].radius), 0.0);
+    const AnalysisRow middle = HornAnalysis(inside, 60, {}).at(12.0, false);
+    EXPECT_TRUE(middle.noSolution);
+    EXPECT_FALSE(middle.figures);
+}
+
+struct ConvergenceCase {
+    std::complex<double> s11;     // at N modes
+    std::complex<double> coarse;  // at 3N/4
+    bool converged;
+    const char* why;
+};
+
+[[maybe_unused]] void PrintTo(const ConvergenceCase& c, std::ostream* out) {
+    *out << c.why;
+}
+
+// S11 of a given return loss in dB and phase in radians.
+std::complex<double> reflection(double returnLossDb, double phase = 0.0) {
+    return std::polar(std::pow(10.0, -returnLossDb / 20.0), phase);
+}
+
+class ConvergenceRule : public ::testing::TestWithParam<ConvergenceCase> {};
+
+TEST_P(ConvergenceRule, HoldsS11ToTheMatchThatMatters) {
+    const ConvergenceCase& c = GetParam();
+    EXPECT_EQ(convergedBetween(c.s11, c.coarse), c.converged) << c.why;
+}
+
+const std::vector<ConvergenceCase> kConvergenceCases{
+    {0.0, 0.0, true, "a uniform guide: no reflection at either count, infinite return loss"},
+    {reflection(44.0), reflection(41.0), true,
+     "41 to 44 dB: 3 dB there is 0.0026 of |S11|, converged"},
+    {reflection(28.0), reflection(28.6), false,
+     "below 30 dB the return loss holds to 0.5 dB (|S11| moves by 0.0026 only)"},
+    {reflection(30.2), reflection(29.5), false, "30.2 dB at N but 29.5 at 3N/4: one is below 30"},
+    {reflection(28.0), reflection(28.4), true, "0.4 dB below 30 dB"},
+    {reflection(35.0), reflection(31.0), false, "above 30 dB but |S11| moves by 0.0104"},
+    {reflection(10.0), reflection(10.4), false,
+     "a deep mismatch: 0.4 dB is 0.0144 of |S11|, more than 0.005"},
+    {reflection(20.0, 0.0), reflection(20.0, 1.0), true, "only the phase of S11 moves"},
+    {reflection(25.0), {std::nan(""), 0.0}, false, "the coarser solution not a number"},
+};
+INSTANTIATE_TEST_SUITE_P(EachPair, ConvergenceRule, ::testing::ValuesIn(kConvergenceCases),
+                         [](const ::testing::TestParamInfo<ConvergenceCase>& param) {
+                             return testing::caseName(param.index, param.param.why);
+                         });
+
+TEST(ModeMatching, AUniformGuideIsConvergedByTheCheck) {
+    const std::vector<Section> uniform{{12.0, 50.0}};
+    const HornAnalysis analysis(uniform, 20, {.levelsDb = {10.0}, .checkConvergence = true});
+    const AnalysisRow row = analysis.at(12.0, false);
+    ASSERT_TRUE(row.figures);
+    EXPECT_EQ(row.figures->returnLossDb, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(row.figures->converged, std::optional<bool>(true));
 }
 
 TEST(ModeMatching, TheProcessorsBuildsOfTheCascadeAgree) {

@@ -21,9 +21,17 @@
 
 namespace flaron {
 
-// A row's return loss may move by this much between N and 3N/4 modes
-// before the row is called not converged.
+// A row is converged when its S11 holds between N and 3N/4 modes: |S11|
+// within kConvergenceS11Tolerance and, where either return loss is below
+// kConvergenceReturnLossDb, the return losses within
+// kConvergenceToleranceDb. Above 30 dB a fraction of a dB is a few
+// thousandths of |S11| or less, which no feed's match depends on, and a
+// uniform guide's infinite return loss is converged.
+constexpr double kConvergenceS11Tolerance = 0.005;
 constexpr double kConvergenceToleranceDb = 0.5;
+constexpr double kConvergenceReturnLossDb = 30.0;
+// The rule, for the rows and for anything that searches a horn by them.
+bool convergedBetween(std::complex<double> s11, std::complex<double> coarseS11);
 
 // The work a row may take, as the sum over the steps of the cube of the
 // wider guide's mode count (with the convergence check, both mode counts'):
@@ -49,6 +57,10 @@ struct AnalysisFigures {
     std::optional<double> phaseCentreMm;    // behind the aperture
     std::optional<HybridFeedFigures> feed;  // with an edge angle and a phase centre
     std::optional<bool> converged;          // with the convergence check
+    // A mode at the aperture lies within kCutOffBlendLimit (|beta| / k) of
+    // its cut-off, and radiates the blend of the open guide's form and the
+    // aperture E-field form.
+    bool apertureNearCutOff = false;
     // Every mode propagating at the aperture and its wave there.
     std::vector<modes::CircularMode> apertureModes;
     std::vector<std::complex<double>> apertureWaves;
@@ -61,10 +73,17 @@ struct AnalysisFigures {
 constexpr double kFarFieldStepDegrees = 0.5;
 constexpr std::size_t kFarFieldSamples = 361;
 
+// A row; its figures are there only where the horn was solved (the input
+// guide passes TE11 and every figure is finite), which is what a file of
+// the rows tests.
 struct AnalysisRow {
     double frequencyGHz;
     bool inputCutOff;  // the input guide passes no TE11: no figures
     std::optional<AnalysisFigures> figures;
+    // The arithmetic of the mode matching gives no finite figures (a wave
+    // impedance unbounded, as for a mode exactly at its cut-off, where a
+    // wave of unit power needs an infinite field): no figures.
+    bool noSolution = false;
 };
 
 struct AnalysisOptions {
@@ -87,6 +106,11 @@ public:
     double work() const;
 
 private:
+    // The figures of the radiated pattern: directivity, cross-polar peak,
+    // beamwidths, phase centre and the feed's.
+    void radiatedFigures(const TwoPlanePattern& pattern, double wavelengthMm,
+                         AnalysisFigures& figures) const;
+
     modes::Staircase horn_;
     std::optional<modes::Staircase> coarser_;  // 3N/4 modes, for the check
     AnalysisOptions options_;
@@ -101,10 +125,14 @@ constexpr std::size_t kMostAnalysisModes = 1'000;
 // What bounds the mode count N of a horn's sections (merged as a staircase
 // merges them): the fewest that leave every section its TE11 mode, the
 // work of a row at N (with the convergence check, that of 3N/4 too), the
-// most that keep a row's work within kMostAnalysisWork, and the highest
+// most that keep a row's work within kMostAnalysisWork, the highest
 // frequency at which N keeps every mode that propagates in every section
-// (the common cut-off limit K as a frequency).
-std::size_t fewestModesWithTe11(std::span<const modes::Section> sections);
+// (the common cut-off limit K as a frequency) and the fewest N that keep
+// them at a frequency. A fewest is none where kMostAnalysisModes do not
+// suffice.
+std::optional<std::size_t> fewestModesWithTe11(std::span<const modes::Section> sections);
+std::optional<std::size_t> fewestModesKeepingPropagating(std::span<const modes::Section> sections,
+                                                         double frequencyGHz);
 double analysisWork(std::span<const modes::Section> sections, std::size_t modesInWidest,
                     bool checkConvergence);
 std::size_t mostModesWithinWork(std::span<const modes::Section> sections, bool checkConvergence);

@@ -12,6 +12,21 @@
 // field is E = P cos(phi) theta_hat - Q sin(phi) phi_hat,
 //     P = sum V (A - B) (1 + cos(theta) / z),  Q = sum V (A + B) (cos(theta) + 1 / z),
 // P the E-plane and Q the H-plane field, up to a common factor.
+//
+// Near its cut-off that form fails: a TM mode's z tends to 0 just above it,
+// so that its H-field term V / z grows without bound, while just below it
+// an evanescent mode would be dropped. A mode with |beta| / k below
+// kCutOffBlendLimit, propagating or evanescent, therefore radiates a blend
+// of the Kirchhoff form and the aperture E-field form (1 / z taken as 1,
+// the factor (1 + cos(theta)) in both planes), whose coefficient V is
+// continuous through the cut-off. With x = (|beta| / (k kCutOffBlendLimit))^2
+// and the quintic step s = x^3 (10 - 15 x + 6 x^2), a propagating mode
+// takes s of the Kirchhoff form and 1 - s of the E-field form, an
+// evanescent one 1 - s of the E-field form alone. The far field is then
+// bounded and continuous through every cut-off, its weights twice
+// differentiable in beta^2 (so that the figures are as smooth as the waves
+// V themselves), and a mode outside the limit radiates as before, bit for
+// bit.
 
 #include <complex>
 #include <mutex>
@@ -23,31 +38,46 @@
 
 namespace flaron::modes {
 
-// One propagating mode at the aperture and its wave b toward it.
+// One mode at the aperture, propagating or evanescent, and its wave b
+// toward it.
 struct ApertureWave {
     CircularMode mode;
     std::complex<double> amplitude;
 };
 
+// The modes within this |beta| / k of their cut-off radiate the blend
+// above.
+constexpr double kCutOffBlendLimit = 0.05;
+
 class ApertureModesPattern : public TwoPlanePattern {
 public:
-    // The aperture of radius `radiusWavelengths` (a / lambda) and its
-    // propagating waves.
-    ApertureModesPattern(double radiusWavelengths, const std::vector<ApertureWave>& waves);
+    // The aperture of radius `radius` at wavenumber `wavenumber` (a length
+    // and its inverse, in the unit the cascade took them, so that each
+    // mode's beta is the cascade's to the last bit) and its waves; an
+    // evanescent mode beyond kCutOffBlendLimit radiates nothing.
+    ApertureModesPattern(double radius, double wavenumber, const std::vector<ApertureWave>& waves);
 
     HybridField field(double theta) const override;
     HybridField axisField() const override { return axis_; }
     // On first use.
     double radiatedPower() const override;
     double apertureRadiusWavelengths() const override { return radius_; }
+    // Whether a mode lies within kCutOffBlendLimit of its cut-off and so
+    // radiates the blend.
+    bool blendsNearCutOff() const { return blends_; }
 
 private:
+    // A mode's share of the two forms: P gains V (A - B) (weight +
+    // cos(theta) inverse) and Q gains V (A + B) (weight cos(theta) +
+    // inverse); outside the blend, weight 1 and inverse 1 / z.
     struct Term {
         CircularMode mode;
-        std::complex<double> voltage;           // V = b sqrt(z)
-        std::complex<double> inverseImpedance;  // 1 / z
+        std::complex<double> voltage;  // V = b sqrt(z)
+        double weight;                 // of both forms together
+        std::complex<double> inverse;  // the Kirchhoff form's 1 / z and the E-field form's 1
     };
-    double radius_;
+    double radius_;  // in wavelengths
+    bool blends_ = false;
     std::vector<Term> terms_;
     HybridField axis_;
     mutable std::once_flag integrated_;
