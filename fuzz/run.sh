@@ -11,7 +11,7 @@ cmake --workflow --preset fuzz
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p build/fuzz/findings
-for target in answers_fuzz fixed_field_fuzz report_reader_fuzz report_plot_fuzz cli_values_fuzz studies_fuzz sections_fuzz; do
+for target in answers_fuzz fixed_field_fuzz report_reader_fuzz report_plot_fuzz cli_values_fuzz studies_fuzz sections_fuzz sph_reader_fuzz; do
     mkdir "$scratch/$target"
     echo "== fuzzing $target for $seconds s"
     program="build/fuzz/fuzz/$target"
