@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
+#include <nlohmann/json.hpp>
 #include <numbers>
 #include <optional>
 #include <sstream>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "cli/sph_reader.hpp"
+#include "cli/study_output.hpp"
 #include "cli_runs.hpp"
 #include "pattern/spherical_waves.hpp"
 
@@ -143,6 +146,62 @@ INSTANTIATE_TEST_SUITE_P(Rows, SphRoundTrip, ::testing::ValuesIn(kRoundTrips),
                          [](const ::testing::TestParamInfo<RoundTripCase>& row) {
                              return caseName(row.index, row.param.why);
                          });
+
+// A block the model could not compute (a row near the input guide's
+// cut-off) is left out, and the warning names its frequency; the blocks
+// around it are written.
+struct PoisonCase {
+    std::string why;
+    void (*poison)(SphericalWaveBlock& block);
+};
+
+class SphNotFinite : public ::testing::TestWithParam<PoisonCase> {};
+
+TEST_P(SphNotFinite, BlocksAreLeftOutWithAWarningNamingTheFrequency) {
+    ScratchFolder folder;
+    cli::OutputOptions options;
+    options.format = cli::Format::Json;
+    options.outputPath = (folder.path() / "rows.json").string();
+    options.files["--sph"] = (folder.path() / "horn.sph").string();
+    cli::StudyOutput output(*studyNamed("analyse"), options);
+    output.begin(RunHeader{.study = "analyse"});
+    for (const double frequency : {11.0, 12.5, 13.0}) {
+        SphericalWaveBlock block{.title = "F=" + std::to_string(frequency),
+                                 .frequencyGHz = frequency,
+                                 .nMax = 2,
+                                 .minusOne = {{Complex{0.5, 0.0}, 0.0}, {}},
+                                 .plusOne = {{Complex{0.5, 0.0}, 0.0}, {}},
+                                 .power = 0.25};
+        if (frequency == 12.5) {
+            GetParam().poison(block);
+        }
+        output.sphericalWaves(block);
+    }
+    output.finish({});
+    const std::vector<SphBlock> blocks = readSph(readFile(folder.path() / "horn.sph"));
+    ASSERT_EQ(blocks.size(), 2U);
+    EXPECT_TRUE(blocks[0].text[1].starts_with("F=11"));
+    EXPECT_TRUE(blocks[1].text[1].starts_with("F=13"));
+    const nlohmann::json warnings =
+        nlohmann::json::parse(readFile(folder.path() / "rows.json"))["warnings"];
+    ASSERT_EQ(warnings.size(), 1U);
+    EXPECT_NE(warnings[0].get<std::string>().find("12.5 GHz"), std::string::npos) << warnings;
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SphNotFinite,
+    ::testing::Values(
+        PoisonCase{"a_NaN_coefficient_of_m_minus_1",
+                   [](SphericalWaveBlock& block) {
+                       block.minusOne[1][0] = Complex{kNaN, 0.0};
+                   }},
+        PoisonCase{"an_infinite_imaginary_part_of_m_plus_1",
+                   [](SphericalWaveBlock& block) {
+                       block.plusOne[0][1] = Complex{0.0, std::numeric_limits<double>::infinity()};
+                   }},
+        PoisonCase{"a_NaN_power", [](SphericalWaveBlock& block) { block.power = kNaN; }}),
+    [](const ::testing::TestParamInfo<PoisonCase>& row) { return row.param.why; });
 
 // A block of NMAX = 1 as the program writes it, for the reader's variants.
 std::string blockText(const std::string& counts, const std::string& frequencyLine = "") {
