@@ -24,49 +24,81 @@ namespace {
 using Complex = std::complex<double>;
 constexpr double kPi = std::numbers::pi;
 
-// An x-directed electric dipole radiates A = c cos(theta), B = c (TM, s = 2)
-// and a y-directed magnetic dipole A = c, B = c cos(theta) (TE, s = 1); with
-// c^2 = 3/2 each radiates 4 pi W. Worked by hand from the far-field
-// functions: Q'_2,+-1,1 = +-i/sqrt 2 and Q'_1,+-1,1 = i/sqrt 2, nothing else.
-struct DipoleCase {
+// Elementary x-polarised sources of one n, each radiating 4 pi W. An
+// x-directed electric dipole radiates A = c cos(theta), B = c (TM, s = 2)
+// and a y-directed magnetic dipole A = c, B = c cos(theta) (TE, s = 1),
+// c^2 = 3/2; the n = 2 fields A = c cos(theta), B = c cos(2 theta) (TE) and
+// A = c cos(2 theta), B = c cos(theta) (TM), c^2 = 5/2. Worked by hand
+// from the far-field functions: Q'_2,+-1,1 = +-i/sqrt 2, Q'_1,+-1,1 =
+// i/sqrt 2, Q'_1,+-1,2 = 1/sqrt 2 and Q'_2,+-1,2 = +-1/sqrt 2, nothing
+// else; the step from i to 1 is the (-i)^n of the functions.
+struct ElementaryCase {
     std::string name;
-    bool electric;
-    WavePair minusOne;  // Q'_1,-1,1 and Q'_2,-1,1
+    HybridField (*field)(double theta);
+    std::size_t n;
+    WavePair minusOne;  // Q'_1,-1,n and Q'_2,-1,n
     WavePair plusOne;
 };
 
-class DipoleWaves : public testing::TestWithParam<DipoleCase> {};
+class ElementaryWaves : public testing::TestWithParam<ElementaryCase> {};
 
-TEST_P(DipoleWaves, HaveTheirHandWorkedCoefficientsAndNoOthers) {
-    const DipoleCase& row = GetParam();
-    const double c = std::sqrt(1.5);
-    const auto field = [&](double theta) {
-        const double cosine = std::cos(theta);
-        return row.electric ? HybridField{c * cosine, c} : HybridField{c, c * cosine};
-    };
-    const SphericalWaves waves = sphericalWavesOf(field, 6);
-    for (std::size_t s = 0; s < 2; ++s) {
-        EXPECT_NEAR(std::abs(waves.minusOne[0][s] - row.minusOne[s]), 0.0, 1e-14) << "s=" << s + 1;
-        EXPECT_NEAR(std::abs(waves.plusOne[0][s] - row.plusOne[s]), 0.0, 1e-14) << "s=" << s + 1;
-    }
-    for (std::size_t n = 1; n < waves.nMax; ++n) {
+TEST_P(ElementaryWaves, HaveTheirHandWorkedCoefficientsAndNoOthers) {
+    const ElementaryCase& row = GetParam();
+    const SphericalWaves waves = sphericalWavesOf(row.field, 6);
+    for (std::size_t n = 1; n <= waves.nMax; ++n) {
         for (std::size_t s = 0; s < 2; ++s) {
-            EXPECT_LT(std::abs(waves.minusOne[n][s]) + std::abs(waves.plusOne[n][s]), 1e-14)
-                << "n=" << n + 1;
+            const Complex minus = n == row.n ? row.minusOne[s] : 0.0;
+            const Complex plus = n == row.n ? row.plusOne[s] : 0.0;
+            EXPECT_LT(std::abs(waves.minusOne[n - 1][s] - minus), 1e-14)
+                << "n=" << n << " s=" << s + 1;
+            EXPECT_LT(std::abs(waves.plusOne[n - 1][s] - plus), 1e-14)
+                << "n=" << n << " s=" << s + 1;
         }
     }
     EXPECT_NEAR(blockPower(waves), 0.5, 1e-14);
 }
 
+const double kDipole = std::sqrt(1.5);
+const double kQuadrupole = std::sqrt(2.5);
 const Complex kHalfI{0.0, 1.0 / std::sqrt(2.0)};
+const Complex kHalf{1.0 / std::sqrt(2.0), 0.0};
 INSTANTIATE_TEST_SUITE_P(
-    Rows, DipoleWaves,
+    Rows, ElementaryWaves,
     testing::Values(
         // TM only, and the sign of m shows in Q'_2 through (-m/|m|)^m and B's e^{-+i phi}.
-        DipoleCase{"ElectricIsTmWithOppositeSigns", true, {0.0, -kHalfI}, {0.0, kHalfI}},
+        ElementaryCase{"ElectricDipoleIsTmWithOppositeSigns",
+                       [](double theta) {
+                           return HybridField{kDipole * std::cos(theta), kDipole};
+                       },
+                       1,
+                       {0.0, -kHalfI},
+                       {0.0, kHalfI}},
         // TE only, with equal coefficients for m = -1 and +1.
-        DipoleCase{"MagneticIsTeWithEqualSigns", false, {kHalfI, 0.0}, {kHalfI, 0.0}}),
-    [](const testing::TestParamInfo<DipoleCase>& row) { return row.param.name; });
+        ElementaryCase{"MagneticDipoleIsTeWithEqualSigns",
+                       [](double theta) {
+                           return HybridField{kDipole, kDipole * std::cos(theta)};
+                       },
+                       1,
+                       {kHalfI, 0.0},
+                       {kHalfI, 0.0}},
+        // n = 2: a quarter turn of phase from n = 1, for TE and TM alike.
+        ElementaryCase{"TeOfSecondOrder",
+                       [](double theta) {
+                           return HybridField{kQuadrupole * std::cos(theta),
+                                              kQuadrupole * std::cos(2.0 * theta)};
+                       },
+                       2,
+                       {kHalf, 0.0},
+                       {kHalf, 0.0}},
+        ElementaryCase{"TmOfSecondOrder",
+                       [](double theta) {
+                           return HybridField{kQuadrupole * std::cos(2.0 * theta),
+                                              kQuadrupole * std::cos(theta)};
+                       },
+                       2,
+                       {0.0, -kHalf},
+                       {0.0, kHalf}}),
+    [](const testing::TestParamInfo<ElementaryCase>& row) { return row.param.name; });
 
 // Real horns: the balanced model's field and unbalanced hybrid modes, from
 // small to large apertures, flat and strongly curved phase fronts.
