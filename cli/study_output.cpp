@@ -258,6 +258,9 @@ void StudyOutput::begin(const RunHeader& header) {
         if (kindOf(study_, option) == FileKind::Cut) {
             cutWriter_ = std::make_unique<CutWriter>(*file);
         }
+        if (kindOf(study_, option) == FileKind::Sph) {
+            sphWriter_ = std::make_unique<SphWriter>(*file);
+        }
     }
     if (options_.format == Format::Cut) {
         cutWriter_ = std::make_unique<CutWriter>(*output_);
@@ -337,6 +340,26 @@ void StudyOutput::cutValues(std::span<const CutValue> values) {
     }
 }
 
+// A block whose coefficients are not all finite (a row the model could not
+// compute) is left out of the file, and the warning names its frequency.
+void StudyOutput::sphericalWaves(const SphericalWaveBlock& block) {
+    if (!sphWriter_) {
+        return;
+    }
+    const auto finite = [](const std::vector<std::array<std::complex<double>, 2>>& side) {
+        return std::all_of(side.begin(), side.end(), [](const auto& pair) {
+            return std::isfinite(pair[0].real()) && std::isfinite(pair[0].imag()) &&
+                   std::isfinite(pair[1].real()) && std::isfinite(pair[1].imag());
+        });
+    };
+    if (!std::isfinite(block.power) || !finite(block.minusOne) || !finite(block.plusOne)) {
+        warning("the .sph file leaves out " + shortestDecimal(Cell{block.frequencyGHz}) +
+                " GHz: its spherical-wave coefficients are not finite");
+        return;
+    }
+    sphWriter_->block(block);
+}
+
 std::string StudyOutput::fileDocument(const std::string& option) const {
     const FileKind kind = kindOf(study_, option);
     if (kind == FileKind::Touchstone) {
@@ -359,7 +382,8 @@ void StudyOutput::finish(const StudySummary& summary) {
     }
     std::vector<Output*> outputs{output_.get()};
     for (const auto& [option, file] : files_) {
-        if (kindOf(study_, option) != FileKind::Cut) {  // the cuts are written as they come
+        const FileKind kind = kindOf(study_, option);
+        if (kind != FileKind::Cut && kind != FileKind::Sph) {  // those are written as they come
             file->write(fileDocument(option));
         }
         outputs.push_back(file.get());

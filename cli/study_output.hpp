@@ -119,6 +119,7 @@ public:
     void tableRow(std::string_view name, std::span<const StudyCell> cells) override;
     void cutBegin(const CutHeader& header) override;
     void cutValues(std::span<const CutValue> values) override;
+    void sphericalWaves(const SphericalWaveBlock& block) override;
     void finish(const StudySummary& summary) override;
 
 private:
@@ -136,6 +137,7 @@ private:
     std::map<std::string, std::unique_ptr<Output>> files_;
     std::unique_ptr<RowWriter> writer_;
     std::unique_ptr<CutWriter> cutWriter_;
+    std::unique_ptr<SphWriter> sphWriter_;
     std::vector<std::size_t> chosen_;
     std::vector<Cell> selected_;
     PlotRecorder recorder_;

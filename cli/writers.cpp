@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 
 namespace flaron::cli {
@@ -340,6 +341,51 @@ void CutWriter::values(std::span<const CutValue> values) {
                       unsignedZero(value.cross.real()), unsignedZero(value.cross.imag()));
         output_.write(line.data());
     }
+    output_.rowDone();
+}
+
+namespace {
+// A coefficient as the file holds it: scientific with ten decimals, in a
+// field of 18 so that numbers stay a blank apart. The coefficients sum to a
+// power of 1/2, so one below 1e-99 is far beneath double rounding: written
+// as 0, its exponent keeps two digits and the field its width.
+std::string sphNumber(double value) {
+    constexpr double kSmallestWritten = 1e-99;
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%18.10E",
+                  std::fabs(value) < kSmallestWritten ? 0.0 : value);
+    return text.data();
+}
+
+std::string sphRow(const std::array<std::complex<double>, 2>& pair) {
+    return sphNumber(pair[0].real()) + sphNumber(pair[0].imag()) + sphNumber(pair[1].real()) +
+           sphNumber(pair[1].imag()) + "\n";
+}
+}  // namespace
+
+void SphWriter::block(const SphericalWaveBlock& block) {
+    constexpr int kPhiPoints = 4;  // the m = +-1 field needs no more
+    constexpr int kHighestM = 1;   // a TE11-fed horn radiates m = +-1 only
+    std::string text =
+        "FLARON spherical-wave coefficients Q' (Q-type), origin at the aperture "
+        "centre, 4 pi W radiated\n";
+    text += block.title + "\n";
+    text += std::to_string(2 * (block.nMax + 1)) + " " + std::to_string(kPhiPoints) + " " +
+            std::to_string(block.nMax) + " " + std::to_string(kHighestM) + "\n";
+    const std::string zeros =
+        sphNumber(0.0) + sphNumber(0.0) + sphNumber(0.0) + sphNumber(0.0) + sphNumber(0.0) + "\n";
+    text += "Dummy text line\n" + zeros + zeros + "Dummy text line\nDummy text line\n";
+    text += "     0" + sphNumber(0.0) + "\n";
+    for (std::size_t n = 1; n <= block.nMax; ++n) {
+        text += sphRow({});
+    }
+    output_.write(text);
+    text = "     1" + sphNumber(block.power) + "\n";
+    for (std::size_t n = 0; n < block.nMax; ++n) {
+        text += sphRow(block.minusOne[n]);
+        text += sphRow(block.plusOne[n]);
+    }
+    output_.write(text);
     output_.rowDone();
 }
 

@@ -78,6 +78,19 @@ private:
     Output& output_;
 };
 
+// A Q-type spherical-wave file (.sph): per frequency a whole block (two
+// text lines, NTHE NPHI NMAX MMAX, five dummy lines, then per |m| its line
+// "|m| POWERM" and its rows of Re Q'1 Im Q'1 Re Q'2 Im Q'2, -|m| before
+// +|m|), written as the blocks come.
+class SphWriter {
+public:
+    explicit SphWriter(Output& output) : output_(output) {}
+    void block(const SphericalWaveBlock& block);
+
+private:
+    Output& output_;
+};
+
 // A one-port's S11 as a Touchstone 1.1 file (.s1p): comment lines saying
 // what the port is, the option line "# GHz S RI R 50", then frequency, Re
 // and Im of each row (rows of the columns frequency_ghz, s11_re, s11_im),

@@ -11,7 +11,7 @@ cmake --workflow --preset fuzz
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p build/fuzz/findings
-targets=(answers_fuzz fixed_field_fuzz report_reader_fuzz report_plot_fuzz cli_values_fuzz studies_fuzz sections_fuzz)
+targets=(answers_fuzz fixed_field_fuzz report_reader_fuzz report_plot_fuzz cli_values_fuzz studies_fuzz sections_fuzz sph_reader_fuzz)
 # The targets run side by side, one a core, so that the campaign takes
 # SECONDS whatever their number; each one's statistics are printed in turn.
 pids=()

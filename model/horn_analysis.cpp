@@ -157,7 +157,8 @@ double HornAnalysis::work() const {
     return horn_.work() + (coarser_ ? coarser_->work() : 0.0);
 }
 
-AnalysisRow HornAnalysis::at(double frequencyGHz, bool withFarField) const {
+AnalysisRow HornAnalysis::at(double frequencyGHz, bool withFarField,
+                             bool withSphericalWaves) const {
     const double inputRadius = horn_.sections().front().radius;
     if (frequencyGHz <= inputCutOffGHz(inputRadius)) {
         return {frequencyGHz, true, std::nullopt};
@@ -198,6 +199,9 @@ AnalysisRow HornAnalysis::at(double frequencyGHz, bool withFarField) const {
     }
     if (withFarField) {
         figures.farField = sampledFarField(pattern);
+    }
+    if (withSphericalWaves) {
+        figures.sphericalWaves = sphericalWavesOf(pattern);
     }
     return {frequencyGHz, false, std::move(figures)};
 }

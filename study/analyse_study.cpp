@@ -80,13 +80,17 @@ constexpr std::array<Parameter, 27> kAnalyseParameters{{
     kFOverDParameter,
 }};
 
-constexpr std::array<FileOption, 2> kAnalyseFiles{{
+constexpr std::array<FileOption, 3> kAnalyseFiles{{
     {.option = "--touchstone",
      .help = "also write S11 at the input as Touchstone 1.1 (.s1p; rising frequencies)",
      .kind = FileKind::Touchstone},
     {.option = "--cut",
      .help = "also write the far field's cuts at phi = 0, 45 and 90 deg for a reflector code",
      .kind = FileKind::Cut},
+    {.option = "--sph",
+     .help = "also write the far field as spherical-wave coefficients (Q-type .sph, origin at "
+             "the aperture centre), one block per frequency",
+     .kind = FileKind::Sph},
 }};
 
 // The profile's options: any of them given means the horn is a profile.
@@ -130,6 +134,7 @@ struct AnalyseInputs {
     bool checkConvergence = false;
     std::optional<float> edgeAngleDegrees{};
     bool cut = false;  // the far field's cuts asked for
+    bool sph = false;  // its spherical-wave coefficients asked for
 };
 
 double decimalOf(float value) {
@@ -189,6 +194,7 @@ private:
     AnalysisOptions options() const;
     void emitTables(RunSink& sink, const AnalyseRow& row, bool patterns) const;
     void emitCuts(RunSink& sink, const AnalyseRow& row) const;
+    void emitSphericalWaves(RunSink& sink, const AnalyseRow& row) const;
 
     AnalyseInputs given_;
     std::vector<RunColumn<AnalyseRow>> columns_;
@@ -262,8 +268,8 @@ void AnalyseRun::run(RowEmitter& out) {
         count, true,
         [&](std::size_t i) {
             const float frequency = given_.frequencies.at(i);
-            return AnalyseRow{frequency,
-                              analysis.at(decimalOf(frequency), given_.cut || isDrawn(i))};
+            return AnalyseRow{
+                frequency, analysis.at(decimalOf(frequency), given_.cut || isDrawn(i), given_.sph)};
         },
         [&](const AnalyseRow& row) {
             out.warn(warnings.add(row.frequencyGHz, analysisEdges(row)));
@@ -272,6 +278,7 @@ void AnalyseRun::run(RowEmitter& out) {
             out.row(cells);
             emitTables(sink, row, isDrawn(index++));
             emitCuts(sink, row);
+            emitSphericalWaves(sink, row);
         });
     out.warn(warnings.atEnd());
     sink.finish(band.summary());
@@ -331,6 +338,20 @@ void AnalyseRun::emitCuts(RunSink& sink, const AnalyseRow& row) const {
         }
         sink.cutValues(values);
     }
+}
+
+// A frequency's spherical-wave coefficients, of the same field as its cuts.
+void AnalyseRun::emitSphericalWaves(RunSink& sink, const AnalyseRow& row) const {
+    if (!given_.sph || !row.analysis.figures || !row.analysis.figures->sphericalWaves) {
+        return;
+    }
+    const SphericalWaves& waves = *row.analysis.figures->sphericalWaves;
+    sink.sphericalWaves({.title = title() + ", F=" + shownOf(row.frequencyGHz) + " GHz",
+                         .frequencyGHz = decimalOf(row.frequencyGHz),
+                         .nMax = waves.nMax,
+                         .minusOne = waves.minusOne,
+                         .plusOne = waves.plusOne,
+                         .power = blockPower(waves)});
 }
 
 // --- reading and checking the inputs
@@ -542,6 +563,7 @@ std::unique_ptr<StudyRun> prepareAnalyse(const Arguments& arguments) {
     given.checkConvergence = read.flag("check-convergence");
     given.edgeAngleDegrees = rimOf(read);
     given.cut = arguments.files.contains("--cut");
+    given.sph = arguments.files.contains("--sph");
     checkModes(given);
     checkFrequenciesOfHorn(arguments, given);
     return std::make_unique<AnalyseRun>(std::move(given));

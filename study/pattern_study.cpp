@@ -64,6 +64,13 @@ constexpr std::array<Parameter, 11> kPatternParameters{{
     withHelp(kFOverDParameter, "a paraboloid's f/D, at least 0.25, in place of {edge-angle}"),
 }};
 
+constexpr std::array<FileOption, 1> kPatternFiles{{
+    {.option = "--sph",
+     .help = "also write the far field (the .cut file's) as spherical-wave coefficients (Q-type "
+             ".sph, origin at the aperture centre), one block per frequency",
+     .kind = FileKind::Sph},
+}};
+
 // Angles are computed and written a block at a time, so that a pattern of
 // millions of angles takes bounded memory; the directivity and phase centre
 // of the frequency are shared by its blocks (farFieldOf keeps its pattern).
@@ -76,6 +83,7 @@ struct PatternStudyInputs {
     SweepRead theta;
     std::vector<float> phiDegrees;
     bool cut = false;  // the .cut view: cuts in place of rows
+    bool sph = false;  // the .sph file asked for
     bool aboutPhaseCentre = false;
     float typedSlotDepth = 0.0f;
     LengthUnit unit;
@@ -242,7 +250,14 @@ public:
         out.inOrder(
             given_.frequencies.count(), true,
             [&](std::size_t i) {
-                return patternFrequency(given_.inputs, given_.frequencies.at(i));
+                HornResult<PatternFrequency> figures =
+                    patternFrequency(given_.inputs, given_.frequencies.at(i));
+                if (!given_.sph || !figures) {
+                    return figures;
+                }
+                PatternFrequency withWaves = figures.value();
+                withWaves.sphericalWaves = patternSphericalWaves(given_.inputs, withWaves);
+                return HornResult<PatternFrequency>(std::move(withWaves));
             },
             [&](const HornResult<PatternFrequency>& figures) {
                 if (!figures) {
@@ -283,6 +298,16 @@ private:
             }
         }
         out.sink().tableRow("frequencies", cells);
+        if (figures.sphericalWaves) {
+            const SphericalWaves& waves = *figures.sphericalWaves;
+            out.sink().sphericalWaves(
+                {.title = hornTitle(figures.frequencyGHz),
+                 .frequencyGHz = decimalValue(StudyCell{figures.frequencyGHz}),
+                 .nMax = waves.nMax,
+                 .minusOne = waves.minusOne,
+                 .plusOne = waves.plusOne,
+                 .power = blockPower(waves)});
+        }
         if (given_.cut) {
             cutsOf(out, figures);
             return;
@@ -316,12 +341,18 @@ private:
         }
     }
 
-    CutHeader cutHeader(float frequency, float phi) const {
+    // The horn and the frequency, as a .cut or .sph file names them.
+    std::string hornTitle(float frequency) const {
         const std::string unit(given_.unit.name);
         std::string title = "FLARON corrugated horn a=" + shownOf(given_.radii.givenAperture);
         title += " " + unit + " R=" + shownOf(given_.radii.givenSlant);
-        title += " " + unit + " F=" + shownOf(frequency);
-        title += " GHz phi=" + shownOf(phi) + " deg, phase about the ";
+        title += " " + unit + " F=" + shownOf(frequency) + " GHz";
+        return title;
+    }
+
+    CutHeader cutHeader(float frequency, float phi) const {
+        std::string title = hornTitle(frequency);
+        title += " phi=" + shownOf(phi) + " deg, phase about the ";
         title += given_.aboutPhaseCentre ? "phase centre" : "aperture centre";
         const Sweep& theta = *given_.theta.range;
         return {title, double(theta.start), double(theta.step), theta.count(), double(phi)};
@@ -353,6 +384,7 @@ std::unique_ptr<StudyRun> preparePattern(const Arguments& arguments) {
                              .phiDegrees = {},
                              .unit = read.unit()};
     given.cut = read.view() == "cut";
+    given.sph = arguments.files.contains("--sph");
     given.inputs.edgeAngleDegrees = rimOf(read);
     given.fOverD = fOverDOf(read);
     if (given.cut && given.inputs.edgeAngleDegrees) {
@@ -412,7 +444,7 @@ frequency), and per frequency axis_directivity_dbi, phase_centre_<unit>
 and s.)",
         .parameters = kPatternParameters,
         .views = kViews,
-        .files = {},
+        .files = kPatternFiles,
         .prepare = preparePattern};
     return kPattern;
 }

@@ -237,6 +237,24 @@ HornResult<PatternFrequency> patternFrequency(const PatternInputs& inputs, float
     return figures;
 }
 
+SphericalWaves patternSphericalWaves(const PatternInputs& inputs, const PatternFrequency& figures) {
+    if (figures.hybrid) {
+        return sphericalWavesOf(*figures.hybrid);
+    }
+    // The model's rotationally symmetric field: A = B = E sqrt(2 / P), so
+    // that |F|^2 = 2 |E|^2 / P is its directivity.
+    const Horn horn{figures.frequencyGHz, inputs.apertureRadiusInches, inputs.slantRadiusInches};
+    const std::shared_ptr<const FarFieldPattern> shared = farFieldOf(horn);
+    const FarFieldPattern& pattern = *shared;
+    const double scale = std::sqrt(2.0 / pattern.radiatedPower());
+    return sphericalWavesOf(
+        [&](double theta) {
+            const std::complex<double> field = pattern.field(theta) * scale;
+            return HybridField{field, field};
+        },
+        sphericalModesFor(2.0 * std::numbers::pi * pattern.apertureRadiusWavelengths()));
+}
+
 std::vector<PatternPoint> patternPoints(const PatternInputs& inputs,
                                         const PatternFrequency& figures,
                                         std::span<const double> thetaDegrees) {

@@ -20,6 +20,7 @@
 #include "model/hybrid_wall.hpp"
 #include "model/radiation_pattern.hpp"
 #include "model/reflector_feed.hpp"
+#include "pattern/spherical_waves.hpp"
 
 namespace flaron {
 
@@ -131,11 +132,18 @@ struct PatternFrequency {
     std::shared_ptr<const HybridFarField> hybrid{};
     std::optional<CrossPolarPeak> crossPolar{};
     std::optional<double> hybridDirectivityDbi{};
+    // Where asked for: the field a .cut file holds (the hybrid mode's where
+    // it exists, else the model's), about the aperture centre, as
+    // spherical-wave coefficients.
+    std::optional<SphericalWaves> sphericalWaves{};
 };
 
 // The figures of one frequency, or the error of a horn whose far field
 // does not exist or is not resolved.
 HornResult<PatternFrequency> patternFrequency(const PatternInputs& inputs, float frequencyGHz);
+// The spherical-wave coefficients of a frequency's far field (see
+// PatternFrequency::sphericalWaves).
+SphericalWaves patternSphericalWaves(const PatternInputs& inputs, const PatternFrequency& figures);
 // The pattern of one frequency at angles in degrees (0 to 180), from its
 // figures (the phase centre they fitted, their axis directivity).
 std::vector<PatternPoint> patternPoints(const PatternInputs& inputs,

@@ -360,7 +360,7 @@ const flaronPage = (function () {
     }
     for (const file of state.study.files) {
       if (file.option === "--step") continue;  // the installed program's
-      const name = base + "." + ({ "--dxf": "dxf", "--touchstone": "s1p", "--cut": "cut" }[file.option] || "txt");
+      const name = base + "." + ({ "--dxf": "dxf", "--touchstone": "s1p", "--cut": "cut", "--sph": "sph" }[file.option] || "txt");
       downloadButton(file.option.replace(/^--/, ""), async () => {
         const made = await run([...words, file.option, name], inputs);
         if (made.status === 0) offer(name, made.files[name], "text/plain");

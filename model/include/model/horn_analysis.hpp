@@ -18,6 +18,7 @@
 #include "modes/circular_modes.hpp"
 #include "modes/staircase.hpp"
 #include "pattern/hybrid_figures.hpp"
+#include "pattern/spherical_waves.hpp"
 
 namespace flaron {
 
@@ -68,6 +69,9 @@ struct AnalysisFigures {
     // scaled so that |A(0)|^2 is the directivity, phase about the aperture
     // centre; where asked for.
     std::vector<HybridField> farField;
+    // The same field as spherical-wave coefficients about the aperture
+    // centre; where asked for.
+    std::optional<SphericalWaves> sphericalWaves;
 };
 
 constexpr double kFarFieldStepDegrees = 0.5;
@@ -98,8 +102,9 @@ public:
     HornAnalysis(std::span<const modes::Section> sections, std::size_t modesInWidest,
                  AnalysisOptions options);
 
-    // The row at a frequency; with the far field sampled where asked.
-    AnalysisRow at(double frequencyGHz, bool withFarField) const;
+    // The row at a frequency; with the far field sampled, and expanded in
+    // spherical waves, where asked.
+    AnalysisRow at(double frequencyGHz, bool withFarField, bool withSphericalWaves = false) const;
 
     const modes::Staircase& staircase() const { return horn_; }
     // The work of a row (see kMostAnalysisWork).

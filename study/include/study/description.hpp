@@ -48,6 +48,7 @@ enum class FileKind {
     Step,        // the body of revolution of that half-section as a solid
     Touchstone,  // a one-port's S11 (the run's "touchstone" table)
     Cut,         // the far field's cuts for a reflector code (the run's cuts)
+    Sph,         // the far field as spherical-wave coefficients (the run's blocks)
 };
 
 // A file the command line writes beside its output: one of the run's

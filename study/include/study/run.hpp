@@ -5,6 +5,7 @@
 // edges, its summary and what it gives besides its rows. The front ends
 // map what the sink receives to their own forms and compute nothing.
 
+#include <array>
 #include <complex>
 #include <cstddef>
 #include <functional>
@@ -76,6 +77,21 @@ struct CutValue {
     std::complex<double> cross{};
 };
 
+// A frequency's far field as spherical-wave coefficients for a .sph file:
+// the text line naming the horn and the frequency, and Q'_1 and Q'_2 of
+// m = -1 and m = +1 for n = 1 ... nMax (those of every other m are zero),
+// the origin at the aperture centre, |F|^2 the directivity (4 pi W
+// radiated), so that the power of the |m| = 1 block is 1/2 where the field
+// lies within nMax.
+struct SphericalWaveBlock {
+    std::string title{};
+    double frequencyGHz = 0.0;
+    std::size_t nMax = 0;
+    std::vector<std::array<std::complex<double>, 2>> minusOne{};
+    std::vector<std::array<std::complex<double>, 2>> plusOne{};
+    double power = 0.0;  // (1/2) sum |Q'|^2
+};
+
 // What a run gives after its rows: the JSON's summary object (empty for
 // none) and the table's footer lines.
 struct StudySummary {
@@ -115,6 +131,8 @@ public:
     // A .cut view's cuts: each header, then its values in blocks.
     virtual void cutBegin(const CutHeader& header) { static_cast<void>(header); }
     virtual void cutValues(std::span<const CutValue> values) { static_cast<void>(values); }
+    // A .sph file's block of one frequency, in the order of the frequencies.
+    virtual void sphericalWaves(const SphericalWaveBlock& block) { static_cast<void>(block); }
     virtual void finish(const StudySummary& summary) = 0;
 };
 
