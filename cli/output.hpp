@@ -67,6 +67,13 @@ private:
     std::chrono::steady_clock::time_point lastSent_ = std::chrono::steady_clock::now();
 };
 
+// Whether two names reach one file, existing or not: the same file once
+// every symbolic link is followed (a dangling link reaches the file it
+// would create, as an output through it does), the same absolute path once
+// normalised (./x.svg is x.svg), or the same device and inode (a hard
+// link). Standard output ("-" or empty) is no file.
+bool reachSameFile(const std::string& first, const std::string& second);
+
 // Makes SIGTERM, SIGINT and SIGHUP remove every temporary file of the run
 // and end it with status 128 + the signal's number.
 void removeTemporariesOnSignals();
