@@ -328,5 +328,34 @@ TEST(AnalyseStudy, TheModeCountIsBoundedByTheHornAndTheWork) {
     EXPECT_NE(refusal(both).find("give the horn one way"), std::string::npos);
 }
 
+// A horn is at most 1000 wavelengths long at the run's highest frequency
+// (24982.7 mm at 12 GHz), as the other studies bound a horn's size.
+TEST(AnalyseStudy, TheHornsLengthIsBoundedInWavelengthsAtTheHighestFrequency) {
+    struct Case {
+        double lengthMm;
+        std::string frequency;
+        std::string outcome;  // "accepted", or a part of the refusal
+        const char* why;
+    };
+    const std::vector<Case> cases{
+        {24970.0, "12", "accepted", "just within"},
+        {24990.0, "12", "sections: the horn is 24990 mm long, more than 1000 wavelengths at 12 GHz",
+         "just beyond"},
+        {24990.0, "11:12:1", "at 12 GHz", "the highest of the frequencies bounds it"},
+        {24990.0, "11", "accepted", "a lower frequency allows more"},
+        {1e300, "12", "the horn is 1e+300 mm long", "a length of no horn"},
+    };
+    for (const Case& c : cases) {
+        const TableGiven rows{{8.0, 10.0, 16.0, c.lengthMm - 10.0}, 2};
+        std::string outcome = "accepted";
+        try {
+            analyse({{"sections", rows}, {"frequency", c.frequency}, {"modes", "60"}});
+        } catch (const InputError& error) {
+            outcome = std::string(error.key()) + ": " + error.detail();
+        }
+        EXPECT_NE(outcome.find(c.outcome), std::string::npos) << c.why << ": " << outcome;
+    }
+}
+
 }  // namespace
 }  // namespace flaron
