@@ -143,11 +143,14 @@ void refuseSharedFiles(const StudyCommand& command,
             continue;
         }
         const std::string input = typedOf(command, std::string(parameter.option));
-        for (const auto& [option, path] : outputs) {
-            if (reachSameFile(input, path)) {
-                throw UsageError(option + ": '" + path + "' would overwrite the input of " +
-                                 std::string(parameter.option) + ": name another file");
-            }
+        const auto reachesInput = [&](const auto& output) {
+            return reachSameFile(input, output.second);
+        };
+        const auto output = std::find_if(outputs.begin(), outputs.end(), reachesInput);
+        if (output != outputs.end()) {
+            throw UsageError(output->first + ": '" + output->second +
+                             "' would overwrite the input of " + std::string(parameter.option) +
+                             ": name another file");
         }
     }
 }
