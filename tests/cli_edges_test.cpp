@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -668,6 +669,42 @@ TEST(CommandLineEdges, AnOutputThatReachesAnInputOrAnotherOutputIsRefused) {
     EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "l.cut"));
     EXPECT_NE(readFile(folder.path() / "cut.txt"), readFile(folder.path() / "t.txt"));
     EXPECT_NE(readFile(folder.path() / "t.txt").find("frequency"), std::string::npos);
+}
+
+// A sections file that is a FIFO: with no writer the run is refused at
+// once (it never waits for one); with its writer there (holding it open
+// while the run reads, then letting go) the run reads it to its end, as it
+// would a pipe from <(...).
+TEST(CommandLineEdges, ASectionsFifoIsReadWhileItsWriterIsThereAndNeverWaitedOn) {
+    ScratchFolder folder;
+    ASSERT_EQ(::mkfifo((folder.path() / "horn.csv").c_str(), 0600), 0);
+    const std::vector<std::string> arguments{"analyse", "--sections", "horn.csv", "-f", "12",
+                                             "--modes", "60",         "--format", "csv"};
+    RunOptions bounded;
+    bounded.timeoutSeconds = 20;
+    const RunResult alone = runCommand(arguments, folder.path(), bounded);
+    EXPECT_FALSE(alone.timedOut);
+    EXPECT_EQ(alone.exitStatus, 2);
+    EXPECT_NE(alone.errors.find("'horn.csv' is a FIFO with no writer"), std::string::npos)
+        << alone.errors;
+
+    const std::string horn = "radius_mm,length_mm\n8,10\n11,20\n14,20\n";
+    // Close-on-exec: the program must not inherit a writer of its own.
+    const int writer = ::open((folder.path() / "horn.csv").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, horn.data(), horn.size()), ssize_t(horn.size()));
+    bounded.arguments = arguments;
+    const pid_t child = startFlaron("", folder.path(), bounded);
+    int unread = 1;
+    for (int wait = 0; wait < 5000 && unread > 0; ++wait) {
+        ::ioctl(writer, FIONREAD, &unread);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::close(writer);
+    const RunResult read = finishFlaron(child, folder.path(), bounded);
+    EXPECT_FALSE(read.timedOut);
+    ASSERT_EQ(read.exitStatus, 0) << read.errors;
+    EXPECT_EQ(parseCsv(read.console).rows.size(), 1U);
 }
 
 // A closed standard descriptor is taken by nothing the program opens: the
