@@ -42,7 +42,9 @@ public:
     // first; then they are renamed into place one by one, each earlier file
     // kept under a hard link (or a copy) until all are in place. If a rename
     // fails, the files already renamed are put back as they were (or removed
-    // where there was none) and the error is thrown.
+    // where there was none) and the error is thrown. SIGTERM, SIGINT and
+    // SIGHUP wait meanwhile: one that comes ends the run once every output
+    // is in place (or put back), never with some outputs new and some old.
     static void commitAll(const std::vector<Output*>& outputs);
 
     const std::string& path() const { return path_; }
