@@ -31,9 +31,19 @@ struct TemporarySlot {
 };
 std::array<TemporarySlot, kMostTemporaries> temporaries;
 
+// Set while the outputs are put in place. The committing thread holds the
+// signals off; one delivered to another thread meanwhile is only noted here,
+// for the committing thread to act on once every output is in place.
+volatile std::sig_atomic_t committing = 0;
+volatile std::sig_atomic_t deferredSignal = 0;
+
 // SIGTERM, SIGINT, SIGHUP: the temporary files go, and the run ends as the
 // signal asks, with status 128 + its number.
 extern "C" void removeTemporariesAndExit(int signalNumber) {
+    if (committing != 0) {
+        deferredSignal = signalNumber;
+        return;
+    }
     for (TemporarySlot& slot : temporaries) {
         if (slot.used != 0) {
             ::unlink(slot.path.data());
@@ -66,7 +76,31 @@ std::string linkTarget(const std::string& path) {
     return path;
 }
 
+// Where a file written through `path` lands, as an absolute path: its links
+// followed, dangling ones too, and the folders above resolved.
+std::filesystem::path landingOf(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::absolute(linkTarget(path), error);
+    const std::filesystem::path landing = std::filesystem::weakly_canonical(target, error);
+    return (error ? target : landing).lexically_normal();
+}
+
 }  // namespace
+
+bool reachSameFile(const std::string& first, const std::string& second) {
+    if (first.empty() || second.empty() || first == "-" || second == "-") {
+        return false;
+    }
+    std::error_code error;
+    if (std::filesystem::equivalent(first, second, error)) {
+        return true;
+    }
+    const auto normal = [](const std::string& path) {
+        std::error_code ignored;
+        return std::filesystem::absolute(path, ignored).lexically_normal();
+    };
+    return normal(first) == normal(second) || landingOf(first) == landingOf(second);
+}
 
 int registerTemporary(const char* path) {
     const std::string_view name(path);
@@ -288,6 +322,36 @@ Kept keepEarlier(const std::string& target, const std::string& option) {
                       "': the earlier file cannot be kept: " + reason(errno));
 }
 
+// SIGTERM, SIGINT and SIGHUP held off while the outputs are put in place
+// and their earlier files kept and then removed: a signal then would leave
+// some outputs new, some old and the kept copies beside them. A signal that
+// came meanwhile ends the run once the commit is whole (or undone).
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigemptyset(&held_);
+        for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+            sigaddset(&held_, signalNumber);
+        }
+        ::pthread_sigmask(SIG_BLOCK, &held_, &previous_);
+        committing = 1;
+    }
+    ~SignalsHeld() {
+        committing = 0;
+        // A signal pending in this thread is delivered here.
+        ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+        if (deferredSignal != 0) {
+            removeTemporariesAndExit(deferredSignal);
+        }
+    }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t held_{};
+    sigset_t previous_{};
+};
+
 // Puts the earlier files back, the last renamed first.
 void restore(const std::vector<Kept>& renamed) {
     for (auto it = renamed.rbegin(); it != renamed.rend(); ++it) {
@@ -305,6 +369,7 @@ void Output::commitAll(const std::vector<Output*>& outputs) {
     for (Output* output : outputs) {
         output->seal();
     }
+    const SignalsHeld held;
     std::vector<Kept> renamed;
     for (Output* output : outputs) {
         if (output->path_.empty() || output->direct_) {

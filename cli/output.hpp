@@ -42,7 +42,9 @@ public:
     // first; then they are renamed into place one by one, each earlier file
     // kept under a hard link (or a copy) until all are in place. If a rename
     // fails, the files already renamed are put back as they were (or removed
-    // where there was none) and the error is thrown.
+    // where there was none) and the error is thrown. SIGTERM, SIGINT and
+    // SIGHUP wait meanwhile: one that comes ends the run once every output
+    // is in place (or put back), never with some outputs new and some old.
     static void commitAll(const std::vector<Output*>& outputs);
 
     const std::string& path() const { return path_; }
@@ -66,6 +68,13 @@ private:
     bool committed_ = false;
     std::chrono::steady_clock::time_point lastSent_ = std::chrono::steady_clock::now();
 };
+
+// Whether two names reach one file, existing or not: the same file once
+// every symbolic link is followed (a dangling link reaches the file it
+// would create, as an output through it does), the same absolute path once
+// normalised (./x.svg is x.svg), or the same device and inode (a hard
+// link). Standard output ("-" or empty) is no file.
+bool reachSameFile(const std::string& first, const std::string& second);
 
 // Makes SIGTERM, SIGINT and SIGHUP remove every temporary file of the run
 // and end it with status 128 + the signal's number.

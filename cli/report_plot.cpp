@@ -180,11 +180,7 @@ void plotReport(const std::string& reportPath, std::string plotPath) {
         }
         plotPath = std::filesystem::path(reportPath).replace_extension(".svg").string();
     }
-    std::error_code error;
-    const bool same = std::filesystem::weakly_canonical(reportPath, error) ==
-                          std::filesystem::weakly_canonical(plotPath, error) ||
-                      std::filesystem::equivalent(reportPath, plotPath, error);
-    if (same) {
+    if (reachSameFile(reportPath, plotPath)) {
         throw ReportError("the plot would overwrite the report '" + reportPath +
                           "': name another file with -o");
     }

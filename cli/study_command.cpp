@@ -1,11 +1,11 @@
 #include "study_command.hpp"
 
 #include <algorithm>
-#include <filesystem>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "output.hpp"
 #include "plot/raster.hpp"
 #include "study_output.hpp"
 #include "writers.hpp"
@@ -101,31 +101,6 @@ void addOutputOptions(StudyCommand& command) {
                 "LIST");
 }
 
-// Whether two names reach one file: the same absolute path once normalised
-// (./x.svg is x.svg, whether it exists or not), the same path once its
-// links are followed, or (for files that exist) the same device and inode.
-bool sameFile(const std::string& first, const std::string& second) {
-    if (first.empty() || second.empty() || first == "-" || second == "-") {
-        return false;
-    }
-    std::error_code error;
-    if (std::filesystem::equivalent(first, second, error)) {
-        return true;
-    }
-    const auto normal = [](const std::string& path) {
-        std::error_code ignored;
-        return std::filesystem::absolute(path, ignored).lexically_normal();
-    };
-    if (normal(first) == normal(second)) {
-        return true;
-    }
-    std::error_code firstError;
-    std::error_code secondError;
-    const auto canonicalFirst = std::filesystem::weakly_canonical(first, firstError);
-    const auto canonicalSecond = std::filesystem::weakly_canonical(second, secondError);
-    return !firstError && !secondError && canonicalFirst == canonicalSecond;
-}
-
 std::vector<std::string> columnNames(const std::string& text) {
     std::vector<std::string> names;
     if (text.empty()) {
@@ -149,6 +124,35 @@ bool given(const CLI::App& app, const std::string& option) {
 
 std::string typedOf(const StudyCommand& command, const std::string& option) {
     return given(*command.app, option) ? command.typed.at(option) : std::string();
+}
+
+// No output reaches another output or a file the run reads (a sections
+// file): either would be replaced by another output, the input before it
+// is read back or when the run ends.
+void refuseSharedFiles(const StudyCommand& command,
+                       const std::vector<std::pair<std::string, std::string>>& outputs) {
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            if (reachSameFile(outputs[i].second, outputs[j].second)) {
+                throw UsageError(outputs[j].first + ": the same file as " + outputs[i].first);
+            }
+        }
+    }
+    for (const Parameter& parameter : command.study->parameters) {
+        if (parameter.takes != Takes::Table) {
+            continue;
+        }
+        const std::string input = typedOf(command, std::string(parameter.option));
+        const auto reachesInput = [&](const auto& output) {
+            return reachSameFile(input, output.second);
+        };
+        const auto output = std::find_if(outputs.begin(), outputs.end(), reachesInput);
+        if (output != outputs.end()) {
+            throw UsageError(output->first + ": '" + output->second +
+                             "' would overwrite the input of " + std::string(parameter.option) +
+                             ": name another file");
+        }
+    }
 }
 
 // The format, the output files and the columns, checked; the options as
@@ -181,13 +185,7 @@ OutputOptions outputOptions(const StudyCommand& command) {
             options.files[std::string(file.option)] = path;
         }
     }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        for (std::size_t j = i + 1; j < files.size(); ++j) {
-            if (sameFile(files[i].second, files[j].second)) {
-                throw UsageError(files[j].first + ": the same file as " + files[i].first);
-            }
-        }
-    }
+    refuseSharedFiles(command, files);
     for (const CLI::Option* option : app.get_options()) {
         if (option->count() > 0 && option->get_name() != "--help") {
             const std::string& name = option->get_name();

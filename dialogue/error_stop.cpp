@@ -38,6 +38,10 @@ std::string fileMessage(StopKind kind, std::string_view fileName, std::string_vi
 
 ErrorStop::ErrorStop(StopKind kind) : kind_(kind), report_(consoleMessage(kind)) {}
 
+ErrorStop::ErrorStop(StopKind kind, int errorNumber)
+    : kind_(kind),
+      report_(std::string(describe(kind)) + " (console output): " + std::strerror(errorNumber)) {}
+
 ErrorStop::ErrorStop(StopKind kind, std::string_view fileName, int errorNumber)
     : kind_(kind), report_(fileMessage(kind, fileName, std::strerror(errorNumber))) {}
 

@@ -21,6 +21,8 @@ class ErrorStop : public std::exception {
 public:
     // A stop while reading the console input.
     explicit ErrorStop(StopKind kind);
+    // A stop while writing the console output, and the system's reason.
+    ErrorStop(StopKind kind, int errorNumber);
     // A stop at the output file: its trimmed name and the system's reason.
     ErrorStop(StopKind kind, std::string_view fileName, int errorNumber);
     // The same with the reason in words.

@@ -76,10 +76,17 @@ bool DescriptorLineSource::readLine(std::string& line) {
 }
 
 DescriptorSink::~DescriptorSink() {
-    flush();
+    try {
+        flush();
+    } catch (const ErrorStop&) {
+        // Too late to stop the run: its end has been reported already.
+    }
 }
 
 void DescriptorSink::write(std::string_view bytes) {
+    if (failed_) {
+        return;
+    }
     pending_.append(bytes);
     if (pending_.size() >= kFlushThreshold) {
         flush();
@@ -92,6 +99,12 @@ void DescriptorSink::flush() {
         const ssize_t count = ::write(descriptor_, pending_.data() + done, pending_.size() - done);
         if (count < 0 && errno == EINTR) {
             continue;
+        }
+        if (count < 0 && errno != EPIPE && errno != EBADF && onFailure_ == OnWriteFailure::Stop) {
+            const int error = errno;
+            failed_ = true;
+            pending_.clear();
+            throw ErrorStop(StopKind::WriteFailure, error);
         }
         if (count <= 0) {
             break;

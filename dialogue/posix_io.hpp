@@ -33,20 +33,33 @@ private:
     bool ended_ = false;
 };
 
-// Bytes to a file descriptor, buffered until flushed. A failing console is
-// not an error of the run: the report file is what must be complete.
+// What a sink does when its descriptor cannot be written.
+enum class OnWriteFailure {
+    Ignore,  // the bytes are dropped (standard error: nowhere else to say so)
+    Stop,    // the console: an error stop, once; later bytes are dropped
+};
+
+// Bytes to a file descriptor, buffered until flushed. A console that has
+// gone (its reader closed the pipe, or there is no descriptor at all) is
+// not an error of the run: the report file is what must be complete. One
+// that is there and cannot take the bytes (a full disk, /dev/full, an I/O
+// error) stops the run as a report file would, where asked.
 class DescriptorSink : public ByteSink {
 public:
-    explicit DescriptorSink(int descriptor) : descriptor_(descriptor) {}
+    explicit DescriptorSink(int descriptor, OnWriteFailure onFailure = OnWriteFailure::Ignore)
+        : descriptor_(descriptor), onFailure_(onFailure) {}
     ~DescriptorSink() override;
     DescriptorSink(const DescriptorSink&) = delete;
     DescriptorSink& operator=(const DescriptorSink&) = delete;
 
     void write(std::string_view bytes) override;
+    // Throws ErrorStop (a write failure of the console) where it stops.
     void flush() override;
 
 private:
     int descriptor_;
+    OnWriteFailure onFailure_;
+    bool failed_ = false;  // it stopped once: it takes no more bytes
     std::string pending_;
 };
 

@@ -22,6 +22,15 @@ void reportStop(ByteSink& errors, std::string message) {
     errors.flush();
 }
 
+// After an error stop, the console brought to a fresh line if it can be:
+// one that cannot be written now is not what the stop reports.
+void finishAfterStop(Console& console) {
+    try {
+        console.finishAfterError();
+    } catch (const ErrorStop&) {
+    }
+}
+
 }  // namespace
 
 int runConsoleProgram(ByteSink& consoleBytes, bool consoleIsTerminal, LineSource& input,
@@ -33,13 +42,13 @@ int runConsoleProgram(ByteSink& consoleBytes, bool consoleIsTerminal, LineSource
         console.finishNormally();
         return 0;
     } catch (const ErrorStop& stop) {
-        console.finishAfterError();
+        finishAfterStop(console);
         reportStop(errors, stop.report());
     } catch (const std::bad_alloc&) {
-        console.finishAfterError();
+        finishAfterStop(console);
         reportStop(errors, "out of memory");
     } catch (const std::exception& failure) {
-        console.finishAfterError();
+        finishAfterStop(console);
         reportStop(errors, std::string("internal error: ") + failure.what());
     }
     return kErrorStopStatus;
@@ -53,7 +62,7 @@ int runConsoleDialogue() {
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
 
-    DescriptorSink output(STDOUT_FILENO);
+    DescriptorSink output(STDOUT_FILENO, OnWriteFailure::Stop);
     DescriptorSink errors(STDERR_FILENO);
     DescriptorLineSource input(STDIN_FILENO);
     return runConsoleProgram(output, ::isatty(STDOUT_FILENO) == 1, input, errors);

@@ -1,6 +1,7 @@
 #include "numeric/decimal_text.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace flaron {
 
@@ -217,5 +219,89 @@ std::from_chars_result readDecimal(const char* first, const char* last, float& v
 }
 
 #endif
+
+namespace {
+
+// A positive decimal as its digits (no leading or trailing zeros) times ten
+// to `exponent`.
+struct DecimalDigits {
+    std::string digits;
+    int exponent = 0;
+    // The place of the leading digit: 10^(order - 1) <= value < 10^order.
+    int order() const { return int(digits.size()) + exponent; }
+};
+
+// Without leading zeros, and its trailing zeros taken into the exponent.
+DecimalDigits normalised(DecimalDigits decimal) {
+    decimal.digits.erase(0, std::min(decimal.digits.find_first_not_of('0'), decimal.digits.size()));
+    while (!decimal.digits.empty() && decimal.digits.back() == '0') {
+        decimal.digits.pop_back();
+        ++decimal.exponent;
+    }
+    return decimal;
+}
+
+DecimalDigits digitsOf(double value) {
+    std::array<char, 64> text{};
+    const char* end = writeShortest(text.data(), text.data() + text.size(), value).ptr;
+    DecimalDigits decimal;
+    int fractionDigits = 0;
+    bool inFraction = false;
+    const char* c = text.data();
+    for (; c != end && *c != 'e'; ++c) {
+        if (*c == '.') {
+            inFraction = true;
+        } else {
+            decimal.digits.push_back(*c);
+            fractionDigits += inFraction ? 1 : 0;
+        }
+    }
+    if (c != end) {
+        decimal.exponent = std::atoi(std::string(c + 1, end).c_str());
+    }
+    decimal.exponent -= fractionDigits;
+    return normalised(decimal);
+}
+
+DecimalDigits productOf(const DecimalDigits& a, const DecimalDigits& b) {
+    std::vector<int> sums(a.digits.size() + b.digits.size(), 0);
+    for (std::size_t i = 0; i < a.digits.size(); ++i) {
+        for (std::size_t j = 0; j < b.digits.size(); ++j) {
+            sums[i + j + 1] += (a.digits[i] - '0') * (b.digits[j] - '0');
+        }
+    }
+    for (std::size_t k = sums.size() - 1; k > 0; --k) {
+        sums[k - 1] += sums[k] / 10;
+        sums[k] %= 10;
+    }
+    DecimalDigits product;
+    for (const int digit : sums) {
+        product.digits.push_back(char('0' + digit));
+    }
+    product.exponent = a.exponent + b.exponent;
+    return normalised(product);
+}
+
+}  // namespace
+
+bool atMostProductOfDecimals(double value, double factor, double base) {
+    const bool positive = value > 0.0 && factor > 0.0 && base > 0.0;
+    if (!positive || !std::isfinite(value) || !std::isfinite(factor) || !std::isfinite(base)) {
+        return value <= factor * base;
+    }
+    const DecimalDigits left = digitsOf(value);
+    const DecimalDigits right = productOf(digitsOf(factor), digitsOf(base));
+    if (left.order() != right.order()) {
+        return left.order() < right.order();
+    }
+    // The same leading place: the digits compare as text, the shorter one
+    // padded with zeros.
+    const std::size_t width = std::max(left.digits.size(), right.digits.size());
+    std::string leftDigits = left.digits;
+    std::string rightDigits = right.digits;
+    leftDigits.resize(width, '0');
+    rightDigits.resize(width, '0');
+    return leftDigits <= rightDigits;
+}
 
 }  // namespace flaron

@@ -28,11 +28,27 @@ bool isReal(const py::handle& value) {
            py::isinstance(value, numpy.attr("floating"));
 }
 
+// A real number as a double; an int beyond a double's range raises
+// OverflowError naming the keyword, as float() would without it.
+double doubleOf(const Parameter& parameter, const py::handle& value) {
+    const double real = PyFloat_AsDouble(value.ptr());
+    if (real == -1.0 && PyErr_Occurred() != nullptr) {
+        if (PyErr_ExceptionMatches(PyExc_OverflowError) != 0) {
+            PyErr_Clear();
+            const std::string message =
+                std::string(parameter.keyword) + ": the integer is too large to convert to a float";
+            PyErr_SetString(PyExc_OverflowError, message.c_str());
+        }
+        throw py::error_already_set();
+    }
+    return real;
+}
+
 double realOf(const Parameter& parameter, const py::handle& value) {
     if (!isReal(value)) {
         wrongKind(parameter, "a number", value);
     }
-    return value.cast<double>();
+    return doubleOf(parameter, value);
 }
 
 // A list, tuple or array of real numbers of `dimensions` dimensions, as
@@ -66,7 +82,7 @@ std::vector<double> realsOf(const Parameter& parameter, const py::handle& value)
 
 GivenValue sweepOf(const Parameter& parameter, const py::handle& value) {
     if (isReal(value)) {
-        return value.cast<double>();
+        return doubleOf(parameter, value);
     }
     if (py::isinstance<py::tuple>(value)) {
         const py::tuple parts = py::reinterpret_borrow<py::tuple>(value);
@@ -108,7 +124,7 @@ GivenValue givenOf(const Parameter& parameter, const py::handle& value) {
             return sweepOf(parameter, value);
         case Takes::List:
             if (isReal(value)) {
-                return value.cast<double>();
+                return doubleOf(parameter, value);
             }
             return realsOf(parameter, value);
         case Takes::Word:

@@ -103,6 +103,11 @@ constexpr std::array<std::string_view, 18> kProfileKeys{
 // measured.
 constexpr float kLargestReturnLossDb = 100.0f;
 
+// Longest horn analysed, in wavelengths at the highest frequency, as the
+// other studies bound a horn's size: a longer staircase is no horn, and its
+// phases (a length of 1e300 mm) would hold no digit.
+constexpr double kLongestHornWavelengths = 1000.0;
+
 // The angles of a cut: 0 to 180 degrees by half a degree.
 static_assert(kFarFieldSamples == 361 && kFarFieldStepDegrees == 0.5, "the cuts' angles");
 constexpr std::array<float, 3> kCutPlanes{0.0f, 45.0f, 90.0f};
@@ -426,6 +431,22 @@ void readFrequencies(const ArgumentReader& read, AnalyseInputs& given) {
                               shownOf(given.frequencies.list.back()) + " at 201 points";
 }
 
+// The horn within kLongestHornWavelengths at the highest frequency.
+void checkHornLength(const AnalyseInputs& given) {
+    double lengthMm = 0.0;
+    for (const modes::Section& section : given.sections) {
+        lengthMm += section.length;
+    }
+    const float highest = highestOf(given.frequencies);
+    const double wavelengths = lengthMm * double(highest) / profile::kLightMmGHz;
+    if (!(wavelengths <= kLongestHornWavelengths)) {
+        throw InputError("sections", "the horn is " + shortestDecimal(lengthMm) +
+                                         " mm long, more than " +
+                                         shortestDecimal(kLongestHornWavelengths) +
+                                         " wavelengths at " + shownOf(highest) + " GHz");
+    }
+}
+
 std::size_t wholeModes(const Read<float>& read) {
     const double value = decimalOf(read.value);
     if (!(value == std::floor(value) && value >= 1.0)) {
@@ -546,6 +567,7 @@ std::unique_ptr<StudyRun> prepareAnalyse(const Arguments& arguments) {
     AnalyseInputs given{.unit = read.unit()};
     readHorn(read, arguments, given);
     readFrequencies(read, given);
+    checkHornLength(given);
     given.modes = wholeModes(read.requiredNumber("modes"));
     std::vector<std::string> shownLevels;
     for (const Read<float>& level : levelsOf(read.sweep("levels"))) {

@@ -9,6 +9,7 @@
 #include "model/feed_design.hpp"
 #include "model/horn.hpp"
 #include "model/pattern_method.hpp"
+#include "numeric/decimal_text.hpp"
 #include "numeric/single.hpp"
 #include "profile/corrugation_rules.hpp"
 #include "rule_ranges.hpp"
@@ -390,7 +391,7 @@ FeedBand checkFeedBand(const ArgumentReader& read) {
 }
 
 void checkRulesBand(const FeedBand& band) {
-    if (!(band.fMaxGHz <= profile::kVariableWidthLargestRatio * band.fMinGHz)) {
+    if (!atMostProductOfDecimals(band.fMaxGHz, profile::kVariableWidthLargestRatio, band.fMinGHz)) {
         throw InputError("slot-depth", "auto: the profile rules draw bands up to fmax/fmin = " +
                                            shortestDecimal(profile::kVariableWidthLargestRatio) +
                                            "; give the slots' depth");

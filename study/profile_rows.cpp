@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "checks.hpp"
+#include "numeric/decimal_text.hpp"
 #include "numeric/physical_constants.hpp"
 #include "rule_ranges.hpp"
 
@@ -41,12 +42,14 @@ void checkBand(const ProfileInputs& inputs) {
                                      decimal(kHighestFrequencyGHz) +
                                      " GHz: frequencies are in GHz");
     }
+    // The ratios are bounded on the band as typed: 11:22.55 is 2.05 wide.
     const double ratio = inputs.fMaxGHz / inputs.fMinGHz;
-    if (!(ratio <= kWidestProfileBand)) {
+    if (!atMostProductOfDecimals(inputs.fMaxGHz, kWidestProfileBand, inputs.fMinGHz)) {
         throw InputError("band", "a band of fmax/fmin " + decimal(ratio) +
                                      ", wider than the 2.05 the converters serve");
     }
-    if (inputs.converter == ConverterKind::VariableDepth && ratio > kVariableDepthLargestRatio) {
+    if (inputs.converter == ConverterKind::VariableDepth &&
+        !atMostProductOfDecimals(inputs.fMaxGHz, kVariableDepthLargestRatio, inputs.fMinGHz)) {
         throw InputError("converter",
                          "the variable-depth converter serves fmax/fmin up to 1.8, not " +
                              decimal(ratio) + ": the variable-width converter serves up to 2.05");

@@ -1,9 +1,13 @@
 #include "sections_file.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <optional>
 #include <system_error>
 
@@ -37,7 +41,7 @@ std::optional<std::pair<std::string_view, std::string_view>> twoFields(std::stri
 double headerUnit(std::string_view field, std::string_view quantity, const std::string& where,
                   std::string_view key) {
     const std::string prefix = std::string(quantity) + "_";
-    if (field.substr(0, prefix.size()) != prefix || field.size() == prefix.size()) {
+    if (lowerCase(field.substr(0, prefix.size())) != prefix || field.size() == prefix.size()) {
         throw InputError(key, where + ": the header is " + std::string(quantity) + "_<unit>," +
                                   "... (mm, cm, in or m), not '" + printableText(field) + "'");
     }
@@ -83,10 +87,100 @@ void checkCount(std::size_t count, std::string_view name, std::string_view key) 
     }
 }
 
+// Closes a descriptor when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    ~Descriptor() {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
+[[noreturn]] void cannotRead(const std::string& name, int error, std::string_view key) {
+    throw InputError(key, "cannot read " + name + ": " + std::strerror(error));
+}
+
+// What one read(2) gave: its count (0 at the end) or its error.
+struct Chunk {
+    std::size_t count = 0;
+    int error = 0;
+};
+
+Chunk readChunk(int descriptor, char* into, std::size_t room) {
+    ssize_t count = -1;
+    do {
+        count = ::read(descriptor, into, room);
+    } while (count < 0 && errno == EINTR);
+    return count < 0 ? Chunk{0, errno} : Chunk{std::size_t(count), 0};
+}
+
+// The text of a file, a FIFO or a device, at most kMostSectionsFileBytes.
+// It is opened without waiting: a FIFO with no writer would hold the open
+// (and then read nothing) until a writer came, so it is refused; one whose
+// writer is there is read to its end.
+std::string boundedFileText(const std::string& path, const std::string& name,
+                            std::string_view key) {
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0) {
+        cannotRead(name, errno, key);
+    }
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) {
+        cannotRead(name, errno, key);
+    }
+    // One byte more than the bound, so that a larger file shows.
+    std::string text(kMostSectionsFileBytes + 1, '\0');
+    std::size_t filled = 0;
+    if (S_ISFIFO(status.st_mode)) {
+        // Without waiting, a FIFO reads its end only when no writer holds it.
+        const Chunk first = readChunk(file.get(), text.data(), text.size());
+        if (first.error == 0 && first.count == 0) {
+            throw InputError(key, name + " is a FIFO with no writer: start the writer first");
+        }
+        if (first.error != 0 && first.error != EAGAIN) {
+            cannotRead(name, first.error, key);
+        }
+        filled = first.count;
+    }
+    const int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        cannotRead(name, errno, key);
+    }
+    while (filled < text.size()) {
+        const Chunk chunk = readChunk(file.get(), text.data() + filled, text.size() - filled);
+        if (chunk.error != 0) {
+            cannotRead(name, chunk.error, key);
+        }
+        if (chunk.count == 0) {
+            break;
+        }
+        filled += chunk.count;
+    }
+    if (filled > kMostSectionsFileBytes) {
+        throw InputError(
+            key, name + " is larger than " + std::to_string(kMostSectionsFileBytes >> 20) + " MiB");
+    }
+    text.resize(filled);
+    return text;
+}
+
 }  // namespace
 
 std::vector<modes::Section> parseSections(std::string_view text, std::string_view name,
                                           std::string_view key) {
+    // A spreadsheet's UTF-8 export may begin with a byte order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
     std::vector<modes::Section> sections;
     std::optional<std::pair<double, double>> units;  // mm per unit of radius, of length
     std::size_t lineNumber = 0;
@@ -127,22 +221,10 @@ std::vector<modes::Section> parseSections(std::string_view text, std::string_vie
 
 std::vector<modes::Section> readSectionsFile(const std::string& path, std::string_view key) {
     const std::string name = "'" + printableText(path) + "'";
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw InputError(key, "cannot read " + name);
+    if (path.find('\0') != std::string::npos) {
+        throw InputError(key, "cannot read " + name + ": the name holds a NUL byte");
     }
-    std::string text;
-    text.resize(kMostSectionsFileBytes + 1);
-    file.read(text.data(), std::streamsize(text.size()));
-    if (file.bad()) {
-        throw InputError(key, "cannot read " + name);
-    }
-    text.resize(std::size_t(file.gcount()));
-    if (text.size() > kMostSectionsFileBytes) {
-        throw InputError(
-            key, name + " is larger than " + std::to_string(kMostSectionsFileBytes >> 20) + " MiB");
-    }
-    return parseSections(text, name, key);
+    return parseSections(boundedFileText(path, name, key), name, key);
 }
 
 std::vector<modes::Section> sectionsOfRows(const TableGiven& rows, double millimetresPerUnit,

@@ -5,8 +5,11 @@
 // CAD): a CSV file with the header radius_<unit>,length_<unit> (mm, cm, in
 // or m, the file's own, each column its own), then one row per section from
 // the input guide (first) to the aperture guide (last); or, from Python, an
-// N x 2 array of (radius, length) in the run's unit. Blank lines and lines
-// starting with # are skipped; a line may end in CR LF.
+// N x 2 array of (radius, length) in the run's unit. The names and units
+// of the header are read in any case, and the units in every spelling a
+// run's unit takes (radius_MM, length_inches); a byte order mark before it
+// is skipped. Blank lines and lines starting with # are skipped; a line may
+// end in CR LF.
 
 #include <cstddef>
 #include <string>
@@ -32,8 +35,10 @@ constexpr std::size_t kMostSectionsFileBytes = 4 << 20;
 std::vector<modes::Section> parseSections(std::string_view text, std::string_view name,
                                           std::string_view key);
 
-// The same from the file at `path` (refused where it cannot be read or is
-// larger than kMostSectionsFileBytes).
+// The same from the file at `path`: a file, a device or a FIFO whose writer
+// is there, read to its end. Refused where it cannot be read, its name holds
+// a NUL byte, it is a FIFO with no writer (opened without waiting for one),
+// or it is larger than kMostSectionsFileBytes.
 std::vector<modes::Section> readSectionsFile(const std::string& path, std::string_view key);
 
 // The sections of Python's rows of (radius, length) in a unit of

@@ -3,12 +3,22 @@
 // horn and the same horn as sections give one row, the band's default
 // frequencies, the rows it flags and the bounds of its mode count.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <future>
 #include <map>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -71,6 +81,15 @@ const std::vector<SectionsCase> kSectionsCases{
     {"radius_mm,length_mm\n3;1\n", {}, "a line holds two fields", "no comma"},
     {"radius_mm,length_mm\n3x,1\n", {}, "'3x,1' is not two numbers", "a malformed number"},
     {"radius_mm,length_mm\n1e400,1\n", {}, "not two numbers", "out of range"},
+    {"\xEF\xBB\xBFradius_mm,length_mm\n1,2\n", {{1.0, 2.0}}, "", "a byte order mark first"},
+    {"RADIUS_MM,Length_In\n1,1\n", {{1.0, 25.4}}, "", "names and units in any case"},
+    {"radius_Millimetres,length_CM\n1,1\n", {{1.0, 10.0}}, "", "units spelt as --unit takes them"},
+    {"radius_mm,length_mm\n\xEF\xBB\xBF"
+     "1,1\n",
+     {},
+     "not two numbers",
+     "a mark inside is no digit"},
+    {"radii_mm,length_mm\n1,1\n", {}, "the header is radius_<unit>", "another name"},
 };
 INSTANTIATE_TEST_SUITE_P(EachText, SectionsText, ::testing::ValuesIn(kSectionsCases),
                          [](const ::testing::TestParamInfo<SectionsCase>& param) {
@@ -91,6 +110,91 @@ TEST(SectionsText, ManySectionsAndPythonsRowsAreBounded) {
     EXPECT_DOUBLE_EQ(inches.front().length, 50.8);
     EXPECT_THROW(readSectionsFile("/nonexistent/h.csv", "sections"), InputError);
     EXPECT_THROW(readSectionsFile("/", "sections"), InputError);
+}
+
+// A scratch folder holding a horn's sections file and a FIFO, removed when
+// the object goes.
+class SectionsFolder {
+public:
+    SectionsFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "flaron-sections-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        path_ = pattern;
+        std::ofstream(path_ / "h.csv") << kHorn;
+        if (::mkfifo((path_ / "fifo").c_str(), 0600) != 0) {
+            throw std::runtime_error("mkfifo failed");
+        }
+    }
+    ~SectionsFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    SectionsFolder(const SectionsFolder&) = delete;
+    SectionsFolder& operator=(const SectionsFolder&) = delete;
+    std::string file(const char* name) const { return (path_ / name).string(); }
+
+    static constexpr std::string_view kHorn = "radius_mm,length_mm\n8,10\n14,20\n";
+
+private:
+    std::filesystem::path path_;
+};
+
+// The read of a FIFO, which a test ends where it still waits after ten
+// seconds (by opening the FIFO for writing), so that a read that would hang
+// fails instead.
+std::future<std::vector<modes::Section>> readWithin(const std::string& fifo) {
+    auto reading =
+        std::async(std::launch::async, [fifo] { return readSectionsFile(fifo, "sections"); });
+    if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "the read of " << fifo << " waits";
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        ::close(writer);
+    }
+    return reading;
+}
+
+// A sections file's name with a NUL byte is refused, not cut short at it;
+// a FIFO whose writer is there is read to its end, and one with no writer
+// is refused at once rather than waited on.
+TEST(SectionsFile, IsReadWhereItCanBeAndRefusedWithoutWaitingWhereNot) {
+    const SectionsFolder folder;
+    EXPECT_EQ(readSectionsFile(folder.file("h.csv"), "sections").size(), 2U);
+    try {
+        readSectionsFile(folder.file("h.csv") + std::string("\0x", 2), "sections");
+        ADD_FAILURE() << "a name with a NUL byte read";
+    } catch (const InputError& error) {
+        EXPECT_NE(error.detail().find("NUL byte"), std::string::npos) << error.detail();
+    }
+
+    try {
+        readWithin(folder.file("fifo")).get();
+        ADD_FAILURE() << "a FIFO with no writer read";
+    } catch (const InputError& error) {
+        EXPECT_NE(error.detail().find("a FIFO with no writer"), std::string::npos)
+            << error.detail();
+    }
+
+    // A writer that holds the FIFO open (read and write, so that the open
+    // does not wait) while the reader takes its text, then lets go.
+    const int writer = ::open(folder.file("fifo").c_str(), O_RDWR);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, SectionsFolder::kHorn.data(), SectionsFolder::kHorn.size()),
+              ssize_t(SectionsFolder::kHorn.size()));
+    auto reading = std::async(std::launch::async,
+                              [&] { return readSectionsFile(folder.file("fifo"), "sections"); });
+    int unread = 1;
+    for (int wait = 0; wait < 5000 && unread > 0; ++wait) {
+        ::ioctl(writer, FIONREAD, &unread);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::close(writer);
+    ASSERT_EQ(reading.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    const std::vector<modes::Section> read = reading.get();
+    ASSERT_EQ(read.size(), 2U);
+    EXPECT_DOUBLE_EQ(read.back().radius, 14.0);
 }
 
 // A run's rows as text, its warnings, and its tables by name.
@@ -302,6 +406,35 @@ TEST(AnalyseStudy, ARowWithAnApertureModeAtItsCutOffIsFlagged) {
                                "|beta|/k = 0.05 of its cut-off");
     }
     EXPECT_TRUE(warned);
+}
+
+// A horn is at most 1000 wavelengths long at the run's highest frequency
+// (24982.7 mm at 12 GHz), as the other studies bound a horn's size.
+TEST(AnalyseStudy, TheHornsLengthIsBoundedInWavelengthsAtTheHighestFrequency) {
+    struct Case {
+        double lengthMm;
+        std::string frequency;
+        std::string outcome;  // "accepted", or a part of the refusal
+        const char* why;
+    };
+    const std::vector<Case> cases{
+        {24970.0, "12", "accepted", "just within"},
+        {24990.0, "12", "sections: the horn is 24990 mm long, more than 1000 wavelengths at 12 GHz",
+         "just beyond"},
+        {24990.0, "11:12:1", "at 12 GHz", "the highest of the frequencies bounds it"},
+        {24990.0, "11", "accepted", "a lower frequency allows more"},
+        {1e300, "12", "the horn is 1e+300 mm long", "a length of no horn"},
+    };
+    for (const Case& c : cases) {
+        const TableGiven rows{{8.0, 10.0, 16.0, c.lengthMm - 10.0}, 2};
+        std::string outcome = "accepted";
+        try {
+            analyse({{"sections", rows}, {"frequency", c.frequency}, {"modes", "60"}});
+        } catch (const InputError& error) {
+            outcome = std::string(error.key()) + ": " + error.detail();
+        }
+        EXPECT_NE(outcome.find(c.outcome), std::string::npos) << c.why << ": " << outcome;
+    }
 }
 
 }  // namespace

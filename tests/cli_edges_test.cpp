@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -592,6 +593,120 @@ TEST(CommandLineEdges, FileTargetsKeepTheirModeAndAreNeverLost) {
     EXPECT_EQ(readFile(folder.path() / "same.svg"), "earlier\n");
 }
 
+// An output that reaches the run's sections file, or another output, by
+// any name (another spelling, a symbolic link, a dangling one, a chain of
+// links, a hard link) is refused before anything is written: the input
+// keeps its bytes and no file is made.
+TEST(CommandLineEdges, AnOutputThatReachesAnInputOrAnotherOutputIsRefused) {
+    const std::string horn = "radius_mm,length_mm\n8,10\n11,20\n14,20\n";
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> links;  // link, what it names
+        std::vector<std::string> options;                        // after the horn's
+        std::string refusal;
+        const char* why;
+    };
+    const std::string overwrites = "would overwrite the input of --sections";
+    const std::vector<Case> cases{
+        {{}, {"-o", "in.csv"}, "--output: 'in.csv' " + overwrites, "the output is the input"},
+        {{}, {"-o", "./sub/../in.csv"}, overwrites, "the input spelt another way"},
+        {{{"l.s1p", "in.csv"}},
+         {"--touchstone", "l.s1p"},
+         "--touchstone: 'l.s1p' " + overwrites,
+         "a link to the input"},
+        {{{"in.svg", "sub/../in.csv"}}, {"--plot", "in.svg"}, "--plot: ", "a plot through a link"},
+        {{{"hard", "in.csv"}},
+         {"--cut", "hard.cut"},
+         "--cut: 'hard.cut' " + overwrites,
+         "a hard link to the input"},
+        {{{"l.cut", "t.txt"}},
+         {"-o", "t.txt", "--cut", "l.cut"},
+         "--cut: the same file as --output",
+         "a dangling link to another output"},
+        {{{"l.cut", "l2"}, {"l2", "sub/../t.txt"}},
+         {"-o", "t.txt", "--cut", "l.cut"},
+         "--cut: the same file as --output",
+         "a chain of dangling links to another output"},
+        {{{"sub/l.cut", "../t.txt"}},
+         {"-o", "t.txt", "--cut", "sub/l.cut"},
+         "--cut: the same file as --output",
+         "a link in a folder, relative to that folder"},
+        {{{"t.txt", "made.txt"}, {"l.cut", "made.txt"}},
+         {"-o", "t.txt", "--cut", "l.cut"},
+         "--cut: the same file as --output",
+         "two dangling links to one file"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        std::filesystem::create_directory(folder.path() / "sub");
+        writeFile(folder.path() / "in.csv", horn);
+        for (const auto& [link, named] : c.links) {
+            if (link == "hard") {
+                std::filesystem::create_hard_link(folder.path() / named,
+                                                  folder.path() / "hard.cut");
+            } else {
+                std::filesystem::create_symlink(named, folder.path() / link);
+            }
+        }
+        std::vector<std::string> arguments{"analyse", "--sections", "in.csv", "-f",
+                                           "11:13:1", "--modes",    "60"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const RunResult run = runCommand(arguments, folder.path());
+        EXPECT_EQ(run.exitStatus, 2) << c.why;
+        EXPECT_NE(run.errors.find(c.refusal), std::string::npos) << c.why << ": " << run.errors;
+        EXPECT_EQ(readFile(folder.path() / "in.csv"), horn) << c.why;
+        for (const char* never : {"t.txt", "made.txt"}) {
+            EXPECT_FALSE(std::filesystem::exists(folder.path() / never)) << c.why;
+        }
+    }
+    // A link to a file that is neither input nor output is written through.
+    ScratchFolder folder;
+    writeFile(folder.path() / "in.csv", horn);
+    std::filesystem::create_symlink("cut.txt", folder.path() / "l.cut");
+    const RunResult through = runCommand({"analyse", "--sections", "in.csv", "-f", "11:13:1",
+                                          "--modes", "60", "-o", "t.txt", "--cut", "l.cut"},
+                                         folder.path());
+    ASSERT_EQ(through.exitStatus, 0) << through.errors;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "l.cut"));
+    EXPECT_NE(readFile(folder.path() / "cut.txt"), readFile(folder.path() / "t.txt"));
+    EXPECT_NE(readFile(folder.path() / "t.txt").find("frequency"), std::string::npos);
+}
+
+// A sections file that is a FIFO: with no writer the run is refused at
+// once (it never waits for one); with its writer there (holding it open
+// while the run reads, then letting go) the run reads it to its end, as it
+// would a pipe from <(...).
+TEST(CommandLineEdges, ASectionsFifoIsReadWhileItsWriterIsThereAndNeverWaitedOn) {
+    ScratchFolder folder;
+    ASSERT_EQ(::mkfifo((folder.path() / "horn.csv").c_str(), 0600), 0);
+    const std::vector<std::string> arguments{"analyse", "--sections", "horn.csv", "-f", "12",
+                                             "--modes", "60",         "--format", "csv"};
+    RunOptions bounded;
+    bounded.timeoutSeconds = 20;
+    const RunResult alone = runCommand(arguments, folder.path(), bounded);
+    EXPECT_FALSE(alone.timedOut);
+    EXPECT_EQ(alone.exitStatus, 2);
+    EXPECT_NE(alone.errors.find("'horn.csv' is a FIFO with no writer"), std::string::npos)
+        << alone.errors;
+
+    const std::string horn = "radius_mm,length_mm\n8,10\n11,20\n14,20\n";
+    // Close-on-exec: the program must not inherit a writer of its own.
+    const int writer = ::open((folder.path() / "horn.csv").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, horn.data(), horn.size()), ssize_t(horn.size()));
+    bounded.arguments = arguments;
+    const pid_t child = startFlaron("", folder.path(), bounded);
+    int unread = 1;
+    for (int wait = 0; wait < 5000 && unread > 0; ++wait) {
+        ::ioctl(writer, FIONREAD, &unread);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::close(writer);
+    const RunResult read = finishFlaron(child, folder.path(), bounded);
+    EXPECT_FALSE(read.timedOut);
+    ASSERT_EQ(read.exitStatus, 0) << read.errors;
+    EXPECT_EQ(parseCsv(read.console).rows.size(), 1U);
+}
+
 // A closed standard descriptor is taken by nothing the program opens: the
 // warning of a run with standard error closed never lands in its output
 // file, and text that is no UTF-8 in an option still makes valid JSON.
@@ -680,6 +795,52 @@ TEST(CommandLineEdges, SignalsRemoveTheTemporaryFiles) {
     EXPECT_EQ(finishFlaron(child, folder.path(), options).exitStatus, 128 + SIGTERM);
     EXPECT_TRUE(std::filesystem::is_empty(scratch.path())) << "no scratch file left behind";
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "h.step"));
+}
+
+// A signal while a run puts its four outputs in place (each rename slowed
+// to widen the moment) waits until every one is new and no earlier file is
+// kept beside them, then ends the run with status 128 + the signal: never
+// two new outputs and two old ones.
+TEST(CommandLineEdges, ASignalWhileTheOutputsGoInPlaceWaitsUntilAllAre) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's runtime must be the first library loaded";
+#endif
+    const std::vector<std::string> outputs{"t.txt", "p.svg", "s.s1p", "c.cut"};
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        ScratchFolder folder;
+        writeFile(folder.path() / "horn.csv", "radius_mm,length_mm\n8,10\n11,20\n14,20\n");
+        for (const std::string& output : outputs) {
+            writeFile(folder.path() / output, "earlier\n");
+        }
+        RunOptions options;
+        options.renameDelayMilliseconds = 250;
+        options.arguments = {"analyse",  "--sections",   "horn.csv", "-f",       "11:13:1",
+                             "--modes",  "60",           "-o",       outputs[0], "--plot",
+                             outputs[1], "--touchstone", outputs[2], "--cut",    outputs[3]};
+        const pid_t child = startFlaron("", folder.path(), options);
+        // The first earlier file kept: its output's rename is under way.
+        bool renaming = false;
+        for (int wait = 0; wait < 3000 && !renaming; ++wait) {
+            for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+                renaming = renaming || entry.path().filename().string().find(".flaron-kept-") !=
+                                           std::string::npos;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(renaming);
+        ::kill(child, signalNumber);
+        const RunResult run = finishFlaron(child, folder.path(), options);
+        EXPECT_EQ(run.exitStatus, 128 + signalNumber) << signalNumber << ": " << run.errors;
+        for (const std::string& output : outputs) {
+            const std::string written = readFile(folder.path() / output);
+            EXPECT_NE(written, "earlier\n") << output << " after signal " << signalNumber;
+            EXPECT_GT(written.size(), 100U) << output;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            EXPECT_EQ(entry.path().filename().string().find(".flaron-"), std::string::npos)
+                << entry.path();
+        }
+    }
 }
 
 // Rows stream in every format, JSON too (the values of its ranges as

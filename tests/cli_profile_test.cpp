@@ -104,6 +104,10 @@ TEST(CommandLineProfile, RefusesWhatTheRulesCannotDrawAndWritesNothing) {
         {with(cone, {"--band", "13:11"}), "--band", "fmin above fmax"},
         {with(cone, {"--band", "12:12"}), "--band", "fmin equal to fmax"},
         {with(cone, {"--band", "6:13"}), "--band", "a ratio above 2.05"},
+        {with(cone, {"--band", "11:22.56", "--converter", "variable-width"}),
+         "--band: a band of fmax/fmin 2.05090", "a typed ratio just above 2.05"},
+        {with(cone, {"--band", "11:19.81"}), "--converter: the variable-depth converter",
+         "a typed ratio just above 1.8"},
         {with(cone, {"--band", "6:12"}),
          "--converter: the variable-depth converter serves fmax/fmin up to 1.8, not 2: the "
          "variable-width converter serves up to 2.05",
@@ -150,6 +154,30 @@ TEST(CommandLineProfile, RefusesWhatTheRulesCannotDrawAndWritesNothing) {
             EXPECT_EQ(withFiles.exitStatus, 2) << c.why;
             EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << c.why << ": no file written";
         }
+    }
+}
+
+// A band exactly at a converter's limit as typed is drawn, though the ratio
+// of its binary values lies just above it (22.55 / 11 is 2.0500000000000003
+// in double), for a profile and for a feed's rules' depth alike.
+TEST(CommandLineProfile, ABandAtItsLimitAsTypedIsDrawn) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* why;
+    };
+    const std::vector<std::string> cone{"profile", "-a", "40", "-r", "160"};
+    const std::vector<Case> cases{
+        {with(cone, {"--band", "11:22.55", "--converter", "variable-width"}), "2.05 from 11 GHz"},
+        {with(cone, {"--band", "1.1e1:2.255e1", "--converter", "variable-width"}),
+         "the same band with exponents"},
+        {with(cone, {"--band", "11:19.8"}), "1.8 for the variable-depth converter"},
+        {{"feed", "--band", "11:22.55", "--f-over-d", "0.4", "--best", "--slot-depth", "auto"},
+         "the rules' slot depth of a band of 2.05"},
+    };
+    ScratchFolder folder;
+    for (const Case& c : cases) {
+        const RunResult run = runCommand(c.arguments, folder.path());
+        EXPECT_EQ(run.exitStatus, 0) << c.why << ": " << run.errors;
     }
 }
 

@@ -96,5 +96,36 @@ TEST(DecimalText, ThePagesFixedDecimalsAndReadingAreTheLibrarys) {
     }
 }
 
+// A bound on a product compared on the decimals as typed: equality holds
+// where the doubles' product rounds below the value, and a value one digit
+// beyond the bound is above it, at any scale.
+TEST(DecimalText, AProductIsBoundedOnItsDecimals) {
+    struct Case {
+        double value;
+        double factor;
+        double base;
+        bool atMost;
+        const char* why;
+    };
+    const std::vector<Case> cases{
+        {22.55, 2.05, 11.0, true, "22.55 / 11 is 2.05, 2.0500000000000003 in double"},
+        {22.56, 2.05, 11.0, false, "a hundredth beyond"},
+        {22.549, 2.05, 11.0, true, "just within"},
+        {19.8, 1.8, 11.0, true, "1.8 times 11"},
+        {19.800001, 1.8, 11.0, false, "a millionth beyond"},
+        {2.255e-3, 2.05, 1.1e-3, true, "millihertz in GHz: the exponents count"},
+        {2.255e12, 2.05, 1.1e12, true, "large exponents"},
+        {20.5, 2.05, 10.0, true, "trailing zeros of the product"},
+        {2.0500000000000003, 2.05, 1.0, false, "the double above 2.05 is above it"},
+        {1e300, 2.0, 1e-300, false, "far apart"},
+        {1e-300, 2.0, 1e300, true, "far apart the other way"},
+        {0.5, 2.0, 0.25, true, "equal, each below 1"},
+        {0.0, 2.0, 1.0, true, "0 compares as doubles"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(atMostProductOfDecimals(c.value, c.factor, c.base), c.atMost) << c.why;
+    }
+}
+
 }  // namespace
 }  // namespace flaron

@@ -161,6 +161,8 @@ pid_t startFlaron(const std::string& input, const std::filesystem::path& folder,
 
     // Built before the fork: the child only execs.
     const std::vector<std::string> arguments = options.arguments;
+    const std::string renameDelay =
+        options.renameDelayMilliseconds ? std::to_string(*options.renameDelayMilliseconds) : "";
     const pid_t child = ::fork();
     if (child < 0) {
         throw std::runtime_error("fork failed");
@@ -185,6 +187,11 @@ pid_t startFlaron(const std::string& input, const std::filesystem::path& folder,
         }
         if (options.temporaryFolder &&
             ::setenv("TMPDIR", options.temporaryFolder->c_str(), 1) != 0) {
+            ::_exit(127);
+        }
+        if (options.renameDelayMilliseconds &&
+            (::setenv("LD_PRELOAD", FLARON_SLOW_RENAME, 1) != 0 ||
+             ::setenv("FLARON_TEST_RENAME_DELAY_MS", renameDelay.c_str(), 1) != 0)) {
             ::_exit(127);
         }
         if (dropRoot && (::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0)) {

@@ -54,6 +54,9 @@ struct RunOptions {
     std::vector<std::string> arguments{};
     // The program's TMPDIR, where it makes its scratch files; unset: the caller's.
     std::optional<std::string> temporaryFolder{};
+    // Every rename(2) of the program waits this long first (a library
+    // preloaded into it), to widen the moment its outputs go in place.
+    std::optional<int> renameDelayMilliseconds{};
 };
 
 // A fresh empty folder, removed when the object goes.

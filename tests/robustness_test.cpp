@@ -348,6 +348,37 @@ TEST(Robustness, AConsoleThatGoesAwayCostsOnlyTheConsole) {
     EXPECT_EQ(readFile(folder.path() / "report.txt"), testData("table_level_inches.report"));
 }
 
+// A console that is there but cannot take the bytes (/dev/full) is an
+// error stop with one line and status 2, as a report file's would be; one
+// that has gone (a closed pipe, no descriptor at all) costs only itself.
+TEST(Robustness, AConsoleThatCannotBeWrittenStopsTheRun) {
+    struct Case {
+        Stdout console;
+        int exitStatus;
+        std::string errors;
+        bool reportWhole;
+        const char* why;
+    };
+    const std::vector<Case> cases{
+        {Stdout::Full, 2,
+         "flaron: error during write to file (console output): No space left on device\n", false,
+         "a full console stops at its first prompt, before the report opens"},
+        {Stdout::ClosedPipe, 0, "", true, "a reader that has gone"},
+        {Stdout::Closed, 0, "", true, "no console at all"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        const RunResult run = runFlaron(testData("table_level_inches.answers"), folder.path(),
+                                        {.stdoutMode = c.console});
+        EXPECT_EQ(run.signal, 0) << c.why;
+        EXPECT_EQ(run.exitStatus, c.exitStatus) << c.why;
+        EXPECT_EQ(run.errors, c.errors) << c.why;
+        EXPECT_EQ(readFile(folder.path() / "report.txt") == testData("table_level_inches.report"),
+                  c.reportWhole)
+            << c.why;
+    }
+}
+
 // Memory stays bounded on an answer line with no end: the run stops with the
 // conversion error once the line passes its 16 MiB limit, both at the file
 // name and at a number question. ASan reserves far more address space than

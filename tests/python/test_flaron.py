@@ -329,6 +329,18 @@ def test_values_of_the_wrong_kind_are_type_errors_naming_the_keyword():
         assert str(refused.value).startswith(keyword + ":"), str(refused.value)
 
 
+def test_an_integer_beyond_a_float_is_an_overflow_error_naming_the_keyword():
+    for call, keyword in [
+        (lambda: flaron.design(10**400, 30), "frequency_ghz"),
+        (lambda: flaron.design(12, 24, s=-10**400), "s"),
+        (lambda: flaron.design(12, 24, s=(0, 10**400, 0.1)), "s"),
+        (lambda: flaron.response(76, 254, 10, levels_db=10**309), "levels_db"),
+    ]:
+        with pytest.raises(OverflowError) as refused:
+            call()
+        assert str(refused.value).startswith(keyword + ":"), str(refused.value)
+
+
 def test_a_tuple_is_a_range_of_three_numbers():
     with pytest.raises(ValueError, match="s: a tuple is a range"):
         flaron.design(12, 24, s=(0, 1))
@@ -443,6 +455,14 @@ def test_sections_of_the_wrong_kind_are_type_or_value_errors():
         flaron.analyse(sections=[1.0, 2.0], frequency_ghz=12)
     with pytest.raises(TypeError, match="sections: takes real numbers"):
         flaron.analyse(sections=[["a", "b"]], frequency_ghz=12)
+
+
+def test_a_sections_path_with_a_nul_byte_is_refused_not_cut_short(tmp_path):
+    horn = tmp_path / "horn.csv"
+    horn.write_text("radius_mm,length_mm\n8,10\n14,20\n")
+    assert len(flaron.analyse(sections=str(horn), frequency_ghz=12, modes=60)["return_loss_db"]) == 1
+    with pytest.raises(ValueError, match="sections: cannot read .*the name holds a NUL byte"):
+        flaron.analyse(sections=str(horn) + "\0x", frequency_ghz=12, modes=60)
 
 
 def test_a_band_feed_equals_the_command_lines_with_its_best_row_across_the_band():

@@ -28,6 +28,13 @@ std::to_chars_result writeFixed(char* first, char* last, double value, int decim
 std::from_chars_result readDecimal(const char* first, const char* last, double& value);
 std::from_chars_result readDecimal(const char* first, const char* last, float& value);
 
+// Whether value <= factor * base holds on the three numbers' shortest
+// decimals, exactly: on the numbers as typed rather than their binary
+// neighbours, so that a band of 11 to 22.55 GHz has the ratio 2.05, not
+// 2.0500000000000003. Values that are not positive and finite compare as
+// doubles.
+bool atMostProductOfDecimals(double value, double factor, double base);
+
 // The bits of a value as another type of the same size.
 template <class To, class From>
 To bitCast(const From& value) {
