@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "case_name.hpp"
 #include "cli_runs.hpp"
 #include "program_runner.hpp"
 
@@ -1016,6 +1017,76 @@ TEST(CommandLineValues, ModulesAreLookedForBesideTheProgramOnly) {
         EXPECT_FALSE(std::filesystem::exists(folder.path() / "slots.txt")) << c.option;
     }
 }
+
+// Where the aperture is below TM11's cut-off (k a = 3.8317) at a row's
+// frequency, no hybrid mode forms in a real horn: the single-mode figures
+// say so in one warning that names the rows and the whole-horn analysis.
+struct Tm11Run {
+    std::vector<std::string> arguments;
+    std::string rows;  // where the warning says it holds; empty: no warning
+    const char* why;
+};
+
+// 9 mm is TM11's cut-off radius at 20.31 GHz.
+const std::vector<Tm11Run> kTm11Runs{
+    {{"response", "-a", "8.7084", "-r", "inf", "-f", "17.7:20.2:0.5", "--slot-depth", "4.3531"},
+     "at F from 17.7 GHz to 20.2 GHz (6 rows) ",
+     "a Ka-band feed whose aperture is below TM11's cut-off over its whole band"},
+    {{"response", "-a", "9", "-r", "inf", "-f", "18:22:1", "--slot-depth", "4.2"},
+     "at F from 18 GHz to 20 GHz (3 rows) ",
+     "a band that crosses the cut-off: only the rows below it"},
+    {{"response", "-a", "9", "-r", "inf", "-f", "18:22:1"},
+     "",
+     "no slots: no single-mode columns to warn of"},
+    {{"response", "-a", "46.93", "-r", "inf", "-f", "8:26:1", "--slot-depth", "6.058"},
+     "",
+     "a horn of several wavelengths: TM11 propagates at every row"},
+    {{"pattern", "-a", "9", "-r", "inf", "-f", "18,22", "--theta", "0:10:5", "--slot-depth", "4.2"},
+     "at F = 18 GHz ",
+     "a pattern's frequencies, one below the cut-off"},
+    {{"feed", "-f", "20", "--f-over-d", "0.4", "--best", "--s", "0:0.6:0.1"},
+     "at S from 0 to 0.5 (6 rows) ",
+     "the best radius of the balanced model lies below the cut-off up to S = 0.5"},
+    {{"feed", "-f", "12", "--edge-angle", "55", "--edge-illumination", "12", "--s", "0:0.4:0.2",
+      "--slot-depth", "auto"},
+     "at S = 0 ",
+     "a real wall's feed to an illumination"},
+    {{"feed", "--band", "10.7:12.75", "--f-over-d", "0.45", "--best", "--s", "0", "--points", "5"},
+     "at S = 0 ",
+     "a band's feed of 16.5 mm: above the cut-off at fc (15.65 mm), below at fmin (17.09 mm)"},
+    {{"feed", "--band", "10.7:12.75", "--f-over-d", "0.6", "--best", "--s", "0", "--points", "5"},
+     "",
+     "a band's feed of 20.9 mm: above the cut-off across the band"},
+    {{"profile", "--band", "18:22", "-a", "9", "-r", "120", "--slots", "20"},
+     "at F from 18 GHz to 20.3 GHz (116 band frequencies) ",
+     "the profile's band summary, counted in its frequencies"},
+};
+
+class CommandLineTm11 : public ::testing::TestWithParam<Tm11Run> {};
+
+TEST_P(CommandLineTm11, SingleModeFiguresBelowItsCutOffCarryOneWarning) {
+    const Tm11Run& c = GetParam();
+    ScratchFolder folder;
+    const RunResult run = runCommand(c.arguments, folder.path());
+    ASSERT_EQ(run.exitStatus, 0) << c.why << ": " << run.errors;
+    const std::string says = "the aperture is below the cut-off of the TM11 mode (k a < 3.8317";
+    const std::size_t at = run.errors.find(says);
+    if (c.rows.empty()) {
+        EXPECT_EQ(at, std::string::npos) << c.why << ": " << run.errors;
+        return;
+    }
+    ASSERT_NE(at, std::string::npos) << c.why << ": " << run.errors;
+    EXPECT_EQ(run.errors.find(says, at + 1), std::string::npos) << c.why << ": said once";
+    EXPECT_NE(run.errors.find(c.rows + says), std::string::npos) << c.why << ": " << run.errors;
+    EXPECT_NE(run.errors.find("optimistic; 'flaron analyse' checks the whole horn", at),
+              std::string::npos)
+        << c.why;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSingleModeStudy, CommandLineTm11, ::testing::ValuesIn(kTm11Runs),
+                         [](const ::testing::TestParamInfo<Tm11Run>& param) {
+                             return caseName(param.index, param.param.why);
+                         });
 
 }  // namespace
 }  // namespace flaron::testing
