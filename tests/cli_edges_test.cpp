@@ -1018,6 +1018,29 @@ TEST(CommandLineValues, ModulesAreLookedForBesideTheProgramOnly) {
     }
 }
 
+// An open guide radiates a flat phase front: its phase centre is at the
+// aperture, and the fit's rounding noise (about 1e-14 mm) prints as 0 in
+// every format rather than as a distance.
+TEST(CommandLineValues, APhaseCentreBelowItsFitsResolutionIsZero) {
+    ScratchFolder folder;
+    writeFile(folder.path() / "guide.csv", "radius_mm,length_mm\n10,20\n");
+    writeFile(folder.path() / "wide.csv", "radius_mm,length_mm\n20,20\n");
+    for (const char* guide : {"guide.csv", "wide.csv"}) {
+        const RunResult csv =
+            runCommand({"analyse", "--sections", guide, "-f", "10.5:14:0.5", "--format", "csv"},
+                       folder.path());
+        ASSERT_EQ(csv.exitStatus, 0) << csv.errors;
+        const Csv table = parseCsv(csv.console);
+        ASSERT_EQ(table.rows.size(), 8U) << guide;
+        for (const auto& row : table.rows) {
+            EXPECT_EQ(row[table.column("phase_centre_mm")], "0") << guide << " at " << row[0];
+        }
+        const RunResult shown =
+            runCommand({"analyse", "--sections", guide, "-f", "10.5:14:0.5"}, folder.path());
+        EXPECT_EQ(shown.console.find("e-1"), std::string::npos) << shown.console;
+    }
+}
+
 // Where the aperture is below TM11's cut-off (k a = 3.8317) at a row's
 // frequency, no hybrid mode forms in a real horn: the single-mode figures
 // say so in one warning that names the rows and the whole-horn analysis.
