@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -1041,6 +1042,76 @@ TEST(CommandLineValues, APhaseCentreBelowItsFitsResolutionIsZero) {
     }
 }
 
+// A value typed as a decimal, or on the decimal grid of its sweep, reaches a
+// double-precision field as that decimal, never as the single-precision
+// value widened (10.1 rather than 10.100000381469727).
+struct DecimalCellRun {
+    std::vector<std::string> arguments;
+    std::string pointer;  // a JSON value; empty: the second line of a .cut file
+    double number;
+    std::string line;
+    const char* why;
+};
+
+const std::vector<DecimalCellRun> kDecimalCellRuns{
+    {{"design", "-f", "9.1", "-b", "30.1", "-l", "10.1", "--s", "0.1:0.3:0.1", "--format", "json"},
+     "/inputs/used/level_db",
+     10.1,
+     "",
+     "a design level other than the tables', held as typed"},
+    {{"response", "-a", "30", "-r", "160", "-f", "10.1", "--levels", "3,10.1", "--format", "json"},
+     "/inputs/used/levels_db/1",
+     10.1,
+     "",
+     "a response level from a list"},
+    {{"response", "-a", "30", "-r", "160", "-f", "10.1", "--levels", "3,10", "--format", "json",
+      "--method", "tables"},
+     "/inputs/used/levels_db/0",
+     10.0 * std::log10(2.0),
+     "",
+     "the tables' 3 dB is half power, not a decimal: it stays what it is"},
+    {{"pattern", "-a", "30", "-r", "160", "-f", "10.1", "--theta", "0.2:0.5:0.1", "--phi", "0.1",
+      "--format", "cut"},
+     "",
+     0.0,
+     "2.0000000000E-01 1.0000000000E-01 4 1.0000000000E-01 3 1 2",
+     "a .cut file's angles on their grid, and phi as typed"},
+    {{"pattern", "-a", "30", "-r", "160", "-f", "10.1", "--theta", "0:2.5e-2:2.5e-2", "--phi", "45",
+      "--format", "cut"},
+     "",
+     0.0,
+     "0.0000000000E+00 2.5000000000E-02 2 4.5000000000E+01 3 1 2",
+     "a step written with an exponent: its grid has three decimals"},
+};
+
+[[maybe_unused]] void PrintTo(const DecimalCellRun& c, std::ostream* out) {
+    *out << c.why;
+}
+
+class CommandLineDecimalCells : public ::testing::TestWithParam<DecimalCellRun> {};
+
+TEST_P(CommandLineDecimalCells, HoldTheDecimalNotTheWidenedSingle) {
+    const DecimalCellRun& c = GetParam();
+    ScratchFolder folder;
+    const RunResult run = runCommand(c.arguments, folder.path());
+    ASSERT_EQ(run.exitStatus, 0) << c.why << ": " << run.errors;
+    if (c.pointer.empty()) {
+        const std::vector<std::string> lines = splitOn(run.console, '\n');
+        ASSERT_GT(lines.size(), 1U) << c.why;
+        EXPECT_EQ(lines[1], c.line) << c.why;
+        return;
+    }
+    const nlohmann::json document = nlohmann::json::parse(run.console);
+    EXPECT_EQ(document.at(nlohmann::json::json_pointer(c.pointer)).get<double>(), c.number)
+        << c.why;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachDoubleField, CommandLineDecimalCells,
+                         ::testing::ValuesIn(kDecimalCellRuns),
+                         [](const ::testing::TestParamInfo<DecimalCellRun>& param) {
+                             return caseName(param.index, param.param.why);
+                         });
+
 // Where the aperture is below TM11's cut-off (k a = 3.8317) at a row's
 // frequency, no hybrid mode forms in a real horn: the single-mode figures
 // say so in one warning that names the rows and the whole-horn analysis.
@@ -1084,6 +1155,10 @@ const std::vector<Tm11Run> kTm11Runs{
      "at F from 18 GHz to 20.3 GHz (116 band frequencies) ",
      "the profile's band summary, counted in its frequencies"},
 };
+
+[[maybe_unused]] void PrintTo(const Tm11Run& c, std::ostream* out) {
+    *out << c.why;
+}
 
 class CommandLineTm11 : public ::testing::TestWithParam<Tm11Run> {};
 
