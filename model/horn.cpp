@@ -77,6 +77,10 @@ bool isBelowCutOff(const Horn& horn) {
     return apertureInWavelengths(horn) < kCutOffRadiusWavelengths;
 }
 
+bool isBelowTm11CutOff(const Horn& horn) {
+    return apertureInWavelengths(horn) < kTm11CutOffRadiusWavelengths;
+}
+
 double wavelengthOf(const Horn& horn) {
     return double(kWavelengthConstant) / horn.frequencyGHz;
 }

@@ -214,12 +214,15 @@ void HornAnalysis::radiatedFigures(const TwoPlanePattern& pattern, double wavele
         figures.beamwidthsE.push_back(planeBeamwidth(pattern, PatternPlane::E, level));
         figures.beamwidthsH.push_back(planeBeamwidth(pattern, PatternPlane::H, level));
     }
-    const std::optional<double> centre = planesPhaseCentre(pattern, kPhaseCentreLevelDb);
+    // The phase centre as far as its fit resolves it (a flat phase front's
+    // fit is rounding noise: 0); the feed's phase is taken about the fit.
+    const std::optional<PhaseCentreFit> centre = planesPhaseCentre(pattern, kPhaseCentreLevelDb);
     if (centre) {
-        figures.phaseCentreMm = *centre * wavelengthMm;
+        figures.phaseCentreMm = centre->resolved() * wavelengthMm;
     }
     if (options_.edgeAngleDegrees && centre) {
-        figures.feed = hybridFeedFigures(pattern, *options_.edgeAngleDegrees * kDegree, *centre);
+        figures.feed =
+            hybridFeedFigures(pattern, *options_.edgeAngleDegrees * kDegree, centre->wavelengths);
     }
 }
 

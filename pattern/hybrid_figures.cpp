@@ -1,6 +1,7 @@
 #include "pattern/hybrid_figures.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -97,13 +98,17 @@ std::optional<double> planeBeamwidth(const TwoPlanePattern& pattern, PatternPlan
 namespace {
 
 // The least-squares d of one plane: its phase sampled evenly from the axis
-// to its edge angle, unwrapped sample to sample.
+// to its edge angle, unwrapped sample to sample; with the resolution of d,
+// the sum of |dd/dy_i| times each phase's rounding.
 constexpr int kPhaseSamples = 64;
-double planePhaseCentre(const TwoPlanePattern& pattern, PatternPlane plane, double edge) {
-    double sumX = 0.0;
-    double sumY = 0.0;
-    double sumXX = 0.0;
-    double sumXY = 0.0;
+// The rounding of a sampled phase in units of double epsilon per radian of
+// its size (and one radian more for arg itself): a field is a sum of a few
+// hundred quadrature terms, whose rounding grows as their square root; 64
+// covers it with margin.
+constexpr double kPhaseRoundingUlps = 64.0;
+PhaseCentreFit planePhaseCentre(const TwoPlanePattern& pattern, PatternPlane plane, double edge) {
+    std::array<double, kPhaseSamples + 1> xs{};
+    std::array<double, kPhaseSamples + 1> ys{};
     double unwrapped = 0.0;
     double previous = 0.0;
     for (int i = 0; i <= kPhaseSamples; ++i) {
@@ -116,27 +121,52 @@ double planePhaseCentre(const TwoPlanePattern& pattern, PatternPlane plane, doub
             unwrapped += std::remainder(phase - previous, 2.0 * kPi);
         }
         previous = phase;
-        const double x = 2.0 * kPi * (1.0 - std::cos(theta));
-        sumX += x;
-        sumY += unwrapped;
-        sumXX += x * x;
-        sumXY += x * unwrapped;
+        xs[std::size_t(i)] = 2.0 * kPi * (1.0 - std::cos(theta));
+        ys[std::size_t(i)] = unwrapped;
+    }
+    double sumX = 0.0;
+    double sumY = 0.0;
+    double sumXX = 0.0;
+    double sumXY = 0.0;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        sumX += xs[i];
+        sumY += ys[i];
+        sumXX += xs[i] * xs[i];
+        sumXY += xs[i] * ys[i];
     }
     const double count = kPhaseSamples + 1;
-    return (count * sumXY - sumX * sumY) / (count * sumXX - sumX * sumX);
+    const double spread = count * sumXX - sumX * sumX;
+    const double centre = (count * sumXY - sumX * sumY) / spread;
+    // d = sum (count x_i - sum x) y_i / spread: each y_i's rounding weighs
+    // |count x_i - sum x| / spread.
+    double resolution = 0.0;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        const double rounding =
+            kPhaseRoundingUlps * std::numeric_limits<double>::epsilon() * (1.0 + std::fabs(ys[i]));
+        resolution += std::fabs(count * xs[i] - sumX) / std::fabs(spread) * rounding;
+    }
+    return {centre, resolution};
 }
 
 }  // namespace
 
-std::optional<double> planesPhaseCentre(const TwoPlanePattern& pattern, double levelDb) {
+double PhaseCentreFit::resolved() const {
+    return std::fabs(wavelengths) <= resolutionWavelengths ? 0.0 : wavelengths;
+}
+
+std::optional<PhaseCentreFit> planesPhaseCentre(const TwoPlanePattern& pattern, double levelDb) {
     const std::optional<double> eWidth = planeBeamwidth(pattern, PatternPlane::E, levelDb);
     const std::optional<double> hWidth = planeBeamwidth(pattern, PatternPlane::H, levelDb);
     if (!eWidth || !hWidth) {
         return std::nullopt;
     }
-    const double e = planePhaseCentre(pattern, PatternPlane::E, *eWidth / 2.0 * kDegree);
-    const double h = planePhaseCentre(pattern, PatternPlane::H, *hWidth / 2.0 * kDegree);
-    return (e + h) / 2.0;
+    const PhaseCentreFit e = planePhaseCentre(pattern, PatternPlane::E, *eWidth / 2.0 * kDegree);
+    const PhaseCentreFit h = planePhaseCentre(pattern, PatternPlane::H, *hWidth / 2.0 * kDegree);
+    const double mean = (e.wavelengths + h.wavelengths) / 2.0;
+    const double meanRounding = std::numeric_limits<double>::epsilon() *
+                                (std::fabs(e.wavelengths) + std::fabs(h.wavelengths));
+    return PhaseCentreFit{mean,
+                          (e.resolutionWavelengths + h.resolutionWavelengths) / 2.0 + meanRounding};
 }
 
 }  // namespace flaron

@@ -20,6 +20,7 @@ enum class ModelEdge {
     SlotsPastHalfWave,   // slots given: past half a wave deep, the mode is TE11
     BestAtWorkBound,     // a feed's best: at the work bound that cut its search
     BestAtCutOff,        // a feed's best: at the small end of its search, below cut-off
+    BelowTm11CutOff,     // single-mode figures where the aperture is below TM11's cut-off
     InputCutOff,         // mode matching: the input guide carries no TE11 wave
     NotConverged,        // mode matching: S11 moves with the mode count
     NoSolution,          // mode matching: no finite figures (a wave impedance unbounded)

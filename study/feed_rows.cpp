@@ -97,6 +97,19 @@ FeedRow bandFeedRow(const FeedInputs& inputs, float s, FeedRow row) {
     return row;
 }
 
+// Whether a row's aperture is below TM11's cut-off at the lowest frequency
+// its figures take, where they are single-mode figures a real wall may not
+// give: the slots' hybrid mode, or the best radius of either model (the
+// search runs down to the balanced mode's own cut-off, well below TM11's).
+bool singleModeBelowTm11(const FeedInputs& inputs, const FeedRow& row) {
+    if (!row.horn || !(inputs.slots || inputs.target == FeedTarget::Best)) {
+        return false;
+    }
+    const float lowest = row.feed ? row.feed->points.front().frequencyGHz : inputs.frequencyGHz;
+    return isBelowTm11CutOff(
+        Horn{lowest, row.horn->apertureRadiusInches, row.horn->slantRadiusInches});
+}
+
 }  // namespace
 
 BandFeedInputs bandInputsOf(const FeedInputs& inputs) {
@@ -146,6 +159,7 @@ FeedRow feedRow(const FeedInputs& inputs, float s) {
     }
     row.edges.add(ModelEdge::BestAtWorkBound, row.bracketEnd == BracketEnd::WorkBound);
     row.edges.add(ModelEdge::BestAtCutOff, row.bracketEnd == BracketEnd::CutOff);
+    row.edges.add(ModelEdge::BelowTm11CutOff, singleModeBelowTm11(inputs, row));
     if (inputs.band && row.feed) {
         row.bandScore = inputs.band->criterion == BandCriterion::Worst ? row.feed->worstEfficiency
                                                                        : row.feed->meanEfficiency;

@@ -355,7 +355,8 @@ private:
         title += " phi=" + shownOf(phi) + " deg, phase about the ";
         title += given_.aboutPhaseCentre ? "phase centre" : "aperture centre";
         const Sweep& theta = *given_.theta.range;
-        return {title, double(theta.start), double(theta.step), theta.count(), double(phi)};
+        return {title, theta.decimalAt(0), theta.decimalStep(), theta.count(),
+                decimalValue(StudyCell{phi})};
     }
 
     template <class Use>

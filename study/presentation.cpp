@@ -41,7 +41,7 @@ double levelHeld(float levelDb, Method method) {
     if (method == Method::Tables && levelDb == 6.0f) {
         return 20.0 * std::log10(2.0);  // half field
     }
-    return levelDb;
+    return decimalValue(StudyCell{levelDb});  // as typed: 10.1, not 10.100000381
 }
 
 std::string fixedDecimals(double value, int decimals) {

@@ -305,16 +305,17 @@ BandPoint profileBandPoint(const HornProfile& profile, std::size_t index) {
         float(inputs.fMinGHz + (inputs.fMaxGHz - inputs.fMinGHz) * double(index) /
                                    double(kProfileBandFrequencies - 1));
     const Horn horn{frequency, aperture, spread};
-    std::optional<double> peak;
+    BandPoint point{frequency, std::nullopt};
     if (!checkFarField(horn)) {
         const HybridModeSolution solution = hybridModeOf(horn, slots);
         if (solution.mode) {
             const HybridFarField pattern(apertureInWavelengths(horn), phaseDeviationOf(horn),
                                          *solution.mode);
-            peak = crossPolarPeak(pattern).levelDb;
+            point.crossPolarPeakDb = crossPolarPeak(pattern).levelDb;
+            point.edges.add(ModelEdge::BelowTm11CutOff, isBelowTm11CutOff(horn));
         }
     }
-    return {frequency, peak};
+    return point;
 }
 
 MethodNotes profileMethods() {

@@ -11,6 +11,7 @@
 
 #include "band.hpp"
 #include "columns.hpp"
+#include "edges.hpp"
 #include "length_unit.hpp"
 #include "methods.hpp"
 #include "model/hybrid_wall.hpp"
@@ -81,6 +82,7 @@ constexpr std::size_t kProfileBandFrequencies = 201;
 struct BandPoint {
     float frequencyGHz;
     std::optional<double> crossPolarPeakDb;  // none: no hybrid mode there
+    EdgeSet edges{};                         // the mode's, where it has one
 };
 BandPoint profileBandPoint(const HornProfile& profile, std::size_t index);
 

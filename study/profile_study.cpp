@@ -151,10 +151,15 @@ public:
         }
         // The band's frequencies are independent: made on the run's threads.
         CrossPolarBand band(crossPolarBandLimits());
+        StudyWarnings warnings("F", "GHz", "band frequencies");
         out.inOrder(
             kProfileBandFrequencies, true,
             [&](std::size_t i) { return profileBandPoint(profile, i); },
-            [&](const BandPoint& point) { band.add(point.frequencyGHz, point.crossPolarPeakDb); });
+            [&](const BandPoint& point) {
+                band.add(point.frequencyGHz, point.crossPolarPeakDb);
+                out.warn(warnings.add(point.frequencyGHz, point.edges));
+            });
+        out.warn(warnings.atEnd());
         sink.finish(profileSummaryOf(profile, unit_, band));
     }
 

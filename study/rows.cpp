@@ -84,6 +84,7 @@ void addHybridFigures(const ResponseInputs& inputs, const Horn& horn, float phas
     const HybridRowFigures hybrid = hybridFigures(horn, *inputs.slots, inputs.levelsDb,
                                                   inputs.edgeAngleDegrees, phaseReference);
     row.hybrid = hybrid.figures;
+    row.edges.add(ModelEdge::BelowTm11CutOff, row.hybrid && isBelowTm11CutOff(horn));
     if (hybrid.error == HybridModeError::BelowCutOff) {
         row.edges.add(ModelEdge::HybridBelowCutOff);
     } else if (hybrid.error) {
@@ -228,6 +229,7 @@ HornResult<PatternFrequency> patternFrequency(const PatternInputs& inputs, float
                 apertureInWavelengths(horn), phaseDeviationOf(horn), *solution.mode);
             figures.crossPolar = crossPolarPeak(*figures.hybrid);
             figures.hybridDirectivityDbi = 10.0 * std::log10(figures.hybrid->axisDirectivity());
+            figures.edges.add(ModelEdge::BelowTm11CutOff, isBelowTm11CutOff(horn));
         } else if (solution.error == HybridModeError::BelowCutOff) {
             figures.edges.add(ModelEdge::HybridBelowCutOff);
         } else {

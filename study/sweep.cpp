@@ -5,6 +5,7 @@
 
 #include "numeric/single.hpp"
 #include "numeric/sweep_rules.hpp"
+#include "study/cell.hpp"
 
 namespace flaron {
 namespace {
@@ -29,6 +30,23 @@ float Sweep::at(std::size_t row) const {
         }
     }
     return commandLineSweepValue(start, step, row);
+}
+
+double Sweep::decimalAt(std::size_t row) const {
+    if (grid) {
+        const double units = double(grid->start) + double(row) * double(grid->step);
+        if (std::fabs(units) < kExactInDouble) {
+            return units / kPowersOfTen[std::size_t(grid->decimals)];
+        }
+    }
+    return decimalValue(StudyCell{at(row)});
+}
+
+double Sweep::decimalStep() const {
+    if (grid) {
+        return double(grid->step) / kPowersOfTen[std::size_t(grid->decimals)];
+    }
+    return decimalValue(StudyCell{step});
 }
 
 bool Sweep::endsOnStop() const {

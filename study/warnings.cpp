@@ -7,6 +7,7 @@
 #include "model/horn.hpp"
 #include "model/horn_analysis.hpp"
 #include "modes/aperture_radiation.hpp"
+#include "numeric/bessel_zeros.hpp"
 #include "study/cell.hpp"
 
 namespace flaron {
@@ -77,6 +78,12 @@ constexpr std::array<EdgeText, kModelEdgeCount> kEdgeTexts{{
      .meaning = " the best radius lies at the small end of its search, below the cut-off of the "
                 "balanced hybrid mode, where the model's aperture field cannot exist "
                 "(bracket_end cut-off)"},
+    {.edge = ModelEdge::BelowTm11CutOff,
+     .kind = "below TM11 cut-off",
+     .cause = std::nullopt,
+     .meaning = " the aperture is below the cut-off of the TM11 mode (k a < 3.8317, the first zero "
+                "of J1), so no hybrid mode forms there and the single-mode figures are "
+                "optimistic; 'flaron analyse' checks the whole horn"},
     {.edge = ModelEdge::InputCutOff,
      .kind = "input cut-off",
      .cause = std::nullopt,
@@ -115,6 +122,7 @@ static_assert(kConvergenceToleranceDb == 0.5 && kConvergenceS11Tolerance == 0.00
                   kConvergenceReturnLossDb == 30.0,
               "the words of a row not converged");
 static_assert(modes::kCutOffBlendLimit == 0.05, "the words of an aperture mode at cut-off");
+static_assert(kJ1FirstZero > 3.83165 && kJ1FirstZero < 3.83175, "the words of TM11's cut-off");
 
 constexpr bool inEdgeOrder() {
     for (std::size_t i = 0; i < kEdgeTexts.size(); ++i) {
@@ -136,17 +144,18 @@ void FlaggedRows::add(float value) {
     ++count_;
 }
 
-std::string FlaggedRows::where(const std::string& variable, const std::string& unit) const {
+std::string FlaggedRows::where(const std::string& variable, const std::string& unit,
+                               const std::string& counted) const {
     const std::string after = unit.empty() ? "" : " " + unit;
     if (count_ == 1) {
         return variable + " = " + shortestDecimal(first_) + after;
     }
     return variable + " from " + shortestDecimal(first_) + after + " to " + shortestDecimal(last_) +
-           after + " (" + std::to_string(count_) + " rows)";
+           after + " (" + std::to_string(count_) + " " + counted + ")";
 }
 
-StudyWarnings::StudyWarnings(std::string variable, std::string unit)
-    : variable_(std::move(variable)), unit_(std::move(unit)) {}
+StudyWarnings::StudyWarnings(std::string variable, std::string unit, std::string counted)
+    : variable_(std::move(variable)), unit_(std::move(unit)), counted_(std::move(counted)) {}
 
 std::vector<StudyWarning> StudyWarnings::add(float value, const EdgeSet& edges) {
     std::vector<StudyWarning> due;
@@ -172,8 +181,8 @@ std::vector<StudyWarning> StudyWarnings::atEnd() const {
             continue;
         }
         const std::string cause = text.cause ? " " + std::string(describe(*text.cause)) : "";
-        warnings.push_back({std::string(text.kind), "at " + rows.where(variable_, unit_) + cause +
-                                                        std::string(text.meaning)});
+        warnings.push_back({std::string(text.kind), "at " + rows.where(variable_, unit_, counted_) +
+                                                        cause + std::string(text.meaning)});
     }
     return warnings;
 }

@@ -23,8 +23,10 @@ class FlaggedRows {
 public:
     void add(float value);
     bool empty() const { return count_ == 0; }
-    // "S = 0.3", or "S from 0.3 to 1 (8 rows)"; the unit follows each value.
-    std::string where(const std::string& variable, const std::string& unit) const;
+    // "S = 0.3", or "S from 0.3 to 1 (8 rows)"; the unit follows each value,
+    // and `counted` names what the count is of.
+    std::string where(const std::string& variable, const std::string& unit,
+                      const std::string& counted = "rows") const;
 
 private:
     std::size_t count_ = 0;
@@ -34,8 +36,10 @@ private:
 
 class StudyWarnings {
 public:
-    // variable and unit name the sweep: "S" and "", or "F" and "GHz".
-    StudyWarnings(std::string variable, std::string unit);
+    // variable and unit name the sweep: "S" and "", or "F" and "GHz";
+    // counted, what its values are ("rows", or a summary's "band
+    // frequencies").
+    StudyWarnings(std::string variable, std::string unit, std::string counted = "rows");
     // A row at sweep value `value` met these edges. Returns the warnings
     // due at once (S passing the tables the first time: their values are
     // extrapolated from then on), or none.
@@ -46,6 +50,7 @@ public:
 private:
     std::string variable_;
     std::string unit_;
+    std::string counted_;
     EdgeSet saidAtOnce_;
     std::array<FlaggedRows, kModelEdgeCount> rows_;  // by ModelEdge
 };

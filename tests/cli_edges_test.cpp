@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -25,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "case_name.hpp"
 #include "cli_runs.hpp"
 #include "program_runner.hpp"
 
@@ -1178,6 +1180,173 @@ TEST(CommandLineValues, ModulesAreLookedForBesideTheProgramOnly) {
         EXPECT_FALSE(std::filesystem::exists(folder.path() / "slots.txt")) << c.option;
     }
 }
+
+// An open guide radiates a flat phase front: its phase centre is at the
+// aperture, and the fit's rounding noise (about 1e-14 mm) prints as 0 in
+// every format rather than as a distance.
+TEST(CommandLineValues, APhaseCentreBelowItsFitsResolutionIsZero) {
+    ScratchFolder folder;
+    writeFile(folder.path() / "guide.csv", "radius_mm,length_mm\n10,20\n");
+    writeFile(folder.path() / "wide.csv", "radius_mm,length_mm\n20,20\n");
+    for (const char* guide : {"guide.csv", "wide.csv"}) {
+        const RunResult csv =
+            runCommand({"analyse", "--sections", guide, "-f", "10.5:14:0.5", "--format", "csv"},
+                       folder.path());
+        ASSERT_EQ(csv.exitStatus, 0) << csv.errors;
+        const Csv table = parseCsv(csv.console);
+        ASSERT_EQ(table.rows.size(), 8U) << guide;
+        for (const auto& row : table.rows) {
+            EXPECT_EQ(row[table.column("phase_centre_mm")], "0") << guide << " at " << row[0];
+        }
+        const RunResult shown =
+            runCommand({"analyse", "--sections", guide, "-f", "10.5:14:0.5"}, folder.path());
+        EXPECT_EQ(shown.console.find("e-1"), std::string::npos) << shown.console;
+    }
+}
+
+// A value typed as a decimal, or on the decimal grid of its sweep, reaches a
+// double-precision field as that decimal, never as the single-precision
+// value widened (10.1 rather than 10.100000381469727).
+struct DecimalCellRun {
+    std::vector<std::string> arguments;
+    std::string pointer;  // a JSON value; empty: the second line of a .cut file
+    double number;
+    std::string line;
+    const char* why;
+};
+
+const std::vector<DecimalCellRun> kDecimalCellRuns{
+    {{"design", "-f", "9.1", "-b", "30.1", "-l", "10.1", "--s", "0.1:0.3:0.1", "--format", "json"},
+     "/inputs/used/level_db",
+     10.1,
+     "",
+     "a design level other than the tables', held as typed"},
+    {{"response", "-a", "30", "-r", "160", "-f", "10.1", "--levels", "3,10.1", "--format", "json"},
+     "/inputs/used/levels_db/1",
+     10.1,
+     "",
+     "a response level from a list"},
+    {{"response", "-a", "30", "-r", "160", "-f", "10.1", "--levels", "3,10", "--format", "json",
+      "--method", "tables"},
+     "/inputs/used/levels_db/0",
+     10.0 * std::log10(2.0),
+     "",
+     "the tables' 3 dB is half power, not a decimal: it stays what it is"},
+    {{"pattern", "-a", "30", "-r", "160", "-f", "10.1", "--theta", "0.2:0.5:0.1", "--phi", "0.1",
+      "--format", "cut"},
+     "",
+     0.0,
+     "2.0000000000E-01 1.0000000000E-01 4 1.0000000000E-01 3 1 2",
+     "a .cut file's angles on their grid, and phi as typed"},
+    {{"pattern", "-a", "30", "-r", "160", "-f", "10.1", "--theta", "0:2.5e-2:2.5e-2", "--phi", "45",
+      "--format", "cut"},
+     "",
+     0.0,
+     "0.0000000000E+00 2.5000000000E-02 2 4.5000000000E+01 3 1 2",
+     "a step written with an exponent: its grid has three decimals"},
+};
+
+[[maybe_unused]] void PrintTo(const DecimalCellRun& c, std::ostream* out) {
+    *out << c.why;
+}
+
+class CommandLineDecimalCells : public ::testing::TestWithParam<DecimalCellRun> {};
+
+TEST_P(CommandLineDecimalCells, HoldTheDecimalNotTheWidenedSingle) {
+    const DecimalCellRun& c = GetParam();
+    ScratchFolder folder;
+    const RunResult run = runCommand(c.arguments, folder.path());
+    ASSERT_EQ(run.exitStatus, 0) << c.why << ": " << run.errors;
+    if (c.pointer.empty()) {
+        const std::vector<std::string> lines = splitOn(run.console, '\n');
+        ASSERT_GT(lines.size(), 1U) << c.why;
+        EXPECT_EQ(lines[1], c.line) << c.why;
+        return;
+    }
+    const nlohmann::json document = nlohmann::json::parse(run.console);
+    EXPECT_EQ(document.at(nlohmann::json::json_pointer(c.pointer)).get<double>(), c.number)
+        << c.why;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachDoubleField, CommandLineDecimalCells,
+                         ::testing::ValuesIn(kDecimalCellRuns),
+                         [](const ::testing::TestParamInfo<DecimalCellRun>& param) {
+                             return caseName(param.index, param.param.why);
+                         });
+
+// Where the aperture is below TM11's cut-off (k a = 3.8317) at a row's
+// frequency, no hybrid mode forms in a real horn: the single-mode figures
+// say so in one warning that names the rows and the whole-horn analysis.
+struct Tm11Run {
+    std::vector<std::string> arguments;
+    std::string rows;  // where the warning says it holds; empty: no warning
+    const char* why;
+};
+
+// 9 mm is TM11's cut-off radius at 20.31 GHz.
+const std::vector<Tm11Run> kTm11Runs{
+    {{"response", "-a", "8.7084", "-r", "inf", "-f", "17.7:20.2:0.5", "--slot-depth", "4.3531"},
+     "at F from 17.7 GHz to 20.2 GHz (6 rows) ",
+     "a Ka-band feed whose aperture is below TM11's cut-off over its whole band"},
+    {{"response", "-a", "9", "-r", "inf", "-f", "18:22:1", "--slot-depth", "4.2"},
+     "at F from 18 GHz to 20 GHz (3 rows) ",
+     "a band that crosses the cut-off: only the rows below it"},
+    {{"response", "-a", "9", "-r", "inf", "-f", "18:22:1"},
+     "",
+     "no slots: no single-mode columns to warn of"},
+    {{"response", "-a", "46.93", "-r", "inf", "-f", "8:26:1", "--slot-depth", "6.058"},
+     "",
+     "a horn of several wavelengths: TM11 propagates at every row"},
+    {{"pattern", "-a", "9", "-r", "inf", "-f", "18,22", "--theta", "0:10:5", "--slot-depth", "4.2"},
+     "at F = 18 GHz ",
+     "a pattern's frequencies, one below the cut-off"},
+    {{"feed", "-f", "20", "--f-over-d", "0.4", "--best", "--s", "0:0.6:0.1"},
+     "at S from 0 to 0.5 (6 rows) ",
+     "the best radius of the balanced model lies below the cut-off up to S = 0.5"},
+    {{"feed", "-f", "12", "--edge-angle", "55", "--edge-illumination", "12", "--s", "0:0.4:0.2",
+      "--slot-depth", "auto"},
+     "at S = 0 ",
+     "a real wall's feed to an illumination"},
+    {{"feed", "--band", "10.7:12.75", "--f-over-d", "0.45", "--best", "--s", "0", "--points", "5"},
+     "at S = 0 ",
+     "a band's feed of 16.5 mm: above the cut-off at fc (15.65 mm), below at fmin (17.09 mm)"},
+    {{"feed", "--band", "10.7:12.75", "--f-over-d", "0.6", "--best", "--s", "0", "--points", "5"},
+     "",
+     "a band's feed of 20.9 mm: above the cut-off across the band"},
+    {{"profile", "--band", "18:22", "-a", "9", "-r", "120", "--slots", "20"},
+     "at F from 18 GHz to 20.3 GHz (116 band frequencies) ",
+     "the profile's band summary, counted in its frequencies"},
+};
+
+[[maybe_unused]] void PrintTo(const Tm11Run& c, std::ostream* out) {
+    *out << c.why;
+}
+
+class CommandLineTm11 : public ::testing::TestWithParam<Tm11Run> {};
+
+TEST_P(CommandLineTm11, SingleModeFiguresBelowItsCutOffCarryOneWarning) {
+    const Tm11Run& c = GetParam();
+    ScratchFolder folder;
+    const RunResult run = runCommand(c.arguments, folder.path());
+    ASSERT_EQ(run.exitStatus, 0) << c.why << ": " << run.errors;
+    const std::string says = "the aperture is below the cut-off of the TM11 mode (k a < 3.8317";
+    const std::size_t at = run.errors.find(says);
+    if (c.rows.empty()) {
+        EXPECT_EQ(at, std::string::npos) << c.why << ": " << run.errors;
+        return;
+    }
+    ASSERT_NE(at, std::string::npos) << c.why << ": " << run.errors;
+    EXPECT_EQ(run.errors.find(says, at + 1), std::string::npos) << c.why << ": said once";
+    EXPECT_NE(run.errors.find(c.rows + says), std::string::npos) << c.why << ": " << run.errors;
+    EXPECT_NE(run.errors.find("optimistic; 'flaron analyse' checks the whole horn", at),
+              std::string::npos)
+        << c.why;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSingleModeStudy, CommandLineTm11, ::testing::ValuesIn(kTm11Runs),
+                         [](const ::testing::TestParamInfo<Tm11Run>& param) {
+                             return caseName(param.index, param.param.why);
+                         });
 
 }  // namespace
 }  // namespace flaron::testing

@@ -19,6 +19,7 @@
 #include "case_name.hpp"
 #include "model/horn_analysis.hpp"
 #include "modes/aperture_radiation.hpp"
+#include "pattern/hybrid_figures.hpp"
 #include "profile/horn_profile.hpp"
 
 namespace flaron {
@@ -188,6 +189,64 @@ TEST(ModeMatching, AnOpenGuidesTe11GivesTheClosedFormPlanesAndTendsToItsEfficien
     }
     EXPECT_NEAR(previous, limit, 0.003);
 }
+
+// The phase centre's fit and its resolution: an aperture whose modes are
+// all in phase radiates a flat phase front, its centre exactly at the
+// aperture, and the fit's rounding noise (about 1e-14 wavelengths) is 0; a
+// mode in quadrature bends the front, a real distance the fit keeps.
+struct PhaseCentreCase {
+    double ka;
+    std::complex<double> tm11;  // TM11's amplitude beside TE11's 1
+    bool atTheAperture;
+    const char* why;
+};
+
+[[maybe_unused]] void PrintTo(const PhaseCentreCase& c, std::ostream* out) {
+    *out << c.why;
+}
+
+class PhaseCentreFitOf : public ::testing::TestWithParam<PhaseCentreCase> {};
+
+TEST_P(PhaseCentreFitOf, ResolvesADistanceAndNotItsRoundingNoise) {
+    const PhaseCentreCase& c = GetParam();
+    const std::vector<modes::CircularMode> modes = modes::firstCircularModes(2);
+    std::vector<modes::ApertureWave> waves{{modes[0], {1.0, 0.0}}};
+    if (c.tm11 != 0.0) {
+        ASSERT_EQ(modes[1].kind, modes::ModeKind::TM);
+        waves.push_back({modes[1], c.tm11});
+    }
+    // Lengths in wavelengths: the wavenumber is 2 pi.
+    const modes::ApertureModesPattern pattern(c.ka / (2.0 * kPi), 2.0 * kPi, waves);
+    const std::optional<PhaseCentreFit> fit = planesPhaseCentre(pattern, 10.0);
+    ASSERT_TRUE(fit) << c.why;
+    // Far below any distance an engineer measures, a millionth of a wave.
+    EXPECT_GT(fit->resolutionWavelengths, 0.0) << c.why;
+    EXPECT_LT(fit->resolutionWavelengths, 1e-11) << c.why;
+    if (c.atTheAperture) {
+        EXPECT_LE(std::fabs(fit->wavelengths), fit->resolutionWavelengths) << c.why;
+        EXPECT_EQ(fit->resolved(), 0.0) << c.why << ": fitted " << fit->wavelengths;
+    } else {
+        EXPECT_GT(std::fabs(fit->wavelengths), 1e4 * fit->resolutionWavelengths) << c.why;
+        EXPECT_EQ(fit->resolved(), fit->wavelengths) << c.why;
+    }
+}
+
+const std::vector<PhaseCentreCase> kPhaseCentreCases{
+    {4.0, 0.0, true, "an open guide of 0.64 wavelengths: TE11 alone"},
+    {10.0, 0.0, true, "an open guide of 1.6 wavelengths"},
+    {40.0, 0.0, true, "an open guide of 6.4 wavelengths: longer sums, more rounding"},
+    {5.0, {0.4, 0.0}, true, "TM11 in phase with TE11: the front stays flat"},
+    {5.0, {0.0, 0.4}, false, "TM11 in quadrature: the front bends, the centre moves"},
+    {5.0,
+     {0.0, 1e-6},
+     false,
+     "a whisper of TM11 in quadrature: a centre of 7e-7 wavelengths, kept"},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachAperture, PhaseCentreFitOf, ::testing::ValuesIn(kPhaseCentreCases),
+                         [](const ::testing::TestParamInfo<PhaseCentreCase>& param) {
+                             return testing::caseName(param.index, param.param.why);
+                         });
 
 // A smooth conical horn of aperture d and slant length l = d^2 / (3 lambda)
 // (the optimum horn), cut into steps of a twentieth of a wavelength: its

@@ -50,8 +50,10 @@ const Given kWideCone{
     {"band", "8:15"}, {"aperture", "50.8"}, {"slant", "228.6"}, {"converter", "variable-width"}};
 // A real wall for the studies of the model horn.
 const Given kWall{{"aperture", "46.93"}, {"slant", "300"}, {"slot-depth", "6.058"}};
+// A rim of f/D 0.6, whose best horn lies above TM11's cut-off: its only
+// warning is the rule's.
 const Given kFeedWall{{"frequency", "11.7"},
-                      {"f-over-d", "0.38"},
+                      {"f-over-d", "0.6"},
                       {"best", true},
                       {"s", "0:0.2:0.2"},
                       {"slot-depth", "auto"}};

@@ -93,6 +93,14 @@ std::optional<HornError> checkFarField(const Horn& horn);
 constexpr double kCutOffRadiusWavelengths = kJ0FirstZero / (2.0 * std::numbers::pi);
 bool isBelowCutOff(const Horn& horn);
 
+// A real corrugated aperture forms its hybrid mode from TE11 and TM11 in
+// step; below k a = 3.8317, the first zero of J1, TM11 is cut off in the
+// aperture guide and no hybrid mode forms there. The single hybrid mode's
+// figures (and the balanced mode's) then flatter the horn, its cross-polar
+// level most.
+constexpr double kTm11CutOffRadiusWavelengths = kJ1FirstZero / (2.0 * std::numbers::pi);
+bool isBelowTm11CutOff(const Horn& horn);
+
 // Double-precision quantities of the far-field model: the wavelength in
 // inches, the aperture radius in wavelengths, and S in cycles (0 for an
 // infinite R).

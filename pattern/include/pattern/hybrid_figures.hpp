@@ -56,6 +56,18 @@ std::optional<double> planeBeamwidth(const TwoPlanePattern& pattern, PatternPlan
 // (H plane) to c + 2 pi d (1 - cos theta) over theta from 0 to the angle
 // where that plane falls levelDb below the axis, the two planes' d
 // averaged. Empty where a plane's main lobe does not fall that far.
-std::optional<double> planesPhaseCentre(const TwoPlanePattern& pattern, double levelDb);
+//
+// With it, the smallest distance the fit resolves: the rounding of each
+// sampled phase (a field summed from many quadrature terms, then unwrapped)
+// carried through the least-squares weights. A flat phase front, an open
+// guide's aperture, fits to rounding noise of about 1e-14 wavelengths; a
+// distance below the resolution is no distance at all.
+struct PhaseCentreFit {
+    double wavelengths;            // behind the aperture
+    double resolutionWavelengths;  // the fit cannot tell apart distances closer than this
+    // The distance, 0 where it is below the resolution.
+    double resolved() const;
+};
+std::optional<PhaseCentreFit> planesPhaseCentre(const TwoPlanePattern& pattern, double levelDb);
 
 }  // namespace flaron

@@ -36,6 +36,12 @@ struct Sweep {
     // 10.85, not 10.849999; else START + i STEP formed in double from the
     // single values, stored in single.
     float at(std::size_t row) const;
+    // Row i as a double cell shows it: on a decimal grid the double nearest
+    // START + i STEP in decimal (0.1, not the single 0.1 widened to
+    // 0.10000000149); else the single value's shortest decimal.
+    double decimalAt(std::size_t row) const;
+    // STEP the same way.
+    double decimalStep() const;
     // Whether the last row is STOP itself (on the grid), as far as the grid
     // tells; true without a grid.
     bool endsOnStop() const;
