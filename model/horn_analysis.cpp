@@ -41,6 +41,15 @@ double inputCutOffGHz(double radiusMm) {
     return modes::firstCircularModes(1).front().chi * kLightMmGHz / (2.0 * kPi * radiusMm);
 }
 
+double wavelengthMm(double frequencyGHz) {
+    return kLightMmGHz / frequencyGHz;
+}
+
+HybridFeedFigures feedFiguresAbout(const HybridFeedSamples& samples, double frequencyGHz,
+                                   double focusMm) {
+    return hybridFiguresAbout(samples, focusMm / wavelengthMm(frequencyGHz));
+}
+
 bool everySectionHasTe11(std::span<const modes::Section> sections, std::size_t modesInWidest) {
     double widest = 0.0;
     double narrowest = std::numeric_limits<double>::infinity();
@@ -147,8 +156,11 @@ AnalysisRow HornAnalysis::at(double frequencyGHz, bool withFarField) const {
     if (centre) {
         figures.phaseCentreMm = *centre * wavelength;
     }
-    if (options_.edgeAngleDegrees && centre) {
-        figures.feed = hybridFeedFigures(pattern, *options_.edgeAngleDegrees * kDegree, *centre);
+    if (options_.edgeAngleDegrees) {
+        figures.feedSamples = hybridFeedSamples(pattern, *options_.edgeAngleDegrees * kDegree);
+        if (options_.focusMm) {
+            figures.feed = feedFiguresAbout(*figures.feedSamples, frequencyGHz, *options_.focusMm);
+        }
     }
     if (coarser_) {
         const double coarse = returnLossDb(modes::solveHorn(*coarser_, frequencyGHz).s11());

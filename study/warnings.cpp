@@ -87,6 +87,12 @@ constexpr std::array<EdgeText, kModelEdgeCount> kEdgeTexts{{
      .meaning = " the return loss moves by more than 0.5 dB between the mode count asked for "
                 "and three quarters of it (converged false): a resonance whose frequency moves "
                 "with the modes, those rows' figures are not to be relied on"},
+    {.edge = ModelEdge::CrossPolarAtBound,
+     .kind = "cross-polar at 90",
+     .cause = std::nullopt,
+     .meaning = " the cross-polar peak lies on the search's bound, 90\u00b0 from the axis, where "
+                "the level still rises: it is the largest level searched and counts as the peak, "
+                "but the lobe may peak beyond (xpol_peak_at_bound)"},
     {.edge = ModelEdge::OutsideTables,
      .kind = "s above 1",
      .cause = std::nullopt,
@@ -96,6 +102,7 @@ constexpr std::array<EdgeText, kModelEdgeCount> kEdgeTexts{{
 
 static_assert(kLargestBestSearchWavelengths == 80.0, "the words of a best at the work bound");
 static_assert(kConvergenceToleranceDb == 0.5, "the words of a row not converged");
+static_assert(kCrossPolarSearchDegrees == 90.0, "the words of a cross-polar peak at the bound");
 
 constexpr bool inEdgeOrder() {
     for (std::size_t i = 0; i < kEdgeTexts.size(); ++i) {
