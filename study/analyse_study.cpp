@@ -736,9 +736,12 @@ wall loss.
 Returns a Study with the columns of `flaron analyse --format csv`
 (frequency_ghz, return_loss_db, s11_re, s11_im, te11_power, tm11_power,
 te12_power, tm12_power, directivity_dbi, xpol_peak_db, xpol_peak_theta_deg,
-beamwidth_e_<level>db_deg, beamwidth_h_<level>db_deg, phase_centre_<unit>,
-input_cut_off, ...), .summary (return_loss_band, xpol_band, worst_return_loss,
-worst_xpol_peak), .aperture_modes (the labels of the modes propagating at
+xpol_peak_at_bound, beamwidth_e_<level>db_deg, beamwidth_h_<level>db_deg,
+phase_centre_<unit>, input_cut_off, ..., with a rim the feed figures at the
+dish's one focus and with `diameter` dish_directivity_dbi), .summary
+(return_loss_band, xpol_band, worst_return_loss, worst_xpol_peak; with a rim
+focus and focus_offset_<unit>, with `diameter` blockage_ratio and
+blockage_eff), .aperture_modes (the labels of the modes propagating at
 the aperture, by cut-off) and .aperture_waves (their waves b as a complex
 frequency x mode array, NaN where a mode is cut off).)",
         .parameters = kAnalyseParameters,
