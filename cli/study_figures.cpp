@@ -192,6 +192,7 @@ plot::Figure bandFeedDrawing(const FigureInputs& in) {
                                                 "illumination_eff", "phase_eff", "aperture_eff"}) {
             curves.efficiencies.push_back(band.column(quantity));
         }
+        curves.dishDirectivity = band.column("dish_directivity_dbi");
         const std::vector<double>& aperture = curves.efficiencies.back();
         if (!aperture.empty()) {
             const auto worst = std::min_element(aperture.begin(), aperture.end());
@@ -286,8 +287,29 @@ plot::Figure profileDrawing(const FigureInputs& in) {
 // --- analyse
 
 std::vector<std::size_t> analyseColumns(const RunHeader& header) {
-    return placesOf(header, {"frequency_ghz", "return_loss_db", "xpol_peak_db", "directivity_dbi",
-                             "te11_power", "tm11_power", "te12_power", "tm12_power"});
+    return placesOf(
+        header, {"frequency_ghz", "return_loss_db", "xpol_peak_db", "directivity_dbi", "te11_power",
+                 "tm11_power", "te12_power", "tm12_power", "spillover_eff", "polarisation_eff",
+                 "illumination_eff", "phase_eff", "aperture_eff", "dish_directivity_dbi"});
+}
+
+// The feed's efficiencies at the dish's one focus, where a rim was given,
+// and the dish's directivity, where its diameter was.
+void addAnalysisFeed(const FigureInputs& in, AnalysisCurves& curves) {
+    if (!placeOf(in.header, "aperture_eff")) {
+        return;
+    }
+    for (const std::string_view quantity :
+         {"spillover_eff", "polarisation_eff", "illumination_eff", "phase_eff", "aperture_eff"}) {
+        curves.efficiencies.push_back(recorded(in, quantity));
+    }
+    curves.dishDirectivity = recorded(in, "dish_directivity_dbi");
+    curves.lengthUnit = in.header.unit;
+    const nlohmann::ordered_json focus =
+        in.summary.object.value("focus_offset_" + in.header.unit, nlohmann::ordered_json());
+    if (focus.is_number()) {
+        curves.focusOffset = focus.get<double>();
+    }
 }
 
 plot::Figure analyseDrawing(const FigureInputs& in) {
@@ -303,6 +325,7 @@ plot::Figure analyseDrawing(const FigureInputs& in) {
     for (const auto& band : in.summary.object.at("return_loss_band")) {
         curves.returnLossLimits.push_back(band.at("limit_db").get<double>());
     }
+    addAnalysisFeed(in, curves);
     const KeptTable& patterns = in.tables.at("patterns");
     const std::vector<double> frequency = patterns.column("frequency_ghz");
     const std::vector<double> theta = patterns.column("theta_deg");

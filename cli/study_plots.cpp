@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -58,6 +59,74 @@ void addMarkedAtBestS(plot::Figure& figure, std::initializer_list<plot::Panel*> 
             panel->markers.push_back({*bestS, "best S = " + number(*bestS)});
         }
         figure.panels.push_back(std::move(*panel));
+    }
+}
+
+bool anyFinite(const std::vector<double>& values) {
+    return std::any_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+// Every value 1 (to rounding), and at least one.
+bool isUnity(const std::vector<double>& values) {
+    constexpr double kRounding = 1e-9;
+    return anyFinite(values) && std::all_of(values.begin(), values.end(), [](double v) {
+               return !std::isfinite(v) || std::fabs(v - 1.0) <= kRounding;
+           });
+}
+
+// A feed's efficiencies against frequency: the spillover, illumination and
+// aperture efficiencies on one panel, its axis labelled beyond each end;
+// the polarisation and phase efficiencies, which both lie near 1 and would
+// hide each other there, on a panel of their own scale; and the dish's
+// directivity where there is one. `efficiencies` holds spillover,
+// polarisation, illumination, phase and aperture.
+void addEfficiencyPanels(plot::Figure& figure, const std::string& title,
+                         const std::vector<double>& frequency,
+                         const std::vector<std::vector<double>>& efficiencies,
+                         const std::vector<double>& dishDirectivity,
+                         const std::vector<plot::Marker>& markers) {
+    constexpr std::array<const char*, 5> kNames{"spillover", "polarisation", "illumination",
+                                                "phase", "aperture"};
+    const std::string axis = "frequency (GHz)";
+    plot::Panel main{title, axis, "efficiency", {}, {}, markers, {}};
+    main.yTicksAroundData = true;
+    plot::Panel nearOne{"Polarisation and phase efficiencies, on their own scale",
+                        axis,
+                        "efficiency",
+                        {},
+                        {},
+                        markers,
+                        {}};
+    nearOne.yTicksAroundData = true;
+    // An efficiency of 1 at every frequency (the balanced mode's
+    // polarisation, the phase of a flat front about its centre) is named,
+    // not drawn along the frame.
+    std::string unity;
+    for (std::size_t i = 0; i < efficiencies.size() && i < kNames.size(); ++i) {
+        const bool close = i == 1 || i == 3;
+        if (close && isUnity(efficiencies[i])) {
+            unity += (unity.empty() ? "" : " and ") + std::string(kNames[i]);
+            continue;
+        }
+        (close ? nearOne : main).series.push_back({kNames[i], frequency, efficiencies[i]});
+    }
+    if (nearOne.series.size() == 1) {
+        nearOne.title = std::string(1, char(std::toupper(nearOne.series.front().label[0]))) +
+                        nearOne.series.front().label.substr(1) + " efficiency on its own scale";
+    }
+    if (!unity.empty()) {
+        (nearOne.series.empty() ? main : nearOne).title += "; " + unity + " 1 throughout";
+    }
+    figure.panels.push_back(std::move(main));
+    if (!nearOne.series.empty()) {
+        figure.panels.push_back(std::move(nearOne));
+    }
+    if (anyFinite(dishDirectivity)) {
+        plot::Panel dish =
+            singleCurve("Dish directivity, 10 log10(\u03b7a (\u03c0D/\u03bb)\u00b2)", axis,
+                        "directivity (dBi)", "dish directivity", frequency, dishDirectivity);
+        dish.markers = markers;
+        figure.panels.push_back(std::move(dish));
     }
 }
 
@@ -149,6 +218,7 @@ plot::Figure responseFigure(const ResponseCurves& curves) {
                                              : "Efficiencies of the feed";
         title += hybrid ? ": balanced model and the slots' hybrid mode" : "";
         plot::Panel efficiency{title, frequency, "efficiency", {}, {}, {}, "efficiency"};
+        efficiency.yTicksAroundData = true;
         constexpr std::array<const char*, 4> kNames{"spillover", "illumination", "phase",
                                                     "aperture"};
         const std::string balanced = hybrid ? " (balanced)" : "";
@@ -174,6 +244,7 @@ plot::Figure feedFigure(const FeedCurves& curves) {
     const std::string s = "S (cycles)";
     plot::Figure figure{curves.title, {}};
     plot::Panel efficiency{"Efficiencies at the rim", s, "efficiency", {}, {}, {}, {}};
+    efficiency.yTicksAroundData = true;
     constexpr std::array<const char*, 4> kNames{"spillover", "illumination", "phase", "aperture"};
     for (std::size_t i = 0; i < curves.efficiencies.size() && i < kNames.size(); ++i) {
         efficiency.series.push_back({kNames[i], curves.s, curves.efficiencies[i]});
@@ -210,6 +281,7 @@ plot::Figure bandFeedFigure(const BandFeedCurves& curves) {
         {},
         {},
         {}};
+    criterion.yTicksAroundData = true;
     criterion.series.push_back({"worst over the band", curves.s, curves.worst});
     criterion.series.push_back({"mean over the band", curves.s, curves.mean});
     criterion.series.push_back({"at fc", curves.s, curves.atCentre});
@@ -228,23 +300,13 @@ plot::Figure bandFeedFigure(const BandFeedCurves& curves) {
     }
     addMarkedAtBestS(figure, {&criterion, &geometry}, curves.bestS);
     if (!curves.frequency.empty()) {
-        plot::Panel band{"The best row's efficiencies across the band",
-                         "frequency (GHz)",
-                         "efficiency",
-                         {},
-                         {},
-                         {},
-                         {}};
-        constexpr std::array<const char*, 5> kNames{"spillover", "polarisation", "illumination",
-                                                    "phase", "aperture"};
-        for (std::size_t i = 0; i < curves.efficiencies.size() && i < kNames.size(); ++i) {
-            band.series.push_back({kNames[i], curves.frequency, curves.efficiencies[i]});
-        }
+        std::vector<plot::Marker> worst;
         if (curves.worstFrequency) {
-            band.markers.push_back(
+            worst.push_back(
                 {*curves.worstFrequency, "worst at " + number(*curves.worstFrequency) + " GHz"});
         }
-        figure.panels.push_back(std::move(band));
+        addEfficiencyPanels(figure, "The best row's efficiencies across the band", curves.frequency,
+                            curves.efficiencies, curves.dishDirectivity, worst);
     }
     return figure;
 }
@@ -272,19 +334,23 @@ plot::Figure profileFigure(const ProfileCurves& curves) {
     // radius on the throat's face, the aperture radius on the aperture
     // face, and the length below the axis, between the throat's and the
     // aperture's faces.
-    section.series.push_back(
-        {"throat radius " + number(curves.throatRadius) + " " + curves.lengthUnit,
-         {0.0, 0.0},
-         {0.0, curves.throatRadius}});
-    section.series.push_back(
-        {"aperture radius " + number(curves.apertureRadius) + " " + curves.lengthUnit,
-         {curves.apertureFace, curves.apertureFace},
-         {0.0, curves.apertureRadius}});
+    // Each dimension's value is written on the drawing beside its line: the
+    // radii inside the bore, the length over its line below the axis.
+    const std::string unit = " " + curves.lengthUnit;
+    section.series.push_back({"throat radius", {0.0, 0.0}, {0.0, curves.throatRadius}});
+    section.notes.push_back({0.0, curves.throatRadius / 2.0,
+                             "r = " + number(curves.throatRadius) + unit, "start", 6.0, -4.0});
+    section.series.push_back({"aperture radius",
+                              {curves.apertureFace, curves.apertureFace},
+                              {0.0, curves.apertureRadius}});
+    section.notes.push_back({curves.apertureFace, curves.apertureRadius / 2.0,
+                             "a = " + number(curves.apertureRadius) + unit, "end", -6.0, -4.0});
     const double below = -0.08 * outer;
-    section.series.push_back(
-        {"throat to aperture face " + number(curves.apertureFace) + " " + curves.lengthUnit,
-         {0.0, 0.0, curves.apertureFace, curves.apertureFace},
-         {0.0, below, below, 0.0}});
+    section.series.push_back({"throat to aperture face",
+                              {0.0, 0.0, curves.apertureFace, curves.apertureFace},
+                              {0.0, below, below, 0.0}});
+    section.notes.push_back({curves.apertureFace / 2.0, below,
+                             "L = " + number(curves.apertureFace) + unit, "middle", 0.0, 4.0});
     plot::Panel depths{"Slot depth", "slot j", "depth" + length, {}, {}, {}, {}};
     depths.series.push_back({"depth", curves.slotIndex, curves.depth});
     if (!curves.slotIndex.empty()) {
@@ -423,15 +489,32 @@ plot::Figure analysisFigure(const AnalysisCurves& curves) {
     const std::string frequency = "frequency (GHz)";
     plot::Figure figure{curves.title, {}, false};  // frequency, then angle
     addBandPanels(curves, figure);
+    // A mode cut off at the aperture over the whole band has no curve: the
+    // title names it rather than the legend listing a curve not drawn.
     plot::Panel powers{
         "Aperture mode powers for TE11 of unit power in", frequency, "|b|\u00b2", {}, {}, {}, {}};
     constexpr std::array<const char*, 4> kModes{"TE11", "TM11", "TE12", "TM12"};
+    std::string cutOff;
     for (std::size_t mode = 0; mode < kModes.size(); ++mode) {
-        powers.series.push_back({kModes[mode], curves.frequency, curves.modePowers[mode]});
+        if (anyFinite(curves.modePowers[mode])) {
+            powers.series.push_back({kModes[mode], curves.frequency, curves.modePowers[mode]});
+        } else {
+            cutOff += (cutOff.empty() ? "" : ", ") + std::string(kModes[mode]);
+        }
+    }
+    if (!cutOff.empty()) {
+        powers.title += "; " + cutOff + " cut off at the aperture, not drawn";
     }
     figure.panels.push_back(std::move(powers));
     figure.panels.push_back(singleCurve("Directivity", frequency, "directivity (dBi)",
                                         "directivity", curves.frequency, curves.directivity));
+    if (!curves.efficiencies.empty()) {
+        const std::string at = curves.focusOffset ? ", " + number(*curves.focusOffset) + " " +
+                                                        curves.lengthUnit + " behind the aperture"
+                                                  : std::string();
+        addEfficiencyPanels(figure, "Feed efficiencies at the dish's one focus" + at,
+                            curves.frequency, curves.efficiencies, curves.dishDirectivity, {});
+    }
     constexpr std::array<const char*, 4> kPlanes{"co-polar E plane", "co-polar H plane",
                                                  "co-polar 45\u00b0", "cross-polar 45\u00b0"};
     for (const AnalysisCurves::Cut& cut : curves.cuts) {

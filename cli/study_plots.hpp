@@ -78,11 +78,14 @@ struct BandFeedCurves {
     std::vector<std::vector<double>> efficiencies{};  // spillover, polarisation, illumination,
                                                       // phase, aperture
     std::optional<double> worstFrequency{};
+    std::vector<double> dishDirectivity{};  // dBi; empty or NaN without a dish
 };
 // A band's feed: the criterion (the worst and mean aperture efficiency over
 // the band and that at fc) against S with the best S marked, the aperture
 // radius and focus against S, and the best row's efficiencies against
-// frequency with its worst frequency marked.
+// frequency with its worst frequency marked (the polarisation and phase
+// efficiencies, both near 1, on a panel of their own scale), and the dish's
+// directivity where it has a diameter.
 plot::Figure bandFeedFigure(const BandFeedCurves& curves);
 
 struct ProfileCurves {
@@ -132,10 +135,18 @@ struct AnalysisCurves {
         std::array<std::vector<double>, 4> planes{};
     };
     std::vector<Cut> cuts;  // at the band's ends and centre
+    // With a rim: spillover, polarisation, illumination, phase and aperture
+    // efficiency at the dish's one focus, and with a diameter its directivity.
+    std::vector<std::vector<double>> efficiencies{};
+    std::vector<double> dishDirectivity{};
+    std::optional<double> focusOffset{};  // behind the aperture, in lengthUnit
+    std::string lengthUnit{};
 };
 // |S11| against frequency with the return losses the band is held to, the
 // cross-polar peak with -30 and -35 dB marked, the aperture modes' powers,
-// the directivity, and the patterns of the planes at the band's ends and
+// the directivity (a mode cut off across the band is named in the title,
+// not drawn), the feed's efficiencies and the dish's directivity where they
+// were asked for, and the patterns of the planes at the band's ends and
 // centre.
 plot::Figure analysisFigure(const AnalysisCurves& curves);
 

@@ -116,43 +116,25 @@ struct Focus {
 };
 
 // The focus of the largest criterion for a sampled band: at its phase
-// centre at fc, or sought.
+// centre at fc or at a frequency named, at a fixed place, or sought.
 Focus bestFocus(const BandFeedInputs& inputs, const SampledBand& band) {
+    const auto value = [&](double focus) { return criterionAbout(band, inputs.criterion, focus); };
+    if (inputs.focus == FocusPlacement::Fixed) {
+        return {inputs.fixedFocusInches, value(inputs.fixedFocusInches)};
+    }
     if (inputs.focus == FocusPlacement::PhaseCentre) {
-        const double focus = band.horn.phaseCentre;
-        return {focus, criterionAbout(band, inputs.criterion, focus)};
+        const double focus =
+            inputs.phaseCentreGHz
+                ? double(phaseCentreInches(Horn{single(*inputs.phaseCentreGHz),
+                                                band.horn.apertureRadius, band.horn.slantRadius}))
+                : double(band.horn.phaseCentre);
+        return {focus, value(focus)};
     }
     const std::array<float, 3> centres = phaseCentresOf(inputs, band.horn);
-    const double wavelength = double(wavelengthInches(bandCentreGHz(inputs)));
-    const double least = *std::min_element(centres.begin(), centres.end());
-    const double most = *std::max_element(centres.begin(), centres.end());
-    const double widening = (most - least) + kFocusWideningWavelengths * wavelength;
-    double low = least - widening;
-    const double step = (most - least + 2.0 * widening) / kFocusScanSteps;
-    const auto value = [&](double focus) { return criterionAbout(band, inputs.criterion, focus); };
-    // The phase centres of the 10 dB beam only guide the search: the focus
-    // that suits a wide rim can lie beyond them, so where the scan peaks at
-    // an end the window moves on that way, keeping that end.
-    std::array<double, kFocusScanSteps + 1> scanned{};
-    int peak = 0;
-    for (int moves = 0;; ++moves) {
-        for (int i = 0; i <= kFocusScanSteps; ++i) {
-            scanned[std::size_t(i)] = value(low + i * step);
-        }
-        peak = int(std::max_element(scanned.begin(), scanned.end()) - scanned.begin());
-        const bool atEnd = peak == 0 || peak == kFocusScanSteps;
-        if (!atEnd || moves == kMostFocusWindowMoves) {
-            break;
-        }
-        low += peak == 0 ? -(kFocusScanSteps - 1) * step : (kFocusScanSteps - 1) * step;
-    }
-    // Every frequency's efficiency has one peak along the axis, and so has
-    // their lowest: the highest point of the scan is refined alone.
-    const double tolerance = 0.5 * kFocusToleranceWavelengths * wavelength;
-    const GoldenMaximum refined = brentMaximum(value, low + std::max(peak - 1, 0) * step,
-                                               low + std::min(peak + 1, kFocusScanSteps) * step,
-                                               [tolerance](double /*focus*/) { return tolerance; });
-    return {refined.x, refined.value};
+    const SoughtFocus sought = seekFocus(value, *std::min_element(centres.begin(), centres.end()),
+                                         *std::max_element(centres.begin(), centres.end()),
+                                         double(wavelengthInches(bandCentreGHz(inputs))));
+    return {sought.focus, sought.value};
 }
 
 // The figures of a sampled band about a focus, with those at fc.
@@ -205,6 +187,36 @@ std::vector<float> bandFrequencies(const BandFeedInputs& inputs) {
                                                           double(i) / double(inputs.points - 1)));
     }
     return frequencies;
+}
+
+SoughtFocus seekFocus(const std::function<double(double)>& value, double leastGuide,
+                      double mostGuide, double wavelength) {
+    const double widening = (mostGuide - leastGuide) + kFocusWideningWavelengths * wavelength;
+    double low = leastGuide - widening;
+    const double step = (mostGuide - leastGuide + 2.0 * widening) / kFocusScanSteps;
+    // The phase centres of the 10 dB beam only guide the search: the focus
+    // that suits a wide rim can lie beyond them, so where the scan peaks at
+    // an end the window moves on that way, keeping that end.
+    std::array<double, kFocusScanSteps + 1> scanned{};
+    int peak = 0;
+    for (int moves = 0;; ++moves) {
+        for (int i = 0; i <= kFocusScanSteps; ++i) {
+            scanned[std::size_t(i)] = value(low + i * step);
+        }
+        peak = int(std::max_element(scanned.begin(), scanned.end()) - scanned.begin());
+        const bool atEnd = peak == 0 || peak == kFocusScanSteps;
+        if (!atEnd || moves == kMostFocusWindowMoves) {
+            break;
+        }
+        low += peak == 0 ? -(kFocusScanSteps - 1) * step : (kFocusScanSteps - 1) * step;
+    }
+    // Every frequency's efficiency has one peak along the axis, and so has
+    // their lowest: the highest point of the scan is refined alone.
+    const double tolerance = 0.5 * kFocusToleranceWavelengths * wavelength;
+    const GoldenMaximum refined = brentMaximum(value, low + std::max(peak - 1, 0) * step,
+                                               low + std::min(peak + 1, kFocusScanSteps) * step,
+                                               [tolerance](double /*focus*/) { return tolerance; });
+    return {refined.x, refined.value};
 }
 
 float rulesApertureSlotDepthInches(double fMinGHz, double fMaxGHz, float apertureInches) {

@@ -63,6 +63,15 @@ double inputCutOffGHz(double radiusMm) {
     return modes::firstCircularModes(1).front().chi * kLightMmGHz / (2.0 * kPi * radiusMm);
 }
 
+double wavelengthMm(double frequencyGHz) {
+    return kLightMmGHz / frequencyGHz;
+}
+
+HybridFeedFigures feedFiguresAbout(const HybridFeedSamples& samples, double frequencyGHz,
+                                   double focusMm) {
+    return hybridFiguresAbout(samples, focusMm / wavelengthMm(frequencyGHz));
+}
+
 bool everySectionHasTe11(std::span<const modes::Section> sections, std::size_t modesInWidest) {
     double widest = 0.0;
     double narrowest = std::numeric_limits<double>::infinity();
@@ -189,7 +198,7 @@ AnalysisRow HornAnalysis::at(double frequencyGHz, bool withFarField,
     }
     const modes::ApertureModesPattern pattern(apertureRadius, k, waves);
     figures.apertureNearCutOff = pattern.blendsNearCutOff();
-    radiatedFigures(pattern, 2.0 * kPi / k, figures);
+    radiatedFigures(pattern, frequencyGHz, figures);
     if (!std::isfinite(figures.directivityDbi) || std::isnan(figures.crossPolar.levelDb)) {
         return {frequencyGHz, false, std::nullopt, true};
     }
@@ -206,8 +215,9 @@ AnalysisRow HornAnalysis::at(double frequencyGHz, bool withFarField,
     return {frequencyGHz, false, std::move(figures)};
 }
 
-void HornAnalysis::radiatedFigures(const TwoPlanePattern& pattern, double wavelengthMm,
+void HornAnalysis::radiatedFigures(const TwoPlanePattern& pattern, double frequencyGHz,
                                    AnalysisFigures& figures) const {
+    const double wavelengthMm = 2.0 * kPi / modes::wavenumberPerMm(frequencyGHz);
     figures.directivityDbi = 10.0 * std::log10(pattern.axisDirectivity());
     figures.crossPolar = crossPolarPeak(pattern);
     for (const double level : options_.levelsDb) {
@@ -220,9 +230,11 @@ void HornAnalysis::radiatedFigures(const TwoPlanePattern& pattern, double wavele
     if (centre) {
         figures.phaseCentreMm = centre->resolved() * wavelengthMm;
     }
-    if (options_.edgeAngleDegrees && centre) {
-        figures.feed =
-            hybridFeedFigures(pattern, *options_.edgeAngleDegrees * kDegree, centre->wavelengths);
+    if (options_.edgeAngleDegrees) {
+        figures.feedSamples = hybridFeedSamples(pattern, *options_.edgeAngleDegrees * kDegree);
+        if (options_.focusMm) {
+            figures.feed = feedFiguresAbout(*figures.feedSamples, frequencyGHz, *options_.focusMm);
+        }
     }
 }
 

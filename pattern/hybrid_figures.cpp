@@ -45,7 +45,7 @@ CrossPolarPeak crossPolarPeak(const TwoPlanePattern& pattern) {
         }
     }
     if (!(best > 0.0)) {
-        return {-std::numeric_limits<double>::infinity(), 0.0};
+        return {-std::numeric_limits<double>::infinity(), 0.0, false};
     }
     // Golden section on the lobe around the best sample.
     const GoldenMaximum refined = goldenSectionMaximum(
@@ -54,7 +54,8 @@ CrossPolarPeak crossPolarPeak(const TwoPlanePattern& pattern) {
         [](double low, double high) { return high - low <= kPeakTolerance / 10.0; });
     const double peak = std::max(refined.value, best);
     const double thetaAtPeak = refined.value >= best ? refined.x : bestTheta;
-    return {20.0 * std::log10(peak / std::abs(pattern.axisField().a)), thetaAtPeak / kDegree};
+    return {20.0 * std::log10(peak / std::abs(pattern.axisField().a)), thetaAtPeak / kDegree,
+            thetaAtPeak >= last - kPeakTolerance};
 }
 
 HybridPoint hybridPointAt(const TwoPlanePattern& pattern, double theta,

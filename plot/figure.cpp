@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "plot/scale.hpp"
 #include "plot/svg_writer.hpp"
@@ -158,6 +160,33 @@ struct PanelMeasure {
     double legendWidth = 0.0;
 };
 
+// The y ticks of a panel's values: padded about them, and where the panel
+// asks, widened until a labelled tick lies at or beyond each end.
+Ticks yTicksOf(const Panel& panel, Extent ys, int most) {
+    Ticks ticks = paddedTicks(ys.low, ys.high, most, kValuePad);
+    constexpr int kMostWidenings = 4;
+    for (int widening = 0; panel.yTicksAroundData && widening < kMostWidenings; ++widening) {
+        if (ticks.values.size() < 2) {
+            break;
+        }
+        const double step = ticks.values[1] - ticks.values[0];
+        const double slack = 1e-9 * step;
+        const bool lowCovered = ticks.values.front() <= ys.low + slack;
+        const bool highCovered = ticks.values.back() >= ys.high - slack;
+        if (lowCovered && highCovered) {
+            break;
+        }
+        if (!lowCovered) {
+            ys.low = std::floor(ys.low / step + 1e-9) * step;
+        }
+        if (!highCovered) {
+            ys.high = std::ceil(ys.high / step - 1e-9) * step;
+        }
+        ticks = paddedTicks(ys.low, ys.high, most, kValuePad);
+    }
+    return ticks;
+}
+
 PanelMeasure measure(const Panel& panel) {
     PanelMeasure m;
     const bool ramp = usesRamp(panel);
@@ -180,7 +209,7 @@ PanelMeasure measure(const Panel& panel) {
         ys.take(1.0);
     }
     const int mostYTicks = std::max(3, static_cast<int>(plotHeightOf(panel) / 30.0));
-    m.yTicks = paddedTicks(ys.low, ys.high, mostYTicks, kValuePad);
+    m.yTicks = yTicksOf(panel, ys, mostYTicks);
     for (const double value : m.yTicks.values) {
         m.yLabelWidth =
             std::max(m.yLabelWidth, textWidth(tickLabel(value, m.yTicks.decimals), kTickFont));
@@ -301,6 +330,19 @@ CurveStyle styleOf(const Panel& panel, std::size_t lineIndex) {
     return {std::string(kColours[lineIndex]), kDashes[lineIndex]};
 }
 
+// Hollow markers: rings, never joined; below the floor they sit on it.
+void drawHollowMarkers(SvgWriter& svg, const Panel& panel, const Series& series,
+                       const LinearScale& xScale, const LinearScale& yScale) {
+    svg.openGroup("class=\"markers\"");
+    for (std::size_t i = 0; i < series.x.size() && i < series.y.size(); ++i) {
+        if (finitePoint(series.x[i], series.y[i])) {
+            svg.ring(xScale(series.x[i]), yScale(floored(panel, series.y[i])), kMarkerRadius,
+                     kMarkerGrey);
+        }
+    }
+    svg.closeGroup();
+}
+
 // Curves, broken where a value is missing; a point with no neighbour is
 // drawn as a dot. Hollow markers are rings, never joined.
 void drawCurves(SvgWriter& svg, const Panel& panel, const LinearScale& xScale,
@@ -308,14 +350,7 @@ void drawCurves(SvgWriter& svg, const Panel& panel, const LinearScale& xScale,
     std::size_t lineIndex = 0;
     for (const Series& series : panel.series) {
         if (series.hollowMarkers) {
-            svg.openGroup("class=\"markers\"");
-            for (std::size_t i = 0; i < series.x.size() && i < series.y.size(); ++i) {
-                if (finitePoint(series.x[i], series.y[i])) {
-                    svg.ring(xScale(series.x[i]), yScale(floored(panel, series.y[i])),
-                             kMarkerRadius, kMarkerGrey);
-                }
-            }
-            svg.closeGroup();
+            drawHollowMarkers(svg, panel, series, xScale, yScale);
             continue;
         }
         const CurveStyle style = styleOf(panel, lineIndex++);
@@ -349,18 +384,38 @@ void drawCurves(SvgWriter& svg, const Panel& panel, const LinearScale& xScale,
             }
             column = PixelColumn{};
         };
+        const auto take = [&](double x, double y) {
+            const double drawnX = xScale(x);
+            if (!column.takes(drawnX)) {
+                flushColumn();
+            }
+            column.add(drawnX, yScale(y));
+        };
+        // A curve below the floor is drawn down to it, where it crosses,
+        // and broken until it comes back up.
+        const auto belowFloor = [&](double y) { return panel.yFloor && y < *panel.yFloor; };
+        std::optional<std::pair<double, double>> previous;
         for (std::size_t i = 0; i < series.x.size() && i < series.y.size(); ++i) {
-            if (!finitePoint(series.x[i], series.y[i])) {
+            const double x = series.x[i];
+            const double y = series.y[i];
+            if (!finitePoint(x, y)) {
                 flushColumn();
                 flushRun();
+                previous.reset();
                 continue;
             }
-            const double x = xScale(series.x[i]);
-            const double y = yScale(floored(panel, series.y[i]));
-            if (!column.takes(x)) {
-                flushColumn();
+            if (previous && belowFloor(y) != belowFloor(previous->second)) {
+                const double floor = *panel.yFloor;
+                const double t = (floor - previous->second) / (y - previous->second);
+                take(previous->first + t * (x - previous->first), floor);
             }
-            column.add(x, y);
+            if (belowFloor(y)) {
+                flushColumn();
+                flushRun();
+            } else {
+                take(x, y);
+            }
+            previous = {x, y};
         }
         flushColumn();
         flushRun();
@@ -501,6 +556,12 @@ void drawPanel(SvgWriter& svg, const Panel& panel, const PanelMeasure& m, const 
     svg.text(yTitleX, (plotTop + plotBottom) / 2.0, panel.yTitle, kTickFont, "middle", -90.0);
 
     drawCurves(svg, panel, xScale, yScale);
+    for (const Note& note : panel.notes) {
+        if (finitePoint(note.x, note.y)) {
+            svg.text(xScale(note.x) + note.shift, yScale(note.y) - note.rise, note.text, kTickFont,
+                     note.anchor);
+        }
+    }
     for (const Marker& marker : panel.markers) {
         const double x = xScale(marker.x);
         svg.line(x, plotTop, x, plotBottom, "#000000", 1.5, "4 3");

@@ -32,6 +32,7 @@ void ColumnBuffer::add(const StudyCell& cell) {
         words_.push_back(*word);
     }
     sawFlag_ = sawFlag_ || std::holds_alternative<bool>(cell);
+    sawMissing_ = sawMissing_ || std::holds_alternative<std::monostate>(cell);
     sawNumber_ =
         sawNumber_ || std::holds_alternative<float>(cell) || std::holds_alternative<double>(cell);
     numbers_.push_back(decimalValue(cell));
@@ -46,7 +47,9 @@ py::array ColumnBuffer::array() {
         }
         return py::module_::import("numpy").attr("array")(words);
     }
-    if (sawFlag_ && !sawNumber_) {
+    // Flags are booleans where every row has one; a row without (a figure
+    // the model cannot give there) keeps NaN, so the flags are numbers.
+    if (sawFlag_ && !sawNumber_ && !sawMissing_) {
         py::array_t<bool> flags(count);
         for (py::ssize_t i = 0; i < count; ++i) {
             flags.mutable_data()[i] = numbers_[std::size_t(i)] == 1.0;

@@ -46,9 +46,10 @@ struct StudyResult {
 class ColumnBuffer {
 public:
     void add(const StudyCell& cell);
-    // The values as an array: bool when every value is a flag or none, str
-    // when words, else float64 (a float as the double of its shortest
-    // decimal, what the CSV reads back; NaN where there is none).
+    // The values as an array: bool when every value is a flag (float64 of
+    // 1, 0 and NaN where a row has none), str when words, else float64 (a
+    // float as the double of its shortest decimal, what the CSV reads
+    // back; NaN where there is none).
     py::array array();
     // Every `step`-th value from the first, at most `most` of them, as
     // float64.
@@ -63,6 +64,7 @@ private:
     std::vector<std::string_view> words_;
     bool sawNumber_ = false;
     bool sawFlag_ = false;
+    bool sawMissing_ = false;  // a flag column with a row that has no value
 };
 
 // A run's sink for Python: it keeps no Python object while the run goes on

@@ -12,6 +12,9 @@
 #include "analysis_rows.hpp"
 #include "checks.hpp"
 #include "common_parameters.hpp"
+#include "feed_rows.hpp"
+#include "focus_choice.hpp"
+#include "numeric/physical_constants.hpp"
 #include "presentation.hpp"
 #include "profile_parameters.hpp"
 #include "reader.hpp"
@@ -23,7 +26,7 @@
 namespace flaron {
 namespace {
 
-constexpr std::array<Parameter, 27> kAnalyseParameters{{
+constexpr std::array<Parameter, 29> kAnalyseParameters{{
     {.key = "sections",
      .option = "--sections",
      .keyword = "sections",
@@ -78,6 +81,18 @@ constexpr std::array<Parameter, 27> kAnalyseParameters{{
     kUnitParameter,
     kEdgeAngleParameter,
     kFOverDParameter,
+    withHelp(kFocusParameter,
+             "the dish's one focus for every frequency: free (the place of the best worst "
+             "aperture efficiency over the frequencies), phase-centre (the horn's phase centre "
+             "at the band's centre, sqrt(fmin fmax)), phase-centre@GHZ (at that frequency) or a "
+             "length behind the aperture; with {f-over-d} or {edge-angle}"),
+    {.key = "diameter",
+     .option = "--diameter",
+     .keyword = "diameter",
+     .takes = Takes::Number,
+     .type = "LENGTH",
+     .help = "the dish's diameter: its directivity at each frequency and the feed's blockage; "
+             "with {f-over-d} or {edge-angle}"},
 }};
 
 constexpr std::array<FileOption, 3> kAnalyseFiles{{
@@ -138,9 +153,30 @@ struct AnalyseInputs {
     std::optional<float> returnLossDb{};
     bool checkConvergence = false;
     std::optional<float> edgeAngleDegrees{};
+    FocusChoice focus{};
+    std::optional<double> focusMm{};       // known before the rows: all but a free focus
+    std::optional<float> typedDiameter{};  // in the unit, as given
+    std::optional<double> diameterInches{};
+    std::optional<DishBlockage> blockage{};
     bool cut = false;  // the far field's cuts asked for
     bool sph = false;  // its spherical-wave coefficients asked for
 };
+
+// The band the horn serves: a profile's, or the frequencies' span.
+std::pair<double, double> bandOf(const AnalyseInputs& given) {
+    if (given.profile) {
+        return {given.profile->inputs.fMinGHz, given.profile->inputs.fMaxGHz};
+    }
+    const std::vector<float> values = given.frequencies.values();
+    return {double(*std::min_element(values.begin(), values.end())),
+            double(*std::max_element(values.begin(), values.end()))};
+}
+
+// The band's centre, sqrt(fmin fmax), where the phase-centre focus is taken.
+double bandCentreOf(const AnalyseInputs& given) {
+    const auto [low, high] = bandOf(given);
+    return std::sqrt(low * high);
+}
 
 double decimalOf(float value) {
     return decimalValue(StudyCell{value});
@@ -175,18 +211,19 @@ public:
     explicit AnalyseRun(AnalyseInputs given)
         : given_(std::move(given)),
           columns_(analysisColumns(given_.unit, given_.levelsDb,
-                                   given_.edgeAngleDegrees.has_value(), given_.checkConvergence)) {}
+                                   given_.edgeAngleDegrees.has_value(), given_.checkConvergence,
+                                   given_.diameterInches.has_value())) {}
 
     RunHeader header() const override {
-        RunHeader header{
-            .study = "analyse",
-            .columns = publicColumns(columns_),
-            .used = usedJson(),
-            .units = baseUnits(given_.unit),
-            .methods = methodsJson(analysisMethods(given_.edgeAngleDegrees.has_value())),
-            .expectedRows = given_.frequencies.count(),
-            .title = title(),
-            .unit = std::string(given_.unit.name)};
+        RunHeader header{.study = "analyse",
+                         .columns = publicColumns(columns_),
+                         .used = usedJson(),
+                         .units = baseUnits(given_.unit),
+                         .methods = methodsJson(analysisMethods(given_.edgeAngleDegrees.has_value(),
+                                                                given_.diameterInches.has_value())),
+                         .expectedRows = given_.frequencies.count(),
+                         .title = title(),
+                         .unit = std::string(given_.unit.name)};
         header.used["frequency_ghz"] = sweepJson("frequency_ghz", given_.frequencies, header);
         return header;
     }
@@ -200,9 +237,13 @@ private:
     void emitTables(RunSink& sink, const AnalyseRow& row, bool patterns) const;
     void emitCuts(RunSink& sink, const AnalyseRow& row) const;
     void emitSphericalWaves(RunSink& sink, const AnalyseRow& row) const;
+    void withFeedAtFocus(AnalyseRow& row, double focusMm) const;
+    std::optional<double> freeFocusMm(const std::vector<AnalyseRow>& rows) const;
+    void addFeedSummary(StudySummary& summary) const;
 
     AnalyseInputs given_;
     std::vector<RunColumn<AnalyseRow>> columns_;
+    std::optional<double> focusMm_;  // the dish's focus the rows' feed figures are about
 };
 
 nlohmann::ordered_json AnalyseRun::usedJson() const {
@@ -215,6 +256,12 @@ nlohmann::ordered_json AnalyseRun::usedJson() const {
                                    {"check_convergence", given_.checkConvergence},
                                    {"unit", given_.unit.name},
                                    {"edge_angle_deg", optionalJson(given_.edgeAngleDegrees)}};
+    if (given_.edgeAngleDegrees) {
+        used["focus"] = focusJson(given_.focus);
+    }
+    if (given_.typedDiameter) {
+        used["diameter"] = jsonValue(*given_.typedDiameter);
+    }
     if (given_.profile) {
         const ProfileInputs& inputs = given_.profile->inputs;
         used["band_ghz"] = {inputs.fMinGHz, inputs.fMaxGHz};
@@ -242,8 +289,103 @@ AnalysisOptions AnalyseRun::options() const {
     if (given_.edgeAngleDegrees) {
         options.edgeAngleDegrees = decimalOf(*given_.edgeAngleDegrees);
     }
+    options.focusMm = given_.focusMm;
     options.checkConvergence = given_.checkConvergence;
     return options;
+}
+
+// A row's feed figures about the dish's focus, and the dish's directivity.
+void AnalyseRun::withFeedAtFocus(AnalyseRow& row, double focusMm) const {
+    if (!row.analysis.figures || !row.analysis.figures->feedSamples) {
+        return;
+    }
+    AnalysisFigures& figures = *row.analysis.figures;
+    if (!figures.feed) {
+        figures.feed = feedFiguresAbout(*figures.feedSamples, decimalOf(row.frequencyGHz), focusMm);
+    }
+    if (given_.diameterInches) {
+        row.dishDirectivityDbi = dishDirectivityDbi(figures.feed->apertureEfficiency,
+                                                    *given_.diameterInches, row.frequencyGHz);
+    }
+}
+
+// The one focus that gives the frequencies the best worst aperture
+// efficiency: sought about the rows' phase centres, to a hundred-thousandth
+// of a wavelength at the band's centre. None where no row has feed figures.
+std::optional<double> AnalyseRun::freeFocusMm(const std::vector<AnalyseRow>& rows) const {
+    std::vector<std::pair<const FeedSamples*, double>> fed;  // samples, wavelength in mm
+    double least = std::numeric_limits<double>::infinity();
+    double most = -std::numeric_limits<double>::infinity();
+    for (const AnalyseRow& row : rows) {
+        const std::optional<AnalysisFigures>& figures = row.analysis.figures;
+        if (!figures || !figures->feedSamples) {
+            continue;
+        }
+        fed.emplace_back(&figures->feedSamples->coPolar, wavelengthMm(decimalOf(row.frequencyGHz)));
+        if (figures->phaseCentreMm) {
+            least = std::min(least, *figures->phaseCentreMm);
+            most = std::max(most, *figures->phaseCentreMm);
+        }
+    }
+    if (fed.empty()) {
+        return std::nullopt;
+    }
+    if (least > most) {
+        least = most = 0.0;
+    }
+    const auto worst = [&](double focusMm) {
+        double lowest = std::numeric_limits<double>::infinity();
+        for (const auto& [samples, wavelength] : fed) {
+            lowest = std::min(lowest, apertureEfficiencyAbout(*samples, focusMm / wavelength));
+        }
+        return lowest;
+    };
+    const double centreWavelength = wavelengthMm(bandCentreOf(given_));
+    const double sought = seekFocus(worst, least, most, centreWavelength).focus;
+    const double quantum = 1e-5 * centreWavelength;
+    return std::round(sought / quantum) * quantum + 0.0;
+}
+
+// The focus the feed figures are about, and the dish's blockage.
+void AnalyseRun::addFeedSummary(StudySummary& summary) const {
+    if (!given_.edgeAngleDegrees) {
+        return;
+    }
+    // Before the method's line, which closes the footer.
+    const std::string method = summary.footer.back();
+    summary.footer.pop_back();
+    const std::string unit(given_.unit.name);
+    const std::string focusName = columnName("focus_offset", given_.unit);
+    summary.object["focus"] = focusJson(given_.focus);
+    if (!focusMm_) {
+        summary.object[focusName] = nullptr;
+        summary.footer.emplace_back("no frequency has the feed figures: the focus is not sought");
+    } else {
+        const double focus = *focusMm_ / millimetresPerUnit(given_.unit);
+        summary.object[focusName] = focus;
+        std::string how = "free: the best worst aperture efficiency";
+        if (given_.focus.placement == FocusPlacement::PhaseCentre) {
+            how = "the horn's phase centre at " +
+                  shortestDecimal(given_.focus.phaseCentreGHz ? double(*given_.focus.phaseCentreGHz)
+                                                              : bandCentreOf(given_)) +
+                  " GHz";
+        } else if (given_.focus.placement == FocusPlacement::Fixed) {
+            how = "as given";
+        }
+        summary.footer.push_back("the feed at one focus for every frequency, " +
+                                 fixedDecimals(focus, 4) + " " + unit + " behind the aperture (" +
+                                 how + ")");
+    }
+    if (given_.blockage) {
+        summary.object["blockage_ratio"] = given_.blockage->ratio;
+        summary.object["blockage_eff"] = given_.blockage->efficiency;
+        summary.footer.push_back("blockage of a dish " + shownOf(*given_.typedDiameter) + " " +
+                                 unit + " across: " + fixedDecimals(given_.blockage->ratio, 4) +
+                                 " of its diameter, efficiency " +
+                                 fixedDecimals(given_.blockage->efficiency, 4) +
+                                 " (a uniformly lit aperture)");
+    }
+    summary.footer.push_back(method);
 }
 
 void AnalyseRun::run(RowEmitter& out) {
@@ -269,24 +411,44 @@ void AnalyseRun::run(RowEmitter& out) {
         out.warn(profileRuleAdvice(*given_.profile));
     }
     std::size_t index = 0;
-    out.inOrder(
-        count, true,
-        [&](std::size_t i) {
-            const float frequency = given_.frequencies.at(i);
-            return AnalyseRow{
-                frequency, analysis.at(decimalOf(frequency), given_.cut || isDrawn(i), given_.sph)};
-        },
-        [&](const AnalyseRow& row) {
-            out.warn(warnings.add(row.frequencyGHz, analysisEdges(row)));
-            band.add(row);
-            const std::vector<StudyCell> cells = rowCells(columns_, row, given_.unit);
-            out.row(cells);
-            emitTables(sink, row, isDrawn(index++));
-            emitCuts(sink, row);
-            emitSphericalWaves(sink, row);
-        });
+    const auto make = [&](std::size_t i) {
+        const float frequency = given_.frequencies.at(i);
+        AnalyseRow row{frequency,
+                       analysis.at(decimalOf(frequency), given_.cut || isDrawn(i), given_.sph)};
+        if (given_.focusMm) {
+            withFeedAtFocus(row, *given_.focusMm);
+        }
+        return row;
+    };
+    const auto emit = [&](const AnalyseRow& row) {
+        out.warn(warnings.add(row.frequencyGHz, analysisEdges(row)));
+        band.add(row);
+        const std::vector<StudyCell> cells = rowCells(columns_, row, given_.unit);
+        out.row(cells);
+        emitTables(sink, row, isDrawn(index++));
+        emitCuts(sink, row);
+        emitSphericalWaves(sink, row);
+    };
+    focusMm_ = given_.focusMm;
+    if (given_.edgeAngleDegrees && !given_.focusMm) {
+        // A free focus is known only once every row is: the rows are held,
+        // the focus sought, then each row's feed figures taken about it.
+        std::vector<AnalyseRow> rows;
+        out.inOrder(count, true, make, [&](const AnalyseRow& row) { rows.push_back(row); });
+        focusMm_ = freeFocusMm(rows);
+        for (AnalyseRow& row : rows) {
+            if (focusMm_) {
+                withFeedAtFocus(row, *focusMm_);
+            }
+            emit(row);
+        }
+    } else {
+        out.inOrder(count, true, make, emit);
+    }
     out.warn(warnings.atEnd());
-    sink.finish(band.summary());
+    StudySummary summary = band.summary();
+    addFeedSummary(summary);
+    sink.finish(summary);
 }
 
 void AnalyseRun::emitTables(RunSink& sink, const AnalyseRow& row, bool patterns) const {
@@ -562,6 +724,67 @@ void checkFrequenciesOfHorn(const Arguments& arguments, const AnalyseInputs& giv
     }
 }
 
+// The dish's focus and diameter, which go with its rim; the blockage of
+// the body the rules draw about the horn's aperture for its band.
+void readDish(const ArgumentReader& read, AnalyseInputs& given) {
+    if (!given.edgeAngleDegrees) {
+        for (const std::string_view key : {"focus", "diameter"}) {
+            if (read.given(key)) {
+                throw InputError(key, "goes with {f-over-d} or {edge-angle}");
+            }
+        }
+        return;
+    }
+    given.focus = readFocus(read, "focus");
+    if (given.focus.placement == FocusPlacement::Fixed) {
+        given.focusMm = decimalOf(given.focus.length) * millimetresPerUnit(given.unit);
+    }
+    const std::optional<Read<float>> diameter = read.number("diameter");
+    if (!diameter) {
+        return;
+    }
+    checkPositive(diameter->value, "diameter", diameter->shown);
+    given.typedDiameter = diameter->value;
+    given.diameterInches = double(given.unit.toInches(diameter->value));
+    const auto [low, high] = bandOf(given);
+    const float aperture = float(given.sections.back().radius / kMillimetresPerInch);
+    given.blockage = feedBlockage(low, high, aperture, *given.diameterInches);
+    if (!(given.blockage->ratio < 1.0)) {
+        throw InputError("diameter", diameter->shown +
+                                         " is no larger than the horn: its outer diameter is "
+                                         "about " +
+                                         fixedDecimals(given.blockage->ratio, 2) + " of it");
+    }
+}
+
+// The focus at the horn's phase centre at a frequency (the band's centre
+// where none is named), found by one row of the analysis: refused where
+// the horn has none there, or the modes do not reach it.
+void placePhaseCentreFocus(AnalyseInputs& given) {
+    if (!given.edgeAngleDegrees || given.focus.placement != FocusPlacement::PhaseCentre) {
+        return;
+    }
+    const double frequency =
+        given.focus.phaseCentreGHz ? decimalOf(*given.focus.phaseCentreGHz) : bandCentreOf(given);
+    const std::string at = shortestDecimal(frequency) + " GHz";
+    if (!(frequency > inputCutOffGHz(given.sections.front().radius))) {
+        throw InputError("focus", "at " + at +
+                                      " the input guide is below its TE11 cut-off: the horn has "
+                                      "no phase centre there");
+    }
+    if (!(frequency < highestFrequencyKeptGHz(given.sections, given.modes))) {
+        throw InputError("focus", std::to_string(given.modes) +
+                                      " modes leave out modes that propagate at " + at +
+                                      ": give {modes} more");
+    }
+    const HornAnalysis probe(given.sections, given.modes, {});
+    const AnalysisRow row = probe.at(frequency, false);
+    if (!row.figures || !row.figures->phaseCentreMm) {
+        throw InputError("focus", "the horn has no phase centre at " + at);
+    }
+    given.focusMm = *row.figures->phaseCentreMm;
+}
+
 std::unique_ptr<StudyRun> prepareAnalyse(const Arguments& arguments) {
     const ArgumentReader read(analyseStudy(), arguments);
     AnalyseInputs given{.unit = read.unit()};
@@ -588,6 +811,8 @@ std::unique_ptr<StudyRun> prepareAnalyse(const Arguments& arguments) {
     given.sph = arguments.files.contains("--sph");
     checkModes(given);
     checkFrequenciesOfHorn(arguments, given);
+    readDish(read, given);
+    placePhaseCentreFocus(given);
     return std::make_unique<AnalyseRun>(std::move(given));
 }
 
@@ -609,9 +834,13 @@ wall loss.
 Returns a Study with the columns of `flaron analyse --format csv`
 (frequency_ghz, return_loss_db, s11_re, s11_im, te11_power, tm11_power,
 te12_power, tm12_power, directivity_dbi, xpol_peak_db, xpol_peak_theta_deg,
-beamwidth_e_<level>db_deg, beamwidth_h_<level>db_deg, phase_centre_<unit>,
-input_cut_off, no_solution, near_cut_off, ...), .summary (return_loss_band,
-xpol_band, worst_return_loss, worst_xpol_peak), .aperture_modes (the labels of the modes propagating at
+xpol_peak_at_bound, beamwidth_e_<level>db_deg, beamwidth_h_<level>db_deg,
+phase_centre_<unit>, input_cut_off, no_solution, near_cut_off, ..., with a
+rim the feed figures at the dish's one focus and with `diameter`
+dish_directivity_dbi), .summary (return_loss_band, xpol_band,
+worst_return_loss, worst_xpol_peak; with a rim focus and
+focus_offset_<unit>, with `diameter` blockage_ratio and blockage_eff),
+.aperture_modes (the labels of the modes propagating at
 the aperture, by cut-off) and .aperture_waves (their waves b as a complex
 frequency x mode array, NaN where a mode is cut off).)",
         .parameters = kAnalyseParameters,

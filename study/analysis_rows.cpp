@@ -106,7 +106,7 @@ constexpr std::array<Column, 10> kAnalysisColumns{{
 }};
 static_assert(kReportedModes == 4, "a power column for each reported mode");
 
-constexpr std::array<Column, 4> kPatternColumns{{
+constexpr std::array<Column, 5> kPatternColumns{{
     {.quantity = "xpol_peak_theta_deg",
      .decimals = 2,
      .heading = "xpol at",
@@ -114,6 +114,16 @@ constexpr std::array<Column, 4> kPatternColumns{{
          [](const AnalyseRow& row, const LengthUnit&, std::size_t) {
              return figure(row, [](const AnalysisFigures& f) {
                  return StudyCell{f.crossPolar.thetaDegrees};
+             });
+         }},
+    // The peak found on the search's 90 degree bound: still the largest
+    // level searched, but the lobe may rise past it.
+    {.quantity = "xpol_peak_at_bound",
+     .core = false,
+     .value =
+         [](const AnalyseRow& row, const LengthUnit&, std::size_t) {
+             return figure(row, [](const AnalysisFigures& f) {
+                 return StudyCell{f.crossPolar.atSearchBound};
              });
          }},
     {.quantity = "beamwidth_e",
@@ -212,6 +222,14 @@ constexpr std::array<Column, 7> kFeedColumns{{
      .value = feedCell<&HybridFeedFigures::apertureEfficiency>},
 }};
 
+constexpr std::array<Column, 1> kDishColumns{{
+    {.quantity = "dish_directivity_dbi",
+     .decimals = 2,
+     .heading = "dish",
+     .value = [](const AnalyseRow& row, const LengthUnit&,
+                 std::size_t) { return optionalCell(row.dishDirectivityDbi); }},
+}};
+
 // The worse of a kept value and a new one: the lower return loss, the
 // higher cross-polar peak.
 void keepWorst(std::optional<std::pair<double, float>>& worst, double value, float frequency,
@@ -247,13 +265,15 @@ EdgeSet analysisEdges(const AnalyseRow& row) {
         }
         edges.add(ModelEdge::NotConverged, f->converged.has_value() && !*f->converged);
         edges.add(ModelEdge::ApertureNearCutOff, f->apertureNearCutOff);
+        edges.add(ModelEdge::CrossPolarAtBound, f->crossPolar.atSearchBound);
     }
     return edges;
 }
 
 std::vector<RunColumn<AnalyseRow>> analysisColumns(const LengthUnit& unit,
                                                    const std::vector<float>& levelsDb,
-                                                   bool withFeed, bool withConvergence) {
+                                                   bool withFeed, bool withConvergence,
+                                                   bool withDish) {
     std::vector<RunColumn<AnalyseRow>> columns;
     addColumns(columns, kAnalysisColumns, unit);
     addColumns(columns, kPatternColumns, unit, levelsDb);
@@ -263,6 +283,9 @@ std::vector<RunColumn<AnalyseRow>> analysisColumns(const LengthUnit& unit,
     }
     if (withFeed) {
         addColumns(columns, kFeedColumns, unit);
+    }
+    if (withFeed && withDish) {
+        addColumns(columns, kDishColumns, unit);
     }
     return columns;
 }
@@ -313,7 +336,7 @@ StudySummary AnalysisBand::summary() {
 
 static_assert(modes::kCutOffBlendLimit == 0.05, "the words of the pattern's blend at cut-off");
 
-MethodNotes analysisMethods(bool withFeed) {
+MethodNotes analysisMethods(bool withFeed, bool withDish) {
     MethodNotes notes{
         {"return_loss", kModeMatchingMethod.data()},
         {"mode_powers", "|b|^2 of each aperture mode for TE11 of unit power into the input guide"},
@@ -331,7 +354,17 @@ MethodNotes analysisMethods(bool withFeed) {
     if (withFeed) {
         notes.emplace_back("feed",
                            "the pattern's co-polar and cross-polar power over the dish, phase "
-                           "about the phase centre");
+                           "about the dish's one focus for every frequency (free: the place of "
+                           "the best worst aperture efficiency, found by a scan refined by "
+                           "Brent's method)");
+    }
+    if (withFeed && withDish) {
+        notes.emplace_back("dish_directivity", "10 log10(eta_a (pi D / lambda)^2)");
+        notes.emplace_back("blockage",
+                           "the outer diameter the rules give the aperture (the aperture, the "
+                           "rules' aperture slot and default wall for the band) over D; "
+                           "efficiency (1 - (d/D)^2)^2, the estimate for a uniformly "
+                           "illuminated aperture");
     }
     return notes;
 }

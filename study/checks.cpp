@@ -384,10 +384,14 @@ FeedBand checkFeedBand(const ArgumentReader& read) {
         throw InputError("points", text(points.shown) + " is not a whole number in [2, " +
                                        std::to_string(kMostBandPoints) + "]");
     }
-    return {
+    FeedBand band{
         low, high, std::size_t(count),
         read.word("criterion")->value == "mean" ? BandCriterion::Mean : BandCriterion::Worst,
-        read.word("focus")->value == "free" ? FocusPlacement::Free : FocusPlacement::PhaseCentre};
+        FocusPlacement::Free};
+    band.choice = readFocus(read, "focus");
+    band.focus = band.choice.placement;
+    band.fixedFocusInches = double(read.unit().toInches(band.choice.length));
+    return band;
 }
 
 void checkRulesBand(const FeedBand& band) {

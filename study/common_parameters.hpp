@@ -124,4 +124,23 @@ constexpr Parameter kSlotRatioParameter{.key = "slot-ratio",
                                             "0.9 (outside them a warning); with {slot-depth}",
                                         .defaultValue = "0.8"};
 
+// Where a dish's feed sits, one place for every frequency: sought (free),
+// the horn's phase centre at the band's centre or at a frequency named, or
+// a length behind the aperture in the run's unit.
+constexpr std::array<std::string_view, 2> kFocusWords{"free", "phase-centre"};
+constexpr std::array<std::string_view, 1> kFocusAliases{"phase-center:phase-centre"};
+constexpr Parameter kFocusParameter{
+    .key = "focus",
+    .option = "--focus",
+    .keyword = "focus",
+    .takes = Takes::NumberOrWord,
+    .type = "free|phase-centre[@GHZ]|LENGTH",
+    .help =
+        "the dish's one focus: free (sought for the band's criterion), phase-centre (the "
+        "horn's phase centre at the band's centre), phase-centre@GHZ (at that frequency) or "
+        "a length behind the aperture",
+    .defaultValue = "free",
+    .words = kFocusWords,
+    .aliases = kFocusAliases};
+
 }  // namespace flaron

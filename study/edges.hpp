@@ -25,6 +25,7 @@ enum class ModelEdge {
     NotConverged,        // mode matching: S11 moves with the mode count
     NoSolution,          // mode matching: no finite figures (a wave impedance unbounded)
     ApertureNearCutOff,  // mode matching: an aperture mode radiates the cut-off blend
+    CrossPolarAtBound,   // the cross-polar peak lies on the search's 90 degree bound
     OutsideTables,       // S above 1: the gain and phase-centre tables extrapolate
 };
 constexpr std::size_t kModelEdgeCount = static_cast<std::size_t>(ModelEdge::OutsideTables) + 1;

@@ -45,13 +45,6 @@ FeedFigures feedFiguresOf(const HybridFeedFigures& hybrid) {
             hybrid.phaseEfficiency,     hybrid.apertureEfficiency};
 }
 
-// 10 log10(eta_a (pi D / lambda)^2) of a dish of diameterInches.
-double dishDirectivityDbi(double apertureEfficiency, double diameterInches, float frequencyGHz) {
-    const double wavelength = double(wavelengthInches(frequencyGHz));
-    const double circumference = std::numbers::pi * diameterInches / wavelength;
-    return 10.0 * std::log10(apertureEfficiency * circumference * circumference);
-}
-
 DishFigures dishOf(const FeedInputs& inputs, const FeedRow& row) {
     DishFigures dish{};
     const double diameter = *inputs.diameterInches;
@@ -67,11 +60,10 @@ DishFigures dishOf(const FeedInputs& inputs, const FeedRow& row) {
             dishDirectivityDbi(row.horn->feed->apertureEfficiency, diameter, inputs.frequencyGHz));
     }
     const BandFeedInputs band = bandInputsOf(inputs);
-    const double outer =
-        rulesOuterRadiusInches(band.fMinGHz, band.fMaxGHz, row.horn->apertureRadiusInches);
-    dish.blockageRatio = 2.0 * outer / diameter;
-    const double blocked = 1.0 - dish.blockageRatio * dish.blockageRatio;
-    dish.blockageEfficiency = blocked * blocked;
+    const DishBlockage blockage =
+        feedBlockage(band.fMinGHz, band.fMaxGHz, row.horn->apertureRadiusInches, diameter);
+    dish.blockageRatio = blockage.ratio;
+    dish.blockageEfficiency = blockage.efficiency;
     return dish;
 }
 
@@ -112,6 +104,20 @@ bool singleModeBelowTm11(const FeedInputs& inputs, const FeedRow& row) {
 
 }  // namespace
 
+double dishDirectivityDbi(double apertureEfficiency, double diameterInches, float frequencyGHz) {
+    const double wavelength = double(wavelengthInches(frequencyGHz));
+    const double circumference = std::numbers::pi * diameterInches / wavelength;
+    return 10.0 * std::log10(apertureEfficiency * circumference * circumference);
+}
+
+DishBlockage feedBlockage(double fMinGHz, double fMaxGHz, float apertureInches,
+                          double diameterInches) {
+    const double outer = rulesOuterRadiusInches(fMinGHz, fMaxGHz, apertureInches);
+    const double ratio = 2.0 * outer / diameterInches;
+    const double blocked = 1.0 - ratio * ratio;
+    return {ratio, blocked * blocked};
+}
+
 BandFeedInputs bandInputsOf(const FeedInputs& inputs) {
     BandFeedInputs band;
     band.edgeAngleDegrees = inputs.edgeAngleDegrees;
@@ -122,6 +128,10 @@ BandFeedInputs bandInputsOf(const FeedInputs& inputs) {
         band.points = inputs.band->points;
         band.criterion = inputs.band->criterion;
         band.focus = inputs.band->focus;
+        if (inputs.band->choice.phaseCentreGHz) {
+            band.phaseCentreGHz = double(*inputs.band->choice.phaseCentreGHz);
+        }
+        band.fixedFocusInches = inputs.band->fixedFocusInches;
         return band;
     }
     band.fMinGHz = double(inputs.frequencyGHz);

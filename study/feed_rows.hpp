@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "focus_choice.hpp"
 #include "methods.hpp"
 #include "model/band_feed.hpp"
 #include "model/feed_design.hpp"
@@ -33,6 +34,8 @@ struct FeedBand {
     std::size_t points;
     BandCriterion criterion;
     FocusPlacement focus;
+    FocusChoice choice{};           // as given
+    double fixedFocusInches = 0.0;  // a fixed focus, behind the aperture
 };
 
 struct FeedInputs {
@@ -58,6 +61,20 @@ struct DishFigures {
     double blockageRatio;                // the horn's outer diameter over D
     double blockageEfficiency;           // (1 - ratio^2)^2, a uniformly lit aperture
 };
+
+// The dish's directivity 10 log10(eta_a (pi D / lambda)^2), D in inches.
+double dishDirectivityDbi(double apertureEfficiency, double diameterInches, float frequencyGHz);
+
+// The feed's blockage of a dish diameterInches across: the outer diameter
+// of the body the rules draw for the band about an aperture of
+// apertureInches, over D, and (1 - ratio^2)^2, the estimate for a
+// uniformly lit aperture.
+struct DishBlockage {
+    double ratio;
+    double efficiency;
+};
+DishBlockage feedBlockage(double fMinGHz, double fMaxGHz, float apertureInches,
+                          double diameterInches);
 
 // The feed's own taper at the rim that a taper or illumination target asks
 // for: the illumination less the space loss.

@@ -19,8 +19,6 @@ namespace flaron {
 namespace {
 
 constexpr std::array<std::string_view, 2> kCriterionWords{"worst", "mean"};
-constexpr std::array<std::string_view, 2> kFocusWords{"free", "phase-centre"};
-constexpr std::array<std::string_view, 1> kFocusAliases{"phase-center:phase-centre"};
 constexpr std::array<std::string_view, 1> kAutoWords{"auto"};
 
 constexpr std::array<Parameter, 15> kFeedParameters{{
@@ -85,16 +83,10 @@ constexpr std::array<Parameter, 15> kFeedParameters{{
      .help = "worst (the band's lowest aperture efficiency) or mean",
      .defaultValue = "worst",
      .words = kCriterionWords},
-    {.key = "focus",
-     .option = "--focus",
-     .keyword = "focus",
-     .takes = Takes::Word,
-     .type = "WORD",
-     .help = "free (the focus sought with the radius) or phase-centre (the horn's phase centre "
-             "at fc at the focus)",
-     .defaultValue = "free",
-     .words = kFocusWords,
-     .aliases = kFocusAliases},
+    withHelp(kFocusParameter,
+             "free (the focus sought with the radius), phase-centre (the horn's phase centre at "
+             "fc at the focus), phase-centre@GHZ (its phase centre at that frequency) or a "
+             "length behind the aperture"),
     {.key = "slot-depth",
      .option = "--slot-depth",
      .keyword = "slot_depth",
@@ -255,10 +247,8 @@ void emitBestBand(RunSink& sink, const FeedStudyInputs& given, const FeedRow& ro
         const HybridFeedFigures& feed = point.feed;
         StudyCell dish = std::monostate{};
         if (given.inputs.diameterInches) {
-            const double wavelength = double(wavelengthInches(point.frequencyGHz));
-            const double circumference =
-                std::numbers::pi * *given.inputs.diameterInches / wavelength;
-            dish = 10.0 * std::log10(feed.apertureEfficiency * circumference * circumference);
+            dish = dishDirectivityDbi(feed.apertureEfficiency, *given.inputs.diameterInches,
+                                      point.frequencyGHz);
         }
         const std::array<StudyCell, 7> cells{point.frequencyGHz,
                                              feed.spilloverEfficiency,
@@ -337,7 +327,7 @@ private:
             used["band_ghz"] = {inputs.band->fMinGHz, inputs.band->fMaxGHz};
             used["points"] = inputs.band->points;
             used["criterion"] = inputs.band->criterion == BandCriterion::Worst ? "worst" : "mean";
-            used["focus"] = inputs.band->focus == FocusPlacement::Free ? "free" : "phase-centre";
+            used["focus"] = focusJson(inputs.band->choice);
         }
         if (inputs.slots) {
             used["slot_depth"] = given_.typedSlotDepth ? jsonValue(*given_.typedSlotDepth)

@@ -260,6 +260,16 @@ bool ArgumentReader::flag(std::string_view key) const {
     throw InputError(key, "is a flag: true or false");
 }
 
+std::optional<std::string> ArgumentReader::text(std::string_view key) const {
+    const GivenValue* value = givenValue(key);
+    if (value == nullptr) {
+        const Parameter& p = parameter(key);
+        return p.defaultValue.empty() ? std::nullopt : std::optional<std::string>(p.defaultValue);
+    }
+    const auto* typed = std::get_if<std::string>(value);
+    return typed == nullptr ? std::nullopt : std::optional<std::string>(*typed);
+}
+
 bool ArgumentReader::givenAsWord(std::string_view key, std::string_view word) const {
     const GivenValue* value = givenValue(key);
     const auto* text = value == nullptr ? nullptr : std::get_if<std::string>(value);

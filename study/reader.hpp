@@ -56,6 +56,9 @@ public:
     // without a default.
     std::optional<Read<std::string>> word(std::string_view key) const;
     bool flag(std::string_view key) const;
+    // The text of a parameter as typed, or its default; none where it was
+    // given as a Python value that is not a string, or has no default.
+    std::optional<std::string> text(std::string_view key) const;
     // Whether the parameter was given as one of its words (in any case):
     // a NumberOrWord given as "auto".
     bool givenAsWord(std::string_view key, std::string_view word) const;

@@ -110,6 +110,12 @@ constexpr std::array<EdgeText, kModelEdgeCount> kEdgeTexts{{
                 "0.125 % of its cut-off frequency): it radiates a smooth blend of the open "
                 "guide's E and H and the aperture E-field alone, so that the figures pass "
                 "through the cut-off without a jump (near_cut_off)"},
+    {.edge = ModelEdge::CrossPolarAtBound,
+     .kind = "cross-polar at 90",
+     .cause = std::nullopt,
+     .meaning = " the cross-polar peak lies on the search's bound, 90\u00b0 from the axis, where "
+                "the level still rises: it is the largest level searched and counts as the peak, "
+                "but the lobe may peak beyond (xpol_peak_at_bound)"},
     {.edge = ModelEdge::OutsideTables,
      .kind = "s above 1",
      .cause = std::nullopt,
@@ -123,6 +129,7 @@ static_assert(kConvergenceToleranceDb == 0.5 && kConvergenceS11Tolerance == 0.00
               "the words of a row not converged");
 static_assert(modes::kCutOffBlendLimit == 0.05, "the words of an aperture mode at cut-off");
 static_assert(kJ1FirstZero > 3.83165 && kJ1FirstZero < 3.83175, "the words of TM11's cut-off");
+static_assert(kCrossPolarSearchDegrees == 90.0, "the words of a cross-polar peak at the bound");
 
 constexpr bool inEdgeOrder() {
     for (std::size_t i = 0; i < kEdgeTexts.size(); ++i) {

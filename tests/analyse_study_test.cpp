@@ -1,7 +1,10 @@
 // The analysis study: the sections an engineer gives (a file's text or
 // Python's rows) read strictly, and its runs against the model: a profile's
 // horn and the same horn as sections give one row, the band's default
-// frequencies, the rows it flags and the bounds of its mode count.
+// frequencies, the rows it flags and the bounds of its mode count; the
+// dish's one focus (its grammar, the free focus the best worst aperture
+// efficiency, the phase centre's focus that row's phase centre), the dish's
+// figures by their formulas, and a cross-polar peak on the search's bound.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,11 +13,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <map>
+#include <numbers>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -328,6 +333,7 @@ TEST(AnalyseStudy, TheModeCountIsBoundedByTheHornAndTheWork) {
     EXPECT_NE(refusal(both).find("give the horn one way"), std::string::npos);
 }
 
+// A run's refusal as "key: detail", or "accepted".
 std::string refusalOf(std::map<std::string, GivenValue, std::less<>> given) {
     try {
         analyse(std::move(given));
@@ -435,6 +441,169 @@ TEST(AnalyseStudy, TheHornsLengthIsBoundedInWavelengthsAtTheHighestFrequency) {
         }
         EXPECT_NE(outcome.find(c.outcome), std::string::npos) << c.why << ": " << outcome;
     }
+}
+
+// The small profile at a few frequencies with a dish of f/D 0.4.
+std::map<std::string, GivenValue, std::less<>> withDish(std::string frequencies) {
+    auto given = kSmallProfile;
+    given["frequency"] = std::move(frequencies);
+    given["f-over-d"] = "0.4";
+    return given;
+}
+
+struct FocusCase {
+    std::string focus;
+    bool rim;
+    std::string expected;  // the focus as the summary gives it, or a part of the refusal
+    const char* why;
+};
+
+[[maybe_unused]] void PrintTo(const FocusCase& c, std::ostream* out) {
+    *out << c.why;
+}
+
+class FocusGrammar : public ::testing::TestWithParam<FocusCase> {};
+
+TEST_P(FocusGrammar, IsReadOneWayOrRefusedSayingWhy) {
+    const FocusCase& c = GetParam();
+    auto given = c.rim ? withDish("12") : kSmallProfile;
+    given["frequency"] = "12";
+    given["focus"] = c.focus;
+    const std::string refusal = refusalOf(given);
+    if (refusal != "accepted") {
+        EXPECT_NE(refusal.find(c.expected), std::string::npos) << refusal;
+        return;
+    }
+    const KeepingSink run = analyse(given);
+    const nlohmann::ordered_json& focus = run.summary.object.at("focus");
+    EXPECT_EQ(focus.is_string() ? focus.get<std::string>() : shortestDecimal(focus.get<double>()),
+              c.expected);
+}
+
+const std::vector<FocusCase> kFocusCases{
+    {"free", true, "free", "the focus sought"},
+    {"Phase-Center", true, "phase-centre", "either spelling, any case"},
+    {"phase-centre@11.5", true, "phase-centre@11.5", "the phase centre at a frequency named"},
+    {"12.5", true, "12.5", "a length behind the aperture"},
+    {"-2", true, "-2", "a focus in front of the aperture is a length too"},
+    {"bogus", true, "focus: 'bogus' is none of free, phase-centre", "a word of no meaning"},
+    {"12x", true, "is none of free", "a length with a stray letter"},
+    {"inf", true, "is none of free", "no dish has its focus at infinity"},
+    {"phase-centre@0", true, "focus: 0 is not above 0", "a frequency the sweeps refuse"},
+    {"phase-centre@abc", true, "'abc' is not a number", "no frequency at all"},
+    {"phase-centre@5", true, "below its TE11 cut-off", "no wave enters the horn there"},
+    {"phase-centre@60", true, "24 modes leave out modes that propagate at 60 GHz",
+     "more modes propagate there than the run keeps"},
+    {"free", false, "focus: goes with {f-over-d} or {edge-angle}", "a focus needs a dish"},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachFocus, FocusGrammar, ::testing::ValuesIn(kFocusCases),
+                         [](const ::testing::TestParamInfo<FocusCase>& param) {
+                             return testing::caseName(param.index, param.param.why);
+                         });
+
+double worstApertureEfficiency(const KeepingSink& run) {
+    double worst = 1.0;
+    for (std::size_t row = 0; row < run.rows.size(); ++row) {
+        worst = std::min(worst, std::stod(run.cell(row, "aperture_eff")));
+    }
+    return worst;
+}
+
+double focusOf(const KeepingSink& run) {
+    return run.summary.object.at("focus_offset_mm").get<double>();
+}
+
+KeepingSink focusedAt(const std::string& frequencies, const std::string& focus) {
+    auto given = withDish(frequencies);
+    given["focus"] = focus;
+    return analyse(given);
+}
+
+TEST(AnalyseStudy, TheFreeFocusIsOneForTheBandAndGivesItsBestWorstEfficiency) {
+    const std::string band = "11:13:0.5";
+    const KeepingSink free = analyse(withDish(band));
+    const double focus = focusOf(free);
+    const double worst = worstApertureEfficiency(free);
+    // The same focus given as a length gives every row's figures again.
+    const KeepingSink fixed = focusedAt(band, shortestDecimal(focus));
+    for (std::size_t row = 0; row < free.rows.size(); ++row) {
+        EXPECT_NEAR(std::stod(fixed.cell(row, "aperture_eff")),
+                    std::stod(free.cell(row, "aperture_eff")), 1e-9);
+    }
+    // Nowhere near it, and at no phase centre, does the band do better.
+    const double wavelength = 299.792458 / std::sqrt(11.0 * 13.0);
+    for (const double step : {-0.1, -0.01, 0.01, 0.1}) {
+        const KeepingSink moved = focusedAt(band, shortestDecimal(focus + step * wavelength));
+        EXPECT_LE(worstApertureEfficiency(moved), worst + 1e-9) << step;
+    }
+    for (const std::string placement : {"phase-centre", "phase-centre@11", "phase-centre@13"}) {
+        EXPECT_LE(worstApertureEfficiency(focusedAt(band, placement)), worst + 1e-9) << placement;
+    }
+}
+
+TEST(AnalyseStudy, APhaseCentreFocusIsThatFrequencysPhaseCentre) {
+    const KeepingSink atRow = focusedAt("11.5,12,12.5", "phase-centre@12");
+    EXPECT_DOUBLE_EQ(focusOf(atRow), std::stod(atRow.cell(1, "phase_centre_mm")));
+    // Without a frequency named: the band's centre, sqrt(fmin fmax).
+    const KeepingSink atCentre = focusedAt("11.5,12.5", "phase-centre");
+    const KeepingSink centreRow = focusedAt(shortestDecimal(std::sqrt(11.0 * 13.0)), "free");
+    EXPECT_NEAR(focusOf(atCentre), std::stod(centreRow.cell(0, "phase_centre_mm")), 1e-6);
+    // One focus for every row: the rows' own phase centres differ.
+    EXPECT_NE(atRow.cell(0, "phase_centre_mm"), atRow.cell(2, "phase_centre_mm"));
+}
+
+TEST(AnalyseStudy, TheDishsDirectivityAndBlockageFollowTheirFormulas) {
+    auto given = withDish("11,12.5");
+    given["diameter"] = "600";
+    const KeepingSink run = analyse(given);
+    constexpr double kLightMmGHz = 299.792458;
+    const double diameter = 600.0;
+    for (const auto& [row, frequency] : {std::pair{0U, 11.0}, std::pair{1U, 12.5}}) {
+        const double circumference = std::numbers::pi * diameter * frequency / kLightMmGHz;
+        EXPECT_NEAR(std::stod(run.cell(row, "dish_directivity_dbi")),
+                    10.0 * std::log10(std::stod(run.cell(row, "aperture_eff")) * circumference *
+                                      circumference),
+                    1e-5);
+    }
+    // The body the rules draw about the 30 mm aperture for 11 to 13 GHz:
+    // a quarter wave at fo = 1.02 fc deepened by the curvature factor, and
+    // the wall.
+    const double fc = std::sqrt(11.0 * 13.0);
+    const double wavelengthO = kLightMmGHz / (1.02 * fc);
+    const double ka = 2.0 * std::numbers::pi * 30.0 / wavelengthO;
+    const double depth = wavelengthO / 4.0 * std::exp(1.0 / (2.114 * std::pow(ka, 1.134)));
+    const double wall = std::max(kLightMmGHz / fc / 10.0, 1.0);
+    const double ratio = 2.0 * (30.0 + depth + wall) / diameter;
+    EXPECT_NEAR(run.summary.object.at("blockage_ratio").get<double>(), ratio, 1e-6);
+    EXPECT_NEAR(run.summary.object.at("blockage_eff").get<double>(),
+                std::pow(1.0 - ratio * ratio, 2.0), 1e-6);
+    given["diameter"] = "50";
+    EXPECT_NE(refusalOf(given).find("diameter: 50 is no larger than the horn"), std::string::npos);
+    auto noRim = kSmallProfile;
+    noRim["frequency"] = "12";
+    noRim["diameter"] = "600";
+    EXPECT_NE(refusalOf(noRim).find("diameter: goes with"), std::string::npos);
+}
+
+// An open guide's cross-polar level rises to 90 degrees near its cut-off:
+// the peak found there is flagged and still counts as the band's peak.
+TEST(AnalyseStudy, ACrossPolarPeakOnTheSearchsBoundIsFlaggedAndCounted) {
+    const TableGiven guide{{11.0, 20.0}, 2};
+    const KeepingSink run =
+        analyse({{"sections", guide}, {"frequency", "8.5,12"}, {"modes", "10"}});
+    ASSERT_EQ(run.rows.size(), 2U);
+    EXPECT_EQ(run.cell(0, "xpol_peak_theta_deg"), "90");
+    EXPECT_EQ(run.cell(0, "xpol_peak_at_bound"), "true");
+    EXPECT_EQ(run.cell(1, "xpol_peak_at_bound"), "false") << "a peak inside the search";
+    EXPECT_LT(std::stod(run.cell(1, "xpol_peak_theta_deg")), 89.0);
+    const auto flagged = std::find_if(run.warnings.begin(), run.warnings.end(), [](const auto& w) {
+        return w.find("at F = 8.5 GHz the cross-polar peak lies on the search's bound") !=
+               std::string::npos;
+    });
+    EXPECT_NE(flagged, run.warnings.end());
+    const double worst = run.summary.object.at("worst_xpol_peak").at("db").get<double>();
+    EXPECT_EQ(shortestDecimal(worst), run.cell(0, "xpol_peak_db")) << "the bound's peak counts";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // One feed for a band: at one frequency with the feed at its phase centre
 // it is the single frequency's best, with the focus free it does at least
 // as well, its optimum holds against a fine grid of radius and focus about
-// it, and at balance a real wall's slots give the balanced figures.
+// it, at balance a real wall's slots give the balanced figures, and a
+// focus placed by hand (at a length, at a phase centre) sits where it is
+// put and does no better than the free one.
 
 #include "model/band_feed.hpp"
 
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "model/feed_design.hpp"
+#include "model/horn.hpp"
 #include "numeric/physical_constants.hpp"
 
 namespace flaron {
@@ -132,6 +135,57 @@ TEST(BandFeed, TheRulesSlotDepthAndTheBodysOuterRadius) {
     const double wavelengthC = 299.792458 / std::sqrt(10.7 * 14.5);
     EXPECT_NEAR(rulesOuterRadiusInches(10.7, 14.5, aperture) * kMillimetresPerInch,
                 46.933 + 6.060 + wavelengthC / 10.0, 3e-3);
+}
+
+struct PlacedFocus {
+    FocusPlacement placement;
+    std::optional<double> phaseCentreGHz;
+    double fixedInches;
+    const char* why;
+};
+
+TEST(BandFeed, AFocusPlacedByHandSitsWhereItIsPutAndDoesNoBetterThanAFreeOne) {
+    BandFeedInputs band;
+    band.fMinGHz = 10.7;
+    band.fMaxGHz = 12.75;
+    band.points = 5;
+    band.edgeAngleDegrees = kRim;
+    const float s = 0.2f;
+    const std::optional<BandFeed> free = bestBandFeed(band, s);
+    ASSERT_TRUE(free);
+    for (const PlacedFocus& c : std::vector<PlacedFocus>{
+             {FocusPlacement::Fixed, std::nullopt, 0.0, "in the aperture plane"},
+             {FocusPlacement::Fixed, std::nullopt, double(free->focusInches) + 0.3,
+              "behind the free focus"},
+             {FocusPlacement::PhaseCentre, 10.7, 0.0, "the phase centre at fmin"},
+             {FocusPlacement::PhaseCentre, 12.75, 0.0, "the phase centre at fmax"},
+         }) {
+        BandFeedInputs placed = band;
+        placed.focus = c.placement;
+        placed.phaseCentreGHz = c.phaseCentreGHz;
+        placed.fixedFocusInches = c.fixedInches;
+        const std::optional<BandFeed> feed = bestBandFeed(placed, s);
+        ASSERT_TRUE(feed) << c.why;
+        const float expected =
+            c.phaseCentreGHz
+                ? phaseCentreInches(Horn{float(*c.phaseCentreGHz), feed->horn.apertureRadius,
+                                         feed->horn.slantRadius})
+                : float(c.fixedInches);
+        EXPECT_EQ(feed->focusInches, expected) << c.why;
+        EXPECT_NEAR(feed->worstEfficiency,
+                    bandCriterionAt(placed, s, feed->radiusWavelengths, feed->focusInches), 1e-6)
+            << c.why;
+        EXPECT_LE(feed->worstEfficiency, free->worstEfficiency + 1e-6) << c.why;
+    }
+    // The phase centre at fc named is the phase centre of the band's centre.
+    BandFeedInputs atCentre = band;
+    atCentre.focus = FocusPlacement::PhaseCentre;
+    const std::optional<BandFeed> unnamed = bestBandFeed(atCentre, s);
+    atCentre.phaseCentreGHz = double(bandCentreGHz(band));
+    const std::optional<BandFeed> named = bestBandFeed(atCentre, s);
+    ASSERT_TRUE(unnamed && named);
+    EXPECT_EQ(named->radiusWavelengths, unnamed->radiusWavelengths);
+    EXPECT_EQ(named->focusInches, unnamed->focusInches);
 }
 
 }  // namespace

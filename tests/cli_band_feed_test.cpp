@@ -1,7 +1,7 @@
 // One feed for a band on the command line: the response of the horn it
 // gives, fixed at its focus, reproduces every efficiency it reports; the
-// dish's figures follow their formulas; and a real wall's feed gives the
-// hybrid pattern's own figures.
+// dish's figures follow their formulas; a real wall's feed gives the
+// hybrid pattern's own figures; and a focus given by hand holds.
 
 #include <gtest/gtest.h>
 
@@ -127,6 +127,35 @@ TEST(CommandLineBandFeed, AWallsFeedGivesTheHybridPatternsOwnFigures) {
     }
     EXPECT_NEAR(best.at("gain_dbi"), hybrid("directivity_hybrid_dbi"), 1e-6);
     EXPECT_EQ(best.text("slot_depth_mm"), "7");
+}
+
+// A focus given as a length holds the feed there in the run's unit, the
+// radius sought for it; one given at a phase centre lies behind the
+// aperture; neither does better than the free one.
+TEST(CommandLineBandFeed, AFocusGivenByHandHoldsTheFeedWhereItIsPut) {
+    ScratchFolder folder;
+    const std::vector<std::string> band{"feed",     "--band", "10.7:12.75", "--f-over-d",
+                                        "0.38",     "--best", "--s",        "0.2",
+                                        "--points", "5",      "-u",         "in"};
+    const BestRow sought = bestRowOf(band, folder);
+    struct Case {
+        std::string focus;
+        const char* why;
+    };
+    for (const Case& c : {Case{"0.05", "a mount 0.05 in behind the aperture"},
+                          Case{"-0.02", "in front of the aperture"},
+                          Case{"phase-centre@12.75", "the phase centre at fmax"}}) {
+        std::vector<std::string> placed = band;
+        placed.insert(placed.end(), {"--focus", c.focus});
+        const BestRow held = bestRowOf(placed, folder);
+        if (!c.focus.starts_with("phase")) {
+            EXPECT_EQ(held.text("focus_offset_in"), c.focus) << c.why;
+        } else {
+            EXPECT_GT(held.at("focus_offset_in"), 0.0) << c.why;
+        }
+        EXPECT_LE(held.at("band_worst_aperture_eff"), sought.at("band_worst_aperture_eff") + 1e-9)
+            << c.why;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The profile command end to end: the published primer's worked example,
-// the outline and the drawings it writes, and what it refuses.
+// the outline and the drawings it writes, and what it refuses; what the
+// figures of a profile, an analysis and a band's feed put on the page.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -288,6 +290,61 @@ TEST(CommandLineAnalyse, ARowWithoutAFiniteSolutionIsFlaggedAndLeftOutOfEverythi
     EXPECT_FALSE(holdsNaN(run.console));
     EXPECT_FALSE(holdsNaN(touchstone));
     EXPECT_FALSE(holdsNaN(cut));
+}
+
+struct FigureCase {
+    std::vector<std::string> arguments;
+    std::vector<std::string> shown;     // texts the figure holds
+    std::vector<std::string> notShown;  // and texts it does not
+    const char* why;
+};
+
+TEST(CommandLineFigures, PutOnThePageWhatTheRunAskedForAndSayWhatTheyLeaveOut) {
+    const std::vector<FigureCase> cases{
+        {{"profile", "--band", "11:13", "-a", "40", "-r", "160"},
+         {">r = 11.97 mm<", ">a = 40 mm<", ">L = 111.661 mm<"},
+         {">throat radius 11.97 mm<"},
+         "the profile's dimensions written on the drawing, not only named in the legend"},
+        {{"feed", "--band", "10.7:12.75", "--f-over-d", "0.38", "--best", "--s", "0:0.2:0.2",
+          "--points", "5", "--diameter", "1200"},
+         {"polarisation and phase 1 throughout", ">Dish directivity, 10 log10("},
+         {">polarisation<"},
+         "the balanced mode's polarisation and a flat front's phase at 1 are named, not drawn "
+         "over each other, and the dish's directivity is drawn"},
+        {{"feed", "--band", "10.7:12.75", "--f-over-d", "0.38", "--best", "--s", "0", "--points",
+          "5", "--slot-depth", "auto"},
+         {">Polarisation efficiency on its own scale; phase 1 throughout<", ">polarisation<"},
+         {"Dish directivity"},
+         "a real wall's polarisation efficiency on a scale of its own; no dish, no directivity"},
+        {{"analyse", "--band", "11:13", "-a", "30", "-r", "160", "-f", "11:13:1", "--modes", "20",
+          "--f-over-d", "0.4", "--diameter", "600"},
+         {">Feed efficiencies at the dish&apos;s one focus, ", ">Dish directivity, 10 log10(",
+          ">Polarisation and phase efficiencies, on their own scale<"},
+         {"not drawn"},
+         "the efficiencies and directivity an analysis was asked for"},
+        {{"analyse", "--sections", "guide.csv", "-f", "9:10:0.5", "--modes", "10"},
+         {"; TM11, TE12, TM12 cut off at the aperture, not drawn<"},
+         {">TM11<", ">TE12<", ">Feed efficiencies"},
+         "an open guide's higher modes are cut off: named in the title, not in the legend"},
+    };
+    for (const FigureCase& c : cases) {
+        ScratchFolder folder;
+        {
+            std::ofstream guide(folder.path() / "guide.csv");
+            guide << "radius_mm,length_mm\n11,20\n";
+        }
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--plot", "figure.svg", "-o", "rows.txt"});
+        const RunResult run = runCommand(arguments, folder.path());
+        ASSERT_EQ(run.exitStatus, 0) << c.why << ": " << run.errors;
+        const std::string svg = readFile(folder.path() / "figure.svg");
+        for (const std::string& text : c.shown) {
+            EXPECT_NE(svg.find(text), std::string::npos) << c.why << ": " << text;
+        }
+        for (const std::string& text : c.notShown) {
+            EXPECT_EQ(svg.find(text), std::string::npos) << c.why << ": " << text;
+        }
+    }
 }
 
 }  // namespace

@@ -167,5 +167,74 @@ TEST(PlotFigure, HugeValuesAndForeignBytesMakeAValidDocument) {
         << "UTF-8 kept; a surrogate and an overlong form replaced byte by byte";
 }
 
+// The y coordinates of the points of each polyline of a document.
+std::vector<std::vector<double>> polylineYs(const std::string& svg) {
+    std::vector<std::vector<double>> lines;
+    for (std::size_t at = svg.find("points=\""); at != std::string::npos;
+         at = svg.find("points=\"", at + 1)) {
+        const std::size_t end = svg.find('"', at + 8);
+        const std::string points = svg.substr(at + 8, end - at - 8);
+        lines.emplace_back();
+        for (std::size_t comma = points.find(','); comma != std::string::npos;
+             comma = points.find(',', comma + 1)) {
+            lines.back().push_back(std::stod(points.substr(comma + 1)));
+        }
+    }
+    return lines;
+}
+
+// A panel with a floor: its curve is drawn down to the floor where it
+// crosses and broken below, so that no stretch runs flat along the floor.
+TEST(PlotFigure, ACurveBelowTheFloorIsDrawnDownToItAndBroken) {
+    struct Case {
+        std::vector<double> y;
+        std::size_t runs;  // polylines drawn
+        const char* why;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{0.0, -10.0, -30.0, -90.0, -95.0, -30.0, -10.0}, 2, "a null between two lobes"},
+             {{0.0, -10.0, -20.0, -30.0, -40.0, -50.0, -55.0}, 1, "a curve that stays above"},
+             {{-90.0, -80.0, -30.0, -20.0, -70.0, -90.0, -99.0}, 1, "one lobe rising out of it"},
+         }) {
+        Panel panel{"Level", "angle (deg)", "level (dB)", {}, -60.0, {}, {}};
+        panel.series.push_back({"co-polar", {0.0, 10.0, 20.0, 30.0, 40.0, 50.0, 60.0}, c.y});
+        const std::string svg = renderSvg({Figure{"Floor", {panel}, true}}, "test");
+        EXPECT_EQ(occurrences(svg, "<polyline"), c.runs) << c.why;
+        // No run has two points in a row at its lowest (the floor, where it
+        // reaches it): none runs flat along the floor.
+        for (const std::vector<double>& ys : polylineYs(svg)) {
+            ASSERT_GE(ys.size(), 2U) << c.why;
+            const double lowest = *std::max_element(ys.begin(), ys.end());
+            for (std::size_t i = 1; i < ys.size(); ++i) {
+                EXPECT_FALSE(std::fabs(ys[i] - lowest) < 1e-6 &&
+                             std::fabs(ys[i - 1] - lowest) < 1e-6)
+                    << c.why << ": a flat stretch along the floor";
+            }
+        }
+    }
+}
+
+// The lowest labelled tick of a panel that asks for it lies at or below its
+// lowest value: an efficiency of 0.723 is read between two labels.
+TEST(PlotFigure, AnAxisWithItsTicksAroundTheDataLabelsBeyondEachEnd) {
+    for (const double low : {0.723, 0.7, 0.651, 0.0}) {
+        Panel panel{"Efficiencies", "frequency (GHz)", "efficiency", {}, {}, {}, {}};
+        panel.yTicksAroundData = true;
+        panel.series.push_back({"aperture", {10.7, 11.7, 12.75}, {low, 0.8, 0.74}});
+        panel.series.push_back({"spillover", {10.7, 11.7, 12.75}, {0.95, 0.97, 0.99}});
+        panel.notes.push_back({11.7, 0.8, "a note on the drawing"});
+        const std::string svg = renderSvg({Figure{"Ticks", {panel}, true}}, "test");
+        // The tick labels are the texts anchored at their end, left of the axis.
+        double lowestLabel = 1e9;
+        for (std::size_t at = svg.find("text-anchor=\"end\""); at != std::string::npos;
+             at = svg.find("text-anchor=\"end\"", at + 1)) {
+            const std::size_t open = svg.find('>', at) + 1;
+            lowestLabel = std::min(lowestLabel, std::stod(svg.substr(open)));
+        }
+        EXPECT_LE(lowestLabel, low + 1e-12) << low;
+        EXPECT_NE(svg.find(">a note on the drawing<"), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace flaron::plot

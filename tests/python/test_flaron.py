@@ -448,6 +448,21 @@ def test_an_analysis_equals_the_command_lines_with_its_aperture_waves(tmp_path):
                             rel_tol=1e-12), type(sections)
 
 
+def test_a_dishs_one_focus_is_given_as_a_word_or_a_length_as_on_the_command_line():
+    horn = ["analyse", "--band", "11:13", "-a", "30", "-r", "160", "-f", "11,12,13",
+            "--modes", "24", "--f-over-d", "0.4", "--diameter", "600"]
+    for focus, typed in (("phase-centre@12", "phase-centre@12"), (20, "20"), ("free", "free")):
+        study = flaron.analyse(band_ghz=(11, 13), aperture=30, slant=160,
+                               frequency_ghz=[11, 12, 13], modes=24, f_over_d=0.4,
+                               diameter=600, focus=focus)
+        arguments = [*horn, "--focus", typed]
+        assert_same_columns(study, cli_csv(*arguments), typed)
+        assert study.summary == cli_json(*arguments)["summary"], typed
+    with pytest.raises(ValueError, match="focus: 'nowhere' is none of free, phase-centre"):
+        flaron.analyse(band_ghz=(11, 13), aperture=30, slant=160, frequency_ghz=12, modes=24,
+                       f_over_d=0.4, focus="nowhere")
+
+
 def test_sections_of_the_wrong_kind_are_type_or_value_errors():
     with pytest.raises(TypeError, match="sections"):
         flaron.analyse(sections=b"horn.csv", frequency_ghz=12)

@@ -12,6 +12,7 @@
 // each radius tried.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -23,9 +24,10 @@
 namespace flaron {
 
 enum class BandCriterion { Worst, Mean };
-// Where the feed sits: at the place the search chooses, or at the horn's
-// own phase centre at fc.
-enum class FocusPlacement { Free, PhaseCentre };
+// Where the feed sits: at the place the search chooses, at the horn's own
+// phase centre at a frequency (fc where none is named), or at a fixed
+// distance behind the aperture.
+enum class FocusPlacement { Free, PhaseCentre, Fixed };
 
 // The slots of a real wall: a fixed depth, or the rules' depth at the
 // aperture of each radius.
@@ -41,6 +43,8 @@ struct BandFeedInputs {
     float edgeAngleDegrees = 0.0f;
     BandCriterion criterion = BandCriterion::Worst;
     FocusPlacement focus = FocusPlacement::Free;
+    std::optional<double> phaseCentreGHz{};  // PhaseCentre: its frequency; none: fc
+    double fixedFocusInches = 0.0;           // Fixed: behind the aperture
     std::optional<BandSlots> slots{};
 };
 
@@ -79,6 +83,20 @@ struct BandFeed {
     double meanEfficiency;
     BracketEnd end;
 };
+
+// The focus of the largest value(focus), a length behind the aperture
+// (any unit, the wavelength's): sought about the phase centres spanning
+// [leastGuide, mostGuide], widened by their spread and a tenth of a
+// wavelength each way, moved on where the scan peaks at an end, refined by
+// Brent's method to a ten-thousandth of a wavelength. The value is taken
+// to have one peak along the axis, as the lowest of several frequencies'
+// aperture efficiencies has.
+struct SoughtFocus {
+    double focus;
+    double value;
+};
+SoughtFocus seekFocus(const std::function<double(double)>& value, double leastGuide,
+                      double mostGuide, double wavelength);
 
 // The feed at phase deviation s that maximises the criterion, the radius
 // searched as the single frequency's best is (a scan of the bracket at fc

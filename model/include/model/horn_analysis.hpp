@@ -55,9 +55,12 @@ struct AnalysisFigures {
     CrossPolarPeak crossPolar;
     std::vector<std::optional<double>> beamwidthsE;  // degrees, one per level
     std::vector<std::optional<double>> beamwidthsH;
-    std::optional<double> phaseCentreMm;    // behind the aperture
-    std::optional<HybridFeedFigures> feed;  // with an edge angle and a phase centre
-    std::optional<bool> converged;          // with the convergence check
+    std::optional<double> phaseCentreMm;  // behind the aperture
+    // With an edge angle: the pattern sampled for the rim, and its figures
+    // with the feed at the focus, where the focus is known.
+    std::optional<HybridFeedSamples> feedSamples;
+    std::optional<HybridFeedFigures> feed;
+    std::optional<bool> converged;  // with the convergence check
     // A mode at the aperture lies within kCutOffBlendLimit (|beta| / k) of
     // its cut-off, and radiates the blend of the open guide's form and the
     // aperture E-field form.
@@ -93,8 +96,19 @@ struct AnalysisRow {
 struct AnalysisOptions {
     std::vector<double> levelsDb;              // the beamwidths' levels
     std::optional<double> edgeAngleDegrees{};  // the feed figures of a rim
+    // The dish's one focus, mm behind the aperture: the feed figures of
+    // every frequency about it (none: the samples alone, the focus to come).
+    std::optional<double> focusMm{};
     bool checkConvergence = false;
 };
+
+// The free-space wavelength in mm at a frequency, as the analysis takes it.
+double wavelengthMm(double frequencyGHz);
+
+// The feed figures of a row's samples with the feed at focusMm behind the
+// aperture: the phase about that point at the row's wavelength.
+HybridFeedFigures feedFiguresAbout(const HybridFeedSamples& samples, double frequencyGHz,
+                                   double focusMm);
 
 class HornAnalysis {
 public:
@@ -113,7 +127,7 @@ public:
 private:
     // The figures of the radiated pattern: directivity, cross-polar peak,
     // beamwidths, phase centre and the feed's.
-    void radiatedFigures(const TwoPlanePattern& pattern, double wavelengthMm,
+    void radiatedFigures(const TwoPlanePattern& pattern, double frequencyGHz,
                          AnalysisFigures& figures) const;
 
     modes::Staircase horn_;

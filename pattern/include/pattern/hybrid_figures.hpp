@@ -18,6 +18,9 @@ constexpr double kCrossPolarSearchDegrees = 90.0;
 struct CrossPolarPeak {
     double levelDb;  // 20 log10 of the largest |(A - B) / 2| over |A(0)|
     double thetaDegrees;
+    // The peak lies on the search's far bound: the level still rises there,
+    // so the lobe's own peak may lie beyond 90 degrees.
+    bool atSearchBound = false;
 };
 // The largest Ludwig-3 cross-polar level in the 45 degree plane, from 0 to
 // kCrossPolarSearchDegrees, found to 0.01 degree; minus infinity (at 0 degrees)

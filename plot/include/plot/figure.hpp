@@ -28,12 +28,26 @@ struct Marker {
     std::string label;
 };
 
+// A text on the drawing at a data point (a dimension's value beside its
+// line), anchored at its start, middle or end, moved `shift` pixels right
+// and `rise` pixels up from the point.
+struct Note {
+    double x;
+    double y;
+    std::string text;
+    std::string anchor = "start";
+    double shift = 0.0;
+    double rise = 4.0;
+};
+
 struct Panel {
     std::string title;
     std::string xTitle;  // with its unit: "S (cycles)"
     std::string yTitle;
     std::vector<Series> series;
-    std::optional<double> yFloor;  // values below it are drawn on it
+    // A curve that falls below it is drawn down to it and broken there, to
+    // rise again where it comes back; hollow markers below it sit on it.
+    std::optional<double> yFloor;
     std::vector<Marker> markers;
     // More curves than kMostLegendEntries share a colour ramp; the legend
     // then names what runs along it ("frequency (GHz)") and its two ends.
@@ -41,6 +55,11 @@ struct Panel {
     // x and y drawn to one scale (a drawing of a part): the plot area takes
     // the data's proportions, and one axis runs further where they must.
     bool toScale = false;
+    // The y axis runs from a labelled tick at or below the lowest value to
+    // one at or above the highest (then padded), so that every value is
+    // read between two labels.
+    bool yTicksAroundData = false;
+    std::vector<Note> notes{};
 };
 
 struct Figure {
