@@ -88,6 +88,9 @@ void checkFeedTarget(const FeedInputs& inputs, std::string_view shown);
 // them, and (probed at the first, middle and last, or the least, middle and
 // largest of a list) a horn within a run's bounded work; `geometry` (the
 // edge angle or f/D) is named if not.
+// Refuses lengths of a feed's rows that are not above 0, or more of them
+// than a feed study takes.
+void checkFeedLengths(const SweepRead& lengths);
 void checkFeedSweep(const FeedInputs& inputs, const SweepRead& s, std::string_view geometry,
                     std::string_view shownGeometry);
 

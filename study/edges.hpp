@@ -22,6 +22,7 @@ enum class ModelEdge {
     BestAtCutOff,        // a feed's best: at the small end of its search, below cut-off
     InputCutOff,         // mode matching: the input guide carries no TE11 wave
     NotConverged,        // mode matching: the return loss moves with the mode count
+    NotDrawn,            // a band's feed: the profile rules do not draw the row's horn
     OutsideTables,       // S above 1: the gain and phase-centre tables extrapolate
 };
 constexpr std::size_t kModelEdgeCount = static_cast<std::size_t>(ModelEdge::OutsideTables) + 1;

@@ -87,6 +87,11 @@ constexpr std::array<EdgeText, kModelEdgeCount> kEdgeTexts{{
      .meaning = " the return loss moves by more than 0.5 dB between the mode count asked for "
                 "and three quarters of it (converged false): a resonance whose frequency moves "
                 "with the modes, those rows' figures are not to be relied on"},
+    {.edge = ModelEdge::NotDrawn,
+     .kind = "not drawn",
+     .cause = std::nullopt,
+     .meaning = " flaron profile does not draw the horn (profile_refused says why): it has no "
+                "profile options, and no body to block the dish"},
     {.edge = ModelEdge::OutsideTables,
      .kind = "s above 1",
      .cause = std::nullopt,
