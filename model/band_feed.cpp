@@ -305,9 +305,12 @@ std::optional<RadiusSearch> lengthSearch(const BandFeedInputs& inputs, double le
         largest = below;
     }
     RadiusSearch search{
-        std::fmax(flat->smallest, leastWavelengths), std::fmin(largest, mostWavelengths),
+        std::fmax(flat->smallest, leastWavelengths),
+        std::fmin(largest, mostWavelengths),
         flat->smallest < cutOffWavelengths && cutOffWavelengths >= throatWavelengths,
-        largest > mostWavelengths, kRadiusScanSteps};
+        largest > mostWavelengths,
+        kRadiusScanSteps,
+        flat->smallest < throatWavelengths && throatWavelengths > cutOffWavelengths};
     if (!(search.smallest < search.largest)) {
         return std::nullopt;
     }

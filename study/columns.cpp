@@ -491,6 +491,8 @@ constexpr std::array<FeedColumn, 1> kBracketEndColumns{{
                      return StudyCell{StudyWord("work-bound")};
                  case BracketEnd::CutOff:
                      return StudyCell{StudyWord("cut-off")};
+                 case BracketEnd::Throat:
+                     return StudyCell{StudyWord("throat")};
                  case BracketEnd::None:
                      break;
              }

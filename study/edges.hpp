@@ -20,6 +20,7 @@ enum class ModelEdge {
     SlotsPastHalfWave,   // slots given: past half a wave deep, the mode is TE11
     BestAtWorkBound,     // a feed's best: at the work bound that cut its search
     BestAtCutOff,        // a feed's best: at the small end of its search, below cut-off
+    BestAtThroat,        // a feed of one length: its best at the profile's throat
     InputCutOff,         // mode matching: the input guide carries no TE11 wave
     NotConverged,        // mode matching: the return loss moves with the mode count
     NotDrawn,            // a band's feed: the profile rules do not draw the row's horn

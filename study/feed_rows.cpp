@@ -147,6 +147,7 @@ FeedRow feedRow(const FeedInputs& inputs, float s) {
     }
     row.edges.add(ModelEdge::BestAtWorkBound, row.bracketEnd == BracketEnd::WorkBound);
     row.edges.add(ModelEdge::BestAtCutOff, row.bracketEnd == BracketEnd::CutOff);
+    row.edges.add(ModelEdge::BestAtThroat, row.bracketEnd == BracketEnd::Throat);
     if (inputs.band && row.feed) {
         row.bandScore = inputs.band->criterion == BandCriterion::Worst ? row.feed->worstEfficiency
                                                                        : row.feed->meanEfficiency;
@@ -177,6 +178,7 @@ FeedRow feedRowOfLength(const FeedInputs& inputs, float shown, double lengthMm) 
     row.shownSlotDepth = inputs.shownSlotDepth;
     row.edges.add(ModelEdge::BestAtWorkBound, row.bracketEnd == BracketEnd::WorkBound);
     row.edges.add(ModelEdge::BestAtCutOff, row.bracketEnd == BracketEnd::CutOff);
+    row.edges.add(ModelEdge::BestAtThroat, row.bracketEnd == BracketEnd::Throat);
     row.bandScore = inputs.band->criterion == BandCriterion::Worst ? feed->worstEfficiency
                                                                    : feed->meanEfficiency;
     return row;

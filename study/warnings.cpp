@@ -76,6 +76,12 @@ constexpr std::array<EdgeText, kModelEdgeCount> kEdgeTexts{{
      .meaning = " the best radius lies at the small end of its search, below the cut-off of the "
                 "balanced hybrid mode, where the model's aperture field cannot exist "
                 "(bracket_end cut-off)"},
+    {.edge = ModelEdge::BestAtThroat,
+     .kind = "best at the throat",
+     .cause = std::nullopt,
+     .meaning = " the best radius lies at the small end of its search, the profile rules' "
+                "throat (3 lambda_c / 2 pi): a narrower aperture may do better, but no cone of "
+                "the rules is narrower than its throat (bracket_end throat)"},
     {.edge = ModelEdge::InputCutOff,
      .kind = "input cut-off",
      .cause = std::nullopt,

@@ -313,5 +313,25 @@ TEST(CommandLineBandFeed, AWallsFeedGivesTheHybridPatternsOwnFigures) {
     EXPECT_EQ(best.text("slot_depth_mm"), "7");
 }
 
+TEST(CommandLineBandFeed, ABestPinnedAtTheThroatIsFlaggedAndSaysSo) {
+    // A rim of 90 degrees wants a horn narrower than the rules' throat: the
+    // search of a length stops there, and the row says so.
+    ScratchFolder folder;
+    const std::vector<std::string> arguments{"feed",         "--band", "10.7:12.75", "--best",
+                                             "--edge-angle", "90",     "--length",   "50",
+                                             "--points",     "5",      "--format",   "csv"};
+    const RunResult run = runCommand(arguments, folder.path());
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    const Csv csv = parseCsv(run.console);
+    EXPECT_EQ(csv.rows.at(0)[csv.column("bracket_end")], "throat");
+    EXPECT_NE(run.errors.find("at length = 50 mm the best radius lies at the small end of its "
+                              "search, the profile rules' throat"),
+              std::string::npos)
+        << run.errors;
+    const double throat = 3.0 * (kLightMmGHz / std::sqrt(10.7 * 12.75)) / (2.0 * std::numbers::pi);
+    EXPECT_NEAR(readDouble(csv.rows.at(0)[csv.column("aperture_radius_mm")]), throat,
+                2e-3 * throat);
+}
+
 }  // namespace
 }  // namespace flaron::testing
