@@ -411,6 +411,43 @@ void checkRulesBand(const FeedBand& band) {
     }
 }
 
+namespace {
+
+// No body of the rules is narrower than an aperture (inches) with its slot
+// and wall: the outer diameter (inches) of that.
+double leastOuterDiameterInches(const FeedInputs& inputs, float aperture) {
+    const BandFeedInputs band = bandInputsOf(inputs);
+    const double wall =
+        profile::defaultWallMm(profile::kLightMmGHz /
+                               profile::centreFrequencyGHz(band.fMinGHz, band.fMaxGHz)) /
+        kMillimetresPerInch;
+    return 2.0 *
+           (double(aperture) +
+            double(rulesApertureSlotDepthInches(band.fMinGHz, band.fMaxGHz, aperture)) + wall);
+}
+
+void refuseDishWithin(const FeedInputs& inputs, double outerInches, std::string_view shown,
+                      const std::string& where) {
+    if (!(*inputs.diameterInches > outerInches)) {
+        throw InputError("diameter",
+                         text(shown) + " is no larger than the horn: its outer diameter " + where +
+                             " is about " + hundredths(outerInches / *inputs.diameterInches) +
+                             " of it");
+    }
+}
+
+}  // namespace
+
+void checkDishDiameterOfLengths(const FeedInputs& inputs, std::string_view shown) {
+    // A horn of one length is no narrower than the rules' throat.
+    profile::ProfileInputs cone;
+    cone.fMinGHz = inputs.band->fMinGHz;
+    cone.fMaxGHz = inputs.band->fMaxGHz;
+    cone.lengthMm = 1.0;
+    const float throat = single(profile::profileFrame(cone).inputRadiusMm / kMillimetresPerInch);
+    refuseDishWithin(inputs, leastOuterDiameterInches(inputs, throat), shown, "at its throat");
+}
+
 void checkDishDiameter(const FeedInputs& inputs, const SweepRead& s, std::string_view shown) {
     const float design = inputs.frequencyGHz;
     const LengthUnit millimetres = lengthUnitNamed("mm").value();
@@ -421,16 +458,9 @@ void checkDishDiameter(const FeedInputs& inputs, const SweepRead& s, std::string
         }
         const DesignedHorn horn = hornOfRadius(value, design, single(*radius));
         const float aperture = std::fmax(horn.apertureRadius, 0.0f);
-        // The body the profile draws for a band's horn. Where it draws none,
-        // no body of the rules is narrower than the aperture with its slot
-        // and wall.
-        const BandFeedInputs band = bandInputsOf(inputs);
-        double outer =
-            2.0 * (double(aperture) +
-                   double(rulesApertureSlotDepthInches(band.fMinGHz, band.fMaxGHz, aperture)) +
-                   profile::defaultWallMm(profile::kLightMmGHz /
-                                          profile::centreFrequencyGHz(band.fMinGHz, band.fMaxGHz)) /
-                       kMillimetresPerInch);
+        // The body the profile draws for a band's horn; where it draws none,
+        // the least body of that aperture.
+        double outer = leastOuterDiameterInches(inputs, aperture);
         if (inputs.band) {
             const FeedDrawing drawing = drawFeedHorn(
                 {.fMinGHz = inputs.band->fMinGHz,
@@ -445,13 +475,7 @@ void checkDishDiameter(const FeedInputs& inputs, const SweepRead& s, std::string
             outer =
                 drawing.outerDiameterMm.value_or(outer * kMillimetresPerInch) / kMillimetresPerInch;
         }
-        if (!(*inputs.diameterInches > outer)) {
-            throw InputError("diameter", text(shown) +
-                                             " is no larger than the horn: its outer diameter "
-                                             "at S = " +
-                                             decimal(value) + " is about " +
-                                             hundredths(outer / *inputs.diameterInches) + " of it");
-        }
+        refuseDishWithin(inputs, outer, shown, "at S = " + decimal(value));
     }
 }
 

@@ -106,6 +106,9 @@ void checkRulesBand(const FeedBand& band);
 // horn of the smallest radius a row's search tries (probed at the first,
 // middle and last S).
 void checkDishDiameter(const FeedInputs& inputs, const SweepRead& s, std::string_view shown);
+// The same for a band's feed of one length per row: the diameter above the
+// least body of a horn as narrow as the rules' throat.
+void checkDishDiameterOfLengths(const FeedInputs& inputs, std::string_view shown);
 
 // A real wall's slots: a depth above 0 (finite) and a slot ratio in (0, 1];
 // a slot ratio only with a depth.

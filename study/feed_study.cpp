@@ -520,7 +520,9 @@ std::unique_ptr<StudyRun> prepareFeed(const Arguments& arguments) {
         checkPositive(diameter->value, "diameter", diameter->shown);
         given.typedDiameter = diameter->value;
         given.inputs.diameterInches = double(given.unit.toInches(diameter->value));
-        if (!given.lengths) {
+        if (given.lengths) {
+            checkDishDiameterOfLengths(given.inputs, diameter->shown);
+        } else {
             checkDishDiameter(given.inputs, given.s, diameter->shown);
         }
     }
