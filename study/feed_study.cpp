@@ -546,7 +546,11 @@ Returns a Study with the columns of `flaron feed --format csv` (s,
 aperture_radius_<unit>, ..., edge_taper_db, edge_illumination_db,
 space_loss_db, spillover_eff, illumination_eff, phase_eff, aperture_eff, ...,
 best) and .summary: best_s, best_aperture_eff (None where no row is a cone
-with feed figures), edge_angle_deg and space_loss_db.)",
+with feed figures), edge_angle_deg and space_loss_db. With band_ghz, each
+row's length, profile_options (the flaron profile options that draw its
+horn, empty where the profile does not) and profile_refused (the profile's
+reason where it does not); length= (with band_ghz and best=True) gives one
+row per axial length in place of s.)",
         .parameters = kFeedParameters,
         .views = {},
         .files = {},
