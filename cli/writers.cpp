@@ -19,6 +19,21 @@ constexpr int kColumnGap = 1;
 
 namespace {
 
+// A CSV field: a word with a comma, a quote or a line end in double
+// quotes (a quote in it doubled), every other value as it is.
+std::string csvField(const Cell& cell) {
+    std::string text = shortestDecimal(cell);
+    if (!std::holds_alternative<StudyWord>(cell) ||
+        text.find_first_of(",\"\r\n") == std::string::npos) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c == '"' ? "\"\"" : std::string(1, c);
+    }
+    return quoted + "\"";
+}
+
 class CsvWriter : public RowWriter {
 public:
     explicit CsvWriter(Output& output) : output_(output) {}
@@ -34,7 +49,7 @@ public:
         std::string line;
         for (std::size_t i = 0; i < cells.size(); ++i) {
             line += i == 0 ? "" : ",";
-            line += shortestDecimal(cells[i]);
+            line += csvField(cells[i]);
         }
         output_.write(line + "\n");
         output_.rowDone();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "classic/table_method.hpp"
@@ -30,6 +31,9 @@ constexpr int kMostFocusWindowMoves = 8;
 constexpr double kFocusToleranceWavelengths = 1e-4;
 // The radius scan of a band.
 constexpr int kBandRadiusScanSteps = 12;
+// The largest S a horn of one length is sought at: that of the gain and
+// phase-centre tables' end.
+constexpr float kLargestLengthSearchS = 1.0f;
 
 // A candidate horn sampled at every frequency of the band: what its
 // efficiency about any focus is taken from.
@@ -68,6 +72,9 @@ std::optional<HybridFeedSamples> samplesAt(const Horn& horn, const BandFeedInput
 std::optional<SampledBand> sampleBand(const BandFeedInputs& inputs, float s,
                                       double radiusWavelengths,
                                       const std::vector<float>& frequencies) {
+    if (!(s >= 0.0f)) {
+        return std::nullopt;  // no cone through an aperture as narrow as the throat
+    }
     SampledBand band{hornOfRadius(s, bandCentreGHz(inputs), single(radiusWavelengths)),
                      std::nullopt,
                      frequencies,
@@ -227,40 +234,33 @@ float rulesApertureSlotDepthInches(double fMinGHz, double fMaxGHz, float apertur
     return single(profile::apertureSlotDepthMm(wavelengthMm, apertureMm) / kMillimetresPerInch);
 }
 
-double rulesOuterRadiusInches(double fMinGHz, double fMaxGHz, float apertureInches) {
-    const double wavelengthCMm =
-        profile::kLightMmGHz / profile::centreFrequencyGHz(fMinGHz, fMaxGHz);
-    return double(apertureInches) +
-           double(rulesApertureSlotDepthInches(fMinGHz, fMaxGHz, apertureInches)) +
-           profile::defaultWallMm(wavelengthCMm) / kMillimetresPerInch;
-}
+namespace {
 
-std::optional<BandFeed> bestBandFeed(const BandFeedInputs& inputs, float s) {
+// The S of a candidate radius (wavelengths at fc): one S for every radius
+// of a row, or that of the cone of one length through each aperture.
+using SOfRadius = std::function<float(double)>;
+
+// The feed of the largest criterion over the radii of the search, each
+// radius's horn at the S sOf gives it, and its focus.
+std::optional<BandFeed> bestBandFeedIn(const BandFeedInputs& inputs, RadiusSearch search,
+                                       const SOfRadius& sOf) {
     const float fc = bandCentreGHz(inputs);
-    const double lowest = inputs.fMinGHz;
-    const double highest = inputs.fMaxGHz;
-    // The horn carries the mode at fmin and stays within the work bound at
-    // fmax: both bounds in wavelengths at fc.
-    std::optional<RadiusSearch> search =
-        radiusSearch(s, inputs.edgeAngleDegrees, kCutOffRadiusWavelengths * double(fc) / lowest,
-                     kLargestBestSearchWavelengths * double(fc) / highest);
-    if (!search) {
-        return std::nullopt;
-    }
     // A band's criterion averages out the ripple of one frequency's
     // efficiency along the radius: a scan half as fine finds its peaks.
     const std::vector<float> frequencies = bandFrequencies(inputs);
     if (frequencies.size() > 1) {
-        search->scanSteps = kBandRadiusScanSteps;
+        search.scanSteps = kBandRadiusScanSteps;
     }
     const auto criterion = [&](double radius) {
-        const std::optional<SampledBand> band = sampleBand(inputs, s, radius, frequencies);
+        const std::optional<SampledBand> band =
+            sampleBand(inputs, sOf(radius), radius, frequencies);
         return band ? bestFocus(inputs, *band).criterion : -1.0;
     };
-    const std::optional<BestRadius> best = bestRadiusIn(*search, criterion);
+    const std::optional<BestRadius> best = bestRadiusIn(search, criterion);
     if (!best) {
         return std::nullopt;
     }
+    const float s = sOf(best->radiusWavelengths);
     const std::optional<SampledBand> band =
         sampleBand(inputs, s, best->radiusWavelengths, frequencies);
     const std::optional<SampledBand> centre = sampleBand(inputs, s, best->radiusWavelengths, {fc});
@@ -277,6 +277,106 @@ std::optional<BandFeed> bestBandFeed(const BandFeedInputs& inputs, float s) {
                             : single(sought);
     return bandFeedOf(inputs, *band, best->radiusWavelengths, focus, centre->samples.front(),
                       best->end);
+}
+
+// The radii a horn of one length is sought between. Its S grows with the
+// radius, and a larger S asks a larger radius for the same taper, so the
+// 30 dB end is the radius whose own S gives it that taper: the bracket's
+// far end followed until it settles. The near end is the 3 dB radius of
+// the flat phase front (the smallest of any S), kept above the throat.
+std::optional<RadiusSearch> lengthSearch(const BandFeedInputs& inputs, double lengthMm,
+                                         double cutOffWavelengths, double throatWavelengths,
+                                         double mostWavelengths) {
+    const double leastWavelengths = std::fmax(cutOffWavelengths, throatWavelengths);
+    const std::optional<RadiusBracket> flat = bestRadiusBracket(0.0f, inputs.edgeAngleDegrees);
+    if (!flat) {
+        return std::nullopt;
+    }
+    double largest = flat->largest;
+    constexpr int kMostSettlingSteps = 16;
+    for (int step = 0; step < kMostSettlingSteps && largest < mostWavelengths; ++step) {
+        const float s = coneS(inputs, lengthMm, largest);
+        const std::optional<RadiusBracket> bracket =
+            std::isfinite(s) ? bestRadiusBracket(s, inputs.edgeAngleDegrees) : std::nullopt;
+        if (!bracket || !(bracket->largest > largest * (1.0 + 1e-3))) {
+            break;
+        }
+        largest = bracket->largest;
+    }
+    // A cone short for its aperture has a large S, and its efficiency only
+    // falls on from there: the search stops where S reaches the largest
+    // of its tables, which also bounds the work of a row.
+    if (coneS(inputs, lengthMm, largest) > kLargestLengthSearchS) {
+        double below = leastWavelengths;
+        double above = largest;
+        constexpr double kRadiusTolerance = 1e-6;
+        while (above - below > kRadiusTolerance * above) {
+            const double middle = 0.5 * (below + above);
+            (coneS(inputs, lengthMm, middle) > kLargestLengthSearchS ? above : below) = middle;
+        }
+        largest = below;
+    }
+    RadiusSearch search{
+        std::fmax(flat->smallest, leastWavelengths),
+        std::fmin(largest, mostWavelengths),
+        flat->smallest < cutOffWavelengths && cutOffWavelengths >= throatWavelengths,
+        largest > mostWavelengths,
+        kRadiusScanSteps,
+        flat->smallest < throatWavelengths && throatWavelengths > cutOffWavelengths};
+    if (!(search.smallest < search.largest)) {
+        return std::nullopt;
+    }
+    return search;
+}
+
+}  // namespace
+
+float coneS(const BandFeedInputs& inputs, double lengthMm, double radiusWavelengths) {
+    const double wavelengthMm =
+        double(wavelengthInches(bandCentreGHz(inputs))) * kMillimetresPerInch;
+    profile::ProfileInputs cone;
+    cone.fMinGHz = inputs.fMinGHz;
+    cone.fMaxGHz = inputs.fMaxGHz;
+    cone.apertureRadiusMm = radiusWavelengths * wavelengthMm;
+    cone.lengthMm = lengthMm;
+    const double slant =
+        profile::coneSlantRadiusMm(profile::profileFrame(cone), cone.apertureRadiusMm);
+    return single(cone.apertureRadiusMm * cone.apertureRadiusMm / (2.0 * wavelengthMm * slant));
+}
+
+std::optional<BandFeed> bestBandFeed(const BandFeedInputs& inputs, float s) {
+    const float fc = bandCentreGHz(inputs);
+    // The horn carries the mode at fmin and stays within the work bound at
+    // fmax: both bounds in wavelengths at fc.
+    const std::optional<RadiusSearch> search = radiusSearch(
+        s, inputs.edgeAngleDegrees, kCutOffRadiusWavelengths * double(fc) / inputs.fMinGHz,
+        kLargestBestSearchWavelengths * double(fc) / inputs.fMaxGHz);
+    if (!search) {
+        return std::nullopt;
+    }
+    return bestBandFeedIn(inputs, *search, [s](double /*radius*/) { return s; });
+}
+
+std::optional<BandFeed> bestBandFeedOfLength(const BandFeedInputs& inputs, double lengthMm) {
+    const float fc = bandCentreGHz(inputs);
+    // Above the mode's cut-off at fmin and the profile's throat, within
+    // the work bound at fmax.
+    const double wavelengthMm = double(wavelengthInches(fc)) * kMillimetresPerInch;
+    profile::ProfileInputs cone;
+    cone.fMinGHz = inputs.fMinGHz;
+    cone.fMaxGHz = inputs.fMaxGHz;
+    cone.lengthMm = lengthMm;
+    cone.apertureRadiusMm = 2.0 * wavelengthMm;
+    const double throat = profile::profileFrame(cone).inputRadiusMm / wavelengthMm;
+    constexpr double kAboveThroat = 1.0 + 1e-3;
+    const std::optional<RadiusSearch> search = lengthSearch(
+        inputs, lengthMm, kCutOffRadiusWavelengths * double(fc) / inputs.fMinGHz,
+        kAboveThroat * throat, kLargestBestSearchWavelengths * double(fc) / inputs.fMaxGHz);
+    if (!search) {
+        return std::nullopt;
+    }
+    return bestBandFeedIn(inputs, *search,
+                          [&](double radius) { return coneS(inputs, lengthMm, radius); });
 }
 
 std::optional<BandFeed> bandFeedOfRadius(const BandFeedInputs& inputs, float s,

@@ -117,7 +117,7 @@ std::optional<RadiusSearch> radiusSearch(float s, double edgeAngleDegrees, doubl
     RadiusSearch search{std::fmax(bracket->smallest, leastWavelengths),
                         std::fmin(bracket->largest, mostWavelengths),
                         bracket->smallest<leastWavelengths, bracket->largest> mostWavelengths,
-                        kRadiusScanSteps};
+                        kRadiusScanSteps, false};
     if (!(search.smallest < search.largest)) {
         return std::nullopt;
     }
@@ -157,6 +157,9 @@ std::optional<BestRadius> bestRadiusIn(const RadiusSearch& search,
     }
     if (search.raisedToCutOff && best.x <= search.smallest * (1.0 + nearEnd)) {
         return BestRadius{best.x, BracketEnd::CutOff};
+    }
+    if (search.raisedToThroat && best.x <= search.smallest * (1.0 + nearEnd)) {
+        return BestRadius{best.x, BracketEnd::Throat};
     }
     return BestRadius{best.x, BracketEnd::None};
 }

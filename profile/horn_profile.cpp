@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace flaron::profile {
@@ -72,6 +73,14 @@ double defaultInputRadiusMm(double wavelengthCMm) {
 
 double defaultWallMm(double wavelengthCMm) {
     return std::max(kWallWavelengths * wavelengthCMm, kLeastWallMm);
+}
+
+double coneSlantRadiusMm(const ProfileFrame& frame, double apertureRadiusMm) {
+    const double rise = apertureRadiusMm - frame.inputRadiusMm;
+    if (!(rise > 0.0)) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return apertureRadiusMm * std::hypot(frame.lengthMm, rise) / rise;
 }
 
 ProfileFrame profileFrame(const ProfileInputs& inputs) {

@@ -29,7 +29,7 @@ py::object pairs(std::vector<double>&& values) {
 
 void ColumnBuffer::add(const StudyCell& cell) {
     if (const auto* word = std::get_if<StudyWord>(&cell)) {
-        words_.push_back(*word);
+        words_.emplace_back(numbers_.size(), std::string(*word));
     }
     sawFlag_ = sawFlag_ || std::holds_alternative<bool>(cell);
     sawMissing_ = sawMissing_ || std::holds_alternative<std::monostate>(cell);
@@ -41,9 +41,14 @@ void ColumnBuffer::add(const StudyCell& cell) {
 py::array ColumnBuffer::array() {
     const auto count = static_cast<py::ssize_t>(numbers_.size());
     if (!words_.empty()) {
+        // A row without a word is the empty text.
+        std::vector<std::string> texts(numbers_.size());
+        for (const auto& [row, word] : words_) {
+            texts[row] = word;
+        }
         py::list words;
-        for (const std::string_view word : words_) {
-            words.append(py::str(std::string(word)));
+        for (const std::string& text : texts) {
+            words.append(py::str(text));
         }
         return py::module_::import("numpy").attr("array")(words);
     }

@@ -13,6 +13,7 @@
 #include <complex>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "study/flaron.hpp"
@@ -61,7 +62,9 @@ public:
 
 private:
     std::vector<double> numbers_;
-    std::vector<std::string_view> words_;
+    // The words of the column with their rows, copied: a row's text may
+    // not outlive its run.
+    std::vector<std::pair<std::size_t, std::string>> words_;
     bool sawNumber_ = false;
     bool sawFlag_ = false;
     bool sawMissing_ = false;  // a flag column with a row that has no value

@@ -16,6 +16,8 @@
 #include "focus_choice.hpp"
 #include "numeric/physical_constants.hpp"
 #include "presentation.hpp"
+#include "profile/corrugation_rules.hpp"
+#include "profile/horn_profile.hpp"
 #include "profile_parameters.hpp"
 #include "reader.hpp"
 #include "rule_ranges.hpp"
@@ -162,6 +164,12 @@ struct AnalyseInputs {
     bool sph = false;  // its spherical-wave coefficients asked for
 };
 
+// The radius of the horn's body: the one flaron profile draws for a
+// profile's horn; for sections, which give no outer wall, the widest
+// section (slots included) and the wall the profile would give it for the
+// band the sections serve.
+double outerRadiusMmOf(const AnalyseInputs& given);
+
 // The band the horn serves: a profile's, or the frequencies' span.
 std::pair<double, double> bandOf(const AnalyseInputs& given) {
     if (given.profile) {
@@ -170,6 +178,20 @@ std::pair<double, double> bandOf(const AnalyseInputs& given) {
     const std::vector<float> values = given.frequencies.values();
     return {double(*std::min_element(values.begin(), values.end())),
             double(*std::max_element(values.begin(), values.end()))};
+}
+
+double outerRadiusMmOf(const AnalyseInputs& given) {
+    if (given.profile) {
+        return given.profile->outerRadiusMm;
+    }
+    double widest = 0.0;
+    for (const modes::Section& section : given.sections) {
+        widest = std::max(widest, section.radius);
+    }
+    const auto [low, high] = bandOf(given);
+    const double wavelengthCMm =
+        profile::kLightMmGHz / profile::centreFrequencyGHz(low, high);
+    return widest + profile::defaultWallMm(wavelengthCMm);
 }
 
 // The band's centre, sqrt(fmin fmax), where the phase-centre focus is taken.
@@ -746,9 +768,8 @@ void readDish(const ArgumentReader& read, AnalyseInputs& given) {
     checkPositive(diameter->value, "diameter", diameter->shown);
     given.typedDiameter = diameter->value;
     given.diameterInches = double(given.unit.toInches(diameter->value));
-    const auto [low, high] = bandOf(given);
-    const float aperture = float(given.sections.back().radius / kMillimetresPerInch);
-    given.blockage = feedBlockage(low, high, aperture, *given.diameterInches);
+    given.blockage = feedBlockage(2.0 * outerRadiusMmOf(given) / kMillimetresPerInch,
+                                  *given.diameterInches);
     if (!(given.blockage->ratio < 1.0)) {
         throw InputError("diameter", diameter->shown +
                                          " is no larger than the horn: its outer diameter is "

@@ -6,12 +6,15 @@
 #include <cstdio>
 
 #include "classic/table_method.hpp"
+#include "feed_profile.hpp"
 #include "model/feed_design.hpp"
 #include "model/horn.hpp"
 #include "model/pattern_method.hpp"
 #include "numeric/decimal_text.hpp"
+#include "numeric/physical_constants.hpp"
 #include "numeric/single.hpp"
 #include "profile/corrugation_rules.hpp"
+#include "profile/horn_profile.hpp"
 #include "rule_ranges.hpp"
 #include "study/cell.hpp"
 #include "values.hpp"
@@ -327,6 +330,18 @@ void checkFeedRows(std::size_t rows) {
 }
 }  // namespace
 
+void checkFeedLengths(const SweepRead& lengths) {
+    if (lengths.count() > kMostFeedRows) {
+        throw InputError("length", std::to_string(lengths.count()) + " lengths, more than the " +
+                                       std::to_string(kMostFeedRows) + " a feed study takes");
+    }
+    for (const float value : lengths.values()) {
+        if (!(value > 0.0f && std::isfinite(value))) {
+            throw InputError("length", "a length that is not above 0: " + decimal(value));
+        }
+    }
+}
+
 void checkFeedSweep(const FeedInputs& inputs, const SweepRead& s, std::string_view geometry,
                     std::string_view shownGeometry) {
     checkFeedRows(s.count());
@@ -402,24 +417,71 @@ void checkRulesBand(const FeedBand& band) {
     }
 }
 
-void checkDishDiameter(const FeedInputs& inputs, const SweepRead& s, std::string_view shown) {
+namespace {
+
+// No body of the rules is narrower than an aperture (inches) with its slot
+// and wall: the outer diameter (inches) of that.
+double leastOuterDiameterInches(const FeedInputs& inputs, float aperture) {
     const BandFeedInputs band = bandInputsOf(inputs);
+    const double wall =
+        profile::defaultWallMm(profile::kLightMmGHz /
+                               profile::centreFrequencyGHz(band.fMinGHz, band.fMaxGHz)) /
+        kMillimetresPerInch;
+    return 2.0 *
+           (double(aperture) +
+            double(rulesApertureSlotDepthInches(band.fMinGHz, band.fMaxGHz, aperture)) + wall);
+}
+
+void refuseDishWithin(const FeedInputs& inputs, double outerInches, std::string_view shown,
+                      const std::string& where) {
+    if (!(*inputs.diameterInches > outerInches)) {
+        throw InputError("diameter",
+                         text(shown) + " is no larger than the horn: its outer diameter " + where +
+                             " is about " + hundredths(outerInches / *inputs.diameterInches) +
+                             " of it");
+    }
+}
+
+}  // namespace
+
+void checkDishDiameterOfLengths(const FeedInputs& inputs, std::string_view shown) {
+    // A horn of one length is no narrower than the rules' throat.
+    profile::ProfileInputs cone;
+    cone.fMinGHz = inputs.band->fMinGHz;
+    cone.fMaxGHz = inputs.band->fMaxGHz;
+    cone.lengthMm = 1.0;
+    const float throat = single(profile::profileFrame(cone).inputRadiusMm / kMillimetresPerInch);
+    refuseDishWithin(inputs, leastOuterDiameterInches(inputs, throat), shown, "at its throat");
+}
+
+void checkDishDiameter(const FeedInputs& inputs, const SweepRead& s, std::string_view shown) {
     const float design = inputs.frequencyGHz;
+    const LengthUnit millimetres = lengthUnitNamed("mm").value();
     for (const float value : {s.at(0), s.at(s.count() / 2), s.at(s.count() - 1)}) {
         const std::optional<double> radius = feedRadiusProbe(inputs, value);
         if (!radius) {
             continue;
         }
-        const float aperture =
-            std::fmax(hornOfRadius(value, design, single(*radius)).apertureRadius, 0.0f);
-        const double outer = 2.0 * rulesOuterRadiusInches(band.fMinGHz, band.fMaxGHz, aperture);
-        if (!(*inputs.diameterInches > outer)) {
-            throw InputError("diameter", text(shown) +
-                                             " is no larger than the horn: its outer diameter "
-                                             "at S = " +
-                                             decimal(value) + " is about " +
-                                             hundredths(outer / *inputs.diameterInches) + " of it");
+        const DesignedHorn horn = hornOfRadius(value, design, single(*radius));
+        const float aperture = std::fmax(horn.apertureRadius, 0.0f);
+        // The body the profile draws for a band's horn; where it draws none,
+        // the least body of that aperture.
+        double outer = leastOuterDiameterInches(inputs, aperture);
+        if (inputs.band) {
+            const FeedDrawing drawing = drawFeedHorn(
+                {.fMinGHz = inputs.band->fMinGHz,
+                 .fMaxGHz = inputs.band->fMaxGHz,
+                 .aperture = millimetres.fromInches(double(aperture)),
+                 .slant = std::isinf(horn.slantRadius)
+                              ? std::nullopt
+                              : std::optional<float>(millimetres.fromInches(horn.slantRadius)),
+                 .length = std::nullopt,
+                 .slotRatio = std::nullopt},
+                millimetres);
+            outer =
+                drawing.outerDiameterMm.value_or(outer * kMillimetresPerInch) / kMillimetresPerInch;
         }
+        refuseDishWithin(inputs, outer, shown, "at S = " + decimal(value));
     }
 }
 

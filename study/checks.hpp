@@ -88,6 +88,9 @@ void checkFeedTarget(const FeedInputs& inputs, std::string_view shown);
 // them, and (probed at the first, middle and last, or the least, middle and
 // largest of a list) a horn within a run's bounded work; `geometry` (the
 // edge angle or f/D) is named if not.
+// Refuses lengths of a feed's rows that are not above 0, or more of them
+// than a feed study takes.
+void checkFeedLengths(const SweepRead& lengths);
 void checkFeedSweep(const FeedInputs& inputs, const SweepRead& s, std::string_view geometry,
                     std::string_view shownGeometry);
 
@@ -103,6 +106,9 @@ void checkRulesBand(const FeedBand& band);
 // horn of the smallest radius a row's search tries (probed at the first,
 // middle and last S).
 void checkDishDiameter(const FeedInputs& inputs, const SweepRead& s, std::string_view shown);
+// The same for a band's feed of one length per row: the diameter above the
+// least body of a horn as narrow as the rules' throat.
+void checkDishDiameterOfLengths(const FeedInputs& inputs, std::string_view shown);
 
 // A real wall's slots: a depth above 0 (finite) and a slot ratio in (0, 1);
 // a slot ratio only with a depth.

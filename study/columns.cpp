@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "numeric/physical_constants.hpp"
+
 namespace flaron {
 namespace {
 
@@ -489,10 +491,49 @@ constexpr std::array<FeedColumn, 1> kBracketEndColumns{{
                      return StudyCell{StudyWord("work-bound")};
                  case BracketEnd::CutOff:
                      return StudyCell{StudyWord("cut-off")};
+                 case BracketEnd::Throat:
+                     return StudyCell{StudyWord("throat")};
                  case BracketEnd::None:
                      break;
              }
              return none();
+         }},
+}};
+
+// How the profile draws a band feed's horn: its axial length (as given,
+// for a row of one length), its options, or why it does not draw it.
+constexpr std::array<FeedColumn, 3> kDrawingColumns{{
+    {.quantity = "length",
+     .length = true,
+     .decimals = 4,
+     .heading = "length",
+     .core = false,
+     .value =
+         [](const FeedRow& row, const LengthUnit& unit, std::size_t) {
+             if (row.length) {
+                 return StudyCell{*row.length};
+             }
+             if (row.drawing && row.drawing->lengthMm) {
+                 return lengthCell(unit, *row.drawing->lengthMm / kMillimetresPerInch);
+             }
+             return none();
+         }},
+    {.quantity = "profile_options",
+     .heading = "profile",
+     .core = false,
+     .value =
+         [](const FeedRow& row, const LengthUnit&, std::size_t) {
+             return row.drawing && row.drawing->drawn() ? StudyCell{StudyWord(row.drawing->options)}
+                                                        : none();
+         }},
+    {.quantity = "profile_refused",
+     .heading = "not drawn",
+     .core = false,
+     .value =
+         [](const FeedRow& row, const LengthUnit&, std::size_t) {
+             return row.drawing && !row.drawing->drawn()
+                        ? StudyCell{StudyWord(row.drawing->refusal)}
+                        : none();
          }},
 }};
 
@@ -637,8 +678,9 @@ constexpr std::array<FeedColumn, 2> kBlockageColumns{{
      .core = false,
      .value =
          [](const FeedRow& row, const LengthUnit&, std::size_t) {
-             return ofDish(row,
-                           [](const DishFigures& dish) { return StudyCell{dish.blockageRatio}; });
+             return ofDish(row, [](const DishFigures& dish) {
+                 return dish.blockageRatio ? StudyCell{*dish.blockageRatio} : none();
+             });
          }},
     {.quantity = "blockage_eff",
      .decimals = 4,
@@ -646,8 +688,9 @@ constexpr std::array<FeedColumn, 2> kBlockageColumns{{
      .core = false,
      .value =
          [](const FeedRow& row, const LengthUnit&, std::size_t) {
-             return ofDish(
-                 row, [](const DishFigures& dish) { return StudyCell{dish.blockageEfficiency}; });
+             return ofDish(row, [](const DishFigures& dish) {
+                 return dish.blockageEfficiency ? StudyCell{*dish.blockageEfficiency} : none();
+             });
          }},
 }};
 
@@ -758,6 +801,11 @@ std::vector<RunColumn<FeedRow>> feedColumns(const LengthUnit& unit, const FeedCo
     addColumns(columns, kBestColumns, unit);
     if (set.best) {
         addColumns(columns, kBracketEndColumns, unit);
+    }
+    if (set.band) {
+        const std::size_t first = columns.size();
+        addColumns(columns, kDrawingColumns, unit);
+        columns[first].column.core = set.lengths;
     }
     return columns;
 }

@@ -20,12 +20,14 @@ enum class ModelEdge {
     SlotsPastHalfWave,   // slots given: past half a wave deep, the mode is TE11
     BestAtWorkBound,     // a feed's best: at the work bound that cut its search
     BestAtCutOff,        // a feed's best: at the small end of its search, below cut-off
+    BestAtThroat,        // a feed of one length: its best at the profile's throat
     BelowTm11CutOff,     // single-mode figures where the aperture is below TM11's cut-off
     InputCutOff,         // mode matching: the input guide carries no TE11 wave
     NotConverged,        // mode matching: S11 moves with the mode count
     NoSolution,          // mode matching: no finite figures (a wave impedance unbounded)
     ApertureNearCutOff,  // mode matching: an aperture mode radiates the cut-off blend
     CrossPolarAtBound,   // the cross-polar peak lies on the search's 90 degree bound
+    NotDrawn,            // a band's feed: the profile rules do not draw the row's horn
     OutsideTables,       // S above 1: the gain and phase-centre tables extrapolate
 };
 constexpr std::size_t kModelEdgeCount = static_cast<std::size_t>(ModelEdge::OutsideTables) + 1;

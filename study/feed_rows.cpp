@@ -59,11 +59,13 @@ DishFigures dishOf(const FeedInputs& inputs, const FeedRow& row) {
         dish.directivityDbi.push_back(
             dishDirectivityDbi(row.horn->feed->apertureEfficiency, diameter, inputs.frequencyGHz));
     }
-    const BandFeedInputs band = bandInputsOf(inputs);
-    const DishBlockage blockage =
-        feedBlockage(band.fMinGHz, band.fMaxGHz, row.horn->apertureRadiusInches, diameter);
-    dish.blockageRatio = blockage.ratio;
-    dish.blockageEfficiency = blockage.efficiency;
+    // The body the profile draws for the row's horn blocks the dish.
+    if (row.drawing && row.drawing->outerDiameterMm) {
+        const DishBlockage blockage =
+            feedBlockage(*row.drawing->outerDiameterMm / kMillimetresPerInch, diameter);
+        dish.blockageRatio = blockage.ratio;
+        dish.blockageEfficiency = blockage.efficiency;
+    }
     return dish;
 }
 
@@ -110,10 +112,8 @@ double dishDirectivityDbi(double apertureEfficiency, double diameterInches, floa
     return 10.0 * std::log10(apertureEfficiency * circumference * circumference);
 }
 
-DishBlockage feedBlockage(double fMinGHz, double fMaxGHz, float apertureInches,
-                          double diameterInches) {
-    const double outer = rulesOuterRadiusInches(fMinGHz, fMaxGHz, apertureInches);
-    const double ratio = 2.0 * outer / diameterInches;
+DishBlockage feedBlockage(double outerDiameterInches, double diameterInches) {
+    const double ratio = outerDiameterInches / diameterInches;
     const double blocked = 1.0 - ratio * ratio;
     return {ratio, blocked * blocked};
 }
@@ -169,15 +169,63 @@ FeedRow feedRow(const FeedInputs& inputs, float s) {
     }
     row.edges.add(ModelEdge::BestAtWorkBound, row.bracketEnd == BracketEnd::WorkBound);
     row.edges.add(ModelEdge::BestAtCutOff, row.bracketEnd == BracketEnd::CutOff);
+    row.edges.add(ModelEdge::BestAtThroat, row.bracketEnd == BracketEnd::Throat);
     row.edges.add(ModelEdge::BelowTm11CutOff, singleModeBelowTm11(inputs, row));
     if (inputs.band && row.feed) {
         row.bandScore = inputs.band->criterion == BandCriterion::Worst ? row.feed->worstEfficiency
                                                                        : row.feed->meanEfficiency;
     }
+    return row;
+}
+
+FeedRow feedRowOfLength(const FeedInputs& inputs, float shown, double lengthMm) {
+    FeedRow row;
+    row.length = shown;
+    row.spaceLossDb = spaceLossDb(inputs.edgeAngleDegrees);
+    const BandFeedInputs band = bandInputsOf(inputs);
+    const std::optional<BandFeed> feed = bestBandFeedOfLength(band, lengthMm);
+    if (!feed) {
+        row.edges.add(ModelEdge::NoFeedHorn);
+        return row;
+    }
+    row.s = coneS(band, lengthMm, feed->radiusWavelengths);
+    static_cast<DesignRow&>(row) =
+        rowOfDesignedHorn(feed->horn, row.s, inputs.frequencyGHz, Method::Pattern, std::nullopt);
+    if (row.horn) {
+        row.horn->gainDbi = 10.0 * std::log10(feed->centreDirectivity);
+        row.horn->feed = feedFiguresOf(feed->centre.feed);
+    }
+    row.edges.add(ModelEdge::OutsideTables, row.s > kLargestTabulatedS);
+    row.bracketEnd = feed->end;
+    row.feed = feed;
+    row.shownSlotDepth = inputs.shownSlotDepth;
+    row.edges.add(ModelEdge::BestAtWorkBound, row.bracketEnd == BracketEnd::WorkBound);
+    row.edges.add(ModelEdge::BestAtCutOff, row.bracketEnd == BracketEnd::CutOff);
+    row.edges.add(ModelEdge::BestAtThroat, row.bracketEnd == BracketEnd::Throat);
+    row.edges.add(ModelEdge::BelowTm11CutOff, singleModeBelowTm11(inputs, row));
+    row.bandScore = inputs.band->criterion == BandCriterion::Worst ? feed->worstEfficiency
+                                                                   : feed->meanEfficiency;
+    return row;
+}
+
+void addDrawingAndDish(const FeedInputs& inputs, const LengthUnit& unit, FeedRow& row) {
+    if (inputs.band && row.horn) {
+        const FeedCone cone{
+            .fMinGHz = inputs.band->fMinGHz,
+            .fMaxGHz = inputs.band->fMaxGHz,
+            .aperture = unit.fromInches(row.horn->apertureRadiusInches),
+            .slant = std::isinf(row.horn->slantRadiusInches)
+                         ? std::nullopt
+                         : std::optional<float>(unit.fromInches(row.horn->slantRadiusInches)),
+            .length = row.length,
+            .slotRatio =
+                inputs.slots ? std::optional<float>(inputs.slots->slotRatio) : std::nullopt};
+        row.drawing = drawFeedHorn(cone, unit);
+        row.edges.add(ModelEdge::NotDrawn, !row.drawing->drawn());
+    }
     if (inputs.diameterInches && row.score()) {
         row.dish = dishOf(inputs, row);
     }
-    return row;
 }
 
 std::optional<double> FeedRow::score() const {
@@ -210,7 +258,7 @@ std::optional<std::size_t> markBestFeed(std::span<FeedRow> rows) {
     return best;
 }
 
-MethodNotes feedMethods(const FeedInputs& inputs) {
+MethodNotes feedMethods(const FeedInputs& inputs, bool lengths) {
     MethodNotes notes = designMethods(Method::Pattern);
     // The aperture radius comes from the target rather than a beamwidth.
     for (auto& [figure, method] : notes) {
@@ -221,6 +269,9 @@ MethodNotes feedMethods(const FeedInputs& inputs) {
                            "Brent's method to 1e-4 of the radius"
                          : "solved from the far-field pattern for the feed taper at the rim";
         }
+        if (lengths && std::string_view(figure) == "slant_radius") {
+            method = kLengthSlantMethod.data();
+        }
     }
     notes.emplace_back("space_loss",
                        "prime-focus paraboloid: -20 log10((1 + cos theta_e) / 2) at the rim");
@@ -230,13 +281,11 @@ MethodNotes feedMethods(const FeedInputs& inputs) {
     notes.emplace_back("model", inputs.slots ? kHybridFeedModel.data() : kBalancedFeedModel.data());
     if (inputs.band) {
         notes.emplace_back("band", kBandFeedMethod.data());
+        notes.emplace_back("profile", kFeedProfileMethod.data());
     }
     if (inputs.diameterInches) {
         notes.emplace_back("dish_directivity", "10 log10(eta_a (pi D / lambda)^2)");
-        notes.emplace_back("blockage",
-                           "the horn's outer diameter (aperture, the rules' aperture slot and "
-                           "default wall) over D; efficiency (1 - (d/D)^2)^2, the estimate for a "
-                           "uniformly illuminated aperture");
+        notes.emplace_back("blockage", kBlockageMethod.data());
     }
     return notes;
 }

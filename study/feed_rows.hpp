@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "focus_choice.hpp"
+#include "feed_profile.hpp"
+#include "length_unit.hpp"
 #include "methods.hpp"
 #include "model/band_feed.hpp"
 #include "model/feed_design.hpp"
@@ -58,23 +60,25 @@ BandFeedInputs bandInputsOf(const FeedInputs& inputs);
 // blockage.
 struct DishFigures {
     std::vector<double> directivityDbi;  // 10 log10(eta_a (pi D / lambda)^2)
-    double blockageRatio;                // the horn's outer diameter over D
-    double blockageEfficiency;           // (1 - ratio^2)^2, a uniformly lit aperture
+    // The outer diameter of the body the profile draws over D, and
+    // (1 - ratio^2)^2, a uniformly lit aperture; none where the profile
+    // draws no body for the row.
+    std::optional<double> blockageRatio;
+    std::optional<double> blockageEfficiency;
 };
 
 // The dish's directivity 10 log10(eta_a (pi D / lambda)^2), D in inches.
 double dishDirectivityDbi(double apertureEfficiency, double diameterInches, float frequencyGHz);
 
-// The feed's blockage of a dish diameterInches across: the outer diameter
-// of the body the rules draw for the band about an aperture of
-// apertureInches, over D, and (1 - ratio^2)^2, the estimate for a
-// uniformly lit aperture.
+// The feed's blockage of a dish diameterInches across by a horn whose body
+// is outerDiameterInches across (the body flaron profile draws): the ratio
+// of the two, and (1 - ratio^2)^2, the estimate for a uniformly lit
+// aperture. Every study's blockage is this one.
 struct DishBlockage {
     double ratio;
     double efficiency;
 };
-DishBlockage feedBlockage(double fMinGHz, double fMaxGHz, float apertureInches,
-                          double diameterInches);
+DishBlockage feedBlockage(double outerDiameterInches, double diameterInches);
 
 // The feed's own taper at the rim that a taper or illumination target asks
 // for: the illumination less the space loss.
@@ -91,6 +95,10 @@ struct FeedRow : DesignRow {
     std::optional<BandFeed> feed{};
     std::optional<float> shownSlotDepth{};  // a fixed depth in the run's unit, as given
     std::optional<DishFigures> dish{};
+    // A row of one axial length: that length in the run's unit, as given.
+    std::optional<float> length{};
+    // With a band: how the profile draws the row's horn, or why it does not.
+    std::optional<FeedDrawing> drawing{};
     // With a band: its criterion, what the best is chosen by (else the
     // aperture efficiency).
     std::optional<double> bandScore{};
@@ -110,10 +118,33 @@ constexpr std::string_view kBandFeedMethod =
     "criterion over the band's frequencies (scans refined by Brent's method), every "
     "frequency's phase about that focus";
 
+constexpr std::string_view kLengthSlantMethod =
+    "the cone of the row's axial length through the aperture, from the profile rules' throat "
+    "(as flaron profile draws it); S from the aperture and that slant radius at fc";
+constexpr std::string_view kFeedProfileMethod =
+    "each row's horn read and checked by flaron profile itself (the rules at their defaults): "
+    "its options where it draws it, its reason where it does not";
+constexpr std::string_view kBlockageMethod =
+    "the outer diameter of the body flaron profile draws for the row's horn (with a band), over "
+    "D; efficiency (1 - (d/D)^2)^2, the estimate for a uniformly illuminated aperture";
+// What a feed of one frequency says of its blockage: the profile draws a
+// band's horn only.
+constexpr std::string_view kNoBandBlockage =
+    "the blockage is that of the body flaron profile draws, and it draws the horn of a band "
+    "only: a feed of one frequency has no body, and its blockage columns are empty";
+
 // The horn of the target at phase deviation s, its gain the directivity
 // integrated over the sphere and its feed figures about its phase centre.
 // Empty (flagged noFeedHorn) where no horn has the taper.
 FeedRow feedRow(const FeedInputs& inputs, float s);
+// The best horn of a band's feed of one axial length (lengthMm, as the
+// profile measures it; `shown` in the run's unit): the cone of that length
+// through the aperture of the best criterion, its S the cone's at fc.
+FeedRow feedRowOfLength(const FeedInputs& inputs, float shown, double lengthMm);
+// What a row needs of the run's unit: with a band, how the profile draws
+// its horn (or why not); with a dish, its directivity and the blockage of
+// that body.
+void addDrawingAndDish(const FeedInputs& inputs, const LengthUnit& unit, FeedRow& row);
 
 // Marks the cone row of the largest aperture efficiency (with a band, of
 // the largest criterion) as the best, and returns its place; none where no
@@ -122,6 +153,7 @@ std::optional<std::size_t> markBestFeed(std::span<FeedRow> rows);
 
 // How each figure of the feed study was found, in words: which model each
 // comes from.
-MethodNotes feedMethods(const FeedInputs& inputs);
+// With lengths: rows of one axial length each.
+MethodNotes feedMethods(const FeedInputs& inputs, bool lengths = false);
 
 }  // namespace flaron

@@ -21,7 +21,7 @@ namespace {
 constexpr std::array<std::string_view, 2> kCriterionWords{"worst", "mean"};
 constexpr std::array<std::string_view, 1> kAutoWords{"auto"};
 
-constexpr std::array<Parameter, 15> kFeedParameters{{
+constexpr std::array<Parameter, 16> kFeedParameters{{
     {.key = "frequency",
      .option = "--frequency",
      .shortOption = "-f",
@@ -57,6 +57,14 @@ constexpr std::array<Parameter, 15> kFeedParameters{{
      .type = "RANGE|LIST",
      .help = "phase deviation S in cycles: S0:S1:DS, S1,S2,... or one value",
      .defaultValue = "0:1:0.1"},
+    {.key = "length",
+     .option = "--length",
+     .keyword = "length",
+     .takes = Takes::Sweep,
+     .type = "RANGE|LIST",
+     .help = "the horn's axial length as flaron profile measures it, in place of {s} (with "
+             "{band} and {best}): each row the cone of that length through its best aperture, "
+             "its S the cone's at fc"},
     kUnitParameter,
     withHelp(kEdgeAngleParameter,
              "the rim's half-angle seen from the focus in degrees (0, 90], in place of "
@@ -119,17 +127,19 @@ const char* targetName(FeedTarget target) {
 struct FeedStudyInputs {
     FeedInputs inputs;
     SweepRead s;
-    std::optional<float> fOverD;  // when the rim was given by f/D
+    std::optional<SweepRead> lengths{};  // rows of one axial length each, in place of S
+    std::optional<float> fOverD;         // when the rim was given by f/D
     LengthUnit unit;
     std::optional<float> typedDiameter{};   // in the unit, as given
     std::optional<float> typedSlotDepth{};  // in the unit, as given
 };
 
-FeedColumnSet columnSetOf(const FeedInputs& inputs) {
+FeedColumnSet columnSetOf(const FeedInputs& inputs, bool lengths) {
     return {.best = inputs.target == FeedTarget::Best,
             .band = inputs.band.has_value(),
             .slots = inputs.slots.has_value(),
-            .dish = inputs.diameterInches.has_value()};
+            .dish = inputs.diameterInches.has_value(),
+            .lengths = lengths};
 }
 
 // The dish's focal length in inches: D f/D, or D / (4 tan(theta_e / 2)).
@@ -168,6 +178,13 @@ void addBestRow(const FeedStudyInputs& given, const FeedRow& row, StudySummary& 
                 " behind the aperture";
     }
     summary.footer.push_back(line);
+    if (row.drawing) {
+        summary.object["best_profile_options"] =
+            row.drawing->drawn() ? nlohmann::ordered_json(row.drawing->options) : nullptr;
+        summary.footer.push_back(row.drawing->drawn()
+                                     ? "draw it: flaron profile " + row.drawing->options
+                                     : "flaron profile does not draw it: " + row.drawing->refusal);
+    }
 }
 
 StudySummary feedSummary(const FeedStudyInputs& given, const std::vector<FeedRow>& rows,
@@ -265,7 +282,8 @@ class FeedRun : public StudyRun {
 public:
     explicit FeedRun(FeedStudyInputs given)
         : given_(std::move(given)),
-          columns_(feedColumns(given_.unit, columnSetOf(given_.inputs))) {}
+          columns_(
+              feedColumns(given_.unit, columnSetOf(given_.inputs, given_.lengths.has_value()))) {}
 
     RunHeader header() const override {
         const FeedInputs& inputs = given_.inputs;
@@ -273,8 +291,8 @@ public:
                          .columns = publicColumns(columns_),
                          .used = {},
                          .units = baseUnits(given_.unit),
-                         .methods = methodsJson(feedMethods(inputs)),
-                         .expectedRows = given_.s.count(),
+                         .methods = methodsJson(feedMethods(inputs, given_.lengths.has_value())),
+                         .expectedRows = rowSweep().count(),
                          .title = feedTitle(given_),
                          .unit = std::string(given_.unit.name)};
         header.used = {
@@ -285,7 +303,11 @@ public:
             {"target_db", inputs.target == FeedTarget::Best ? nullptr : jsonValue(inputs.targetDb)},
             {"s", nullptr},
             {"unit", given_.unit.name}};
-        header.used["s"] = sweepJson("s", given_.s, header);
+        if (given_.lengths) {
+            header.used["length"] = sweepJson("length", *given_.lengths, header);
+        } else {
+            header.used["s"] = sweepJson("s", given_.s, header);
+        }
         addBandUsed(header.used);
         return header;
     }
@@ -293,18 +315,22 @@ public:
     // Every row is computed before any is handed on: the best is known only
     // once all are. Their warnings arise as they come.
     void run(RowEmitter& out) override {
+        const SweepRead& sweep = rowSweep();
         std::vector<FeedRow> rows;
-        rows.reserve(given_.s.count());
-        StudyWarnings warnings("S", "");
-        out.warnOffGrid(given_.s);
+        rows.reserve(sweep.count());
+        StudyWarnings warnings(given_.lengths ? "length" : "S",
+                               given_.lengths ? std::string(given_.unit.name) : "");
+        out.warnOffGrid(sweep);
         if (given_.inputs.slots) {
             out.warn(wallSlotRatioAdvice(given_.inputs.slots->slotRatio));
         }
+        if (given_.inputs.diameterInches && !given_.inputs.band) {
+            out.warn("blockage", std::string(kNoBandBlockage));
+        }
         out.inOrder(
-            given_.s.count(), true,
-            [&](std::size_t i) { return feedRow(given_.inputs, given_.s.at(i)); },
+            sweep.count(), true, [&](std::size_t i) { return rowAt(i); },
             [&](const FeedRow& row) {
-                out.warn(warnings.add(row.s, row.edges));
+                out.warn(warnings.add(row.length.value_or(row.s), row.edges));
                 rows.push_back(row);
             });
         out.warn(warnings.atEnd());
@@ -319,6 +345,25 @@ public:
     }
 
 private:
+    // The rows' sweep: of S, or of the horn's axial length.
+    const SweepRead& rowSweep() const { return given_.lengths ? *given_.lengths : given_.s; }
+
+    // The row at S, or of one length (read as the profile reads it), with
+    // how the profile draws its horn and what it gives the dish.
+    FeedRow rowAt(std::size_t i) const {
+        FeedRow row;
+        if (given_.lengths) {
+            const float length = given_.lengths->at(i);
+            row =
+                feedRowOfLength(given_.inputs, length,
+                                decimalValue(StudyCell{length}) * millimetresPerUnit(given_.unit));
+        } else {
+            row = feedRow(given_.inputs, given_.s.at(i));
+        }
+        addDrawingAndDish(given_.inputs, given_.unit, row);
+        return row;
+    }
+
     // The band, the slots and the dish where they are given: the JSON of
     // the inputs without them stays as it was.
     void addBandUsed(nlohmann::ordered_json& used) const {
@@ -425,6 +470,24 @@ void readSlots(const ArgumentReader& read, FeedStudyInputs& given) {
     given.inputs.slots = slots;
 }
 
+// Rows of one axial length each, in place of S: a band's best feed, each
+// length above 0.
+void readLengths(const ArgumentReader& read, FeedStudyInputs& given) {
+    if (!read.given("length")) {
+        return;
+    }
+    if (read.given("s")) {
+        throw InputError("length", "gives the rows in place of {s}; give one of them");
+    }
+    if (!given.inputs.band || given.inputs.target != FeedTarget::Best) {
+        throw InputError("length",
+                         "goes with {band} and {best}: a row is the band's best cone "
+                         "of that length");
+    }
+    given.lengths = read.sweep("length");
+    checkFeedLengths(*given.lengths);
+}
+
 std::unique_ptr<StudyRun> prepareFeed(const Arguments& arguments) {
     const ArgumentReader read(feedStudy(), arguments);
     FeedStudyInputs given{
@@ -433,6 +496,7 @@ std::unique_ptr<StudyRun> prepareFeed(const Arguments& arguments) {
     given.s = read.sweep("s");
     readRim(read, given);
     const std::string shownTarget = readTarget(read, given.inputs);
+    readLengths(read, given);
     if (given.inputs.band && given.inputs.target != FeedTarget::Best) {
         throw InputError(
             given.inputs.target == FeedTarget::EdgeTaper ? "edge-taper" : "edge-illumination",
@@ -441,14 +505,20 @@ std::unique_ptr<StudyRun> prepareFeed(const Arguments& arguments) {
     checkFeedTarget(given.inputs, shownTarget);
     readSlots(read, given);
     const bool byFOverD = given.fOverD.has_value();
-    checkFeedSweep(
-        given.inputs, given.s, byFOverD ? "f-over-d" : "edge-angle",
-        byFOverD ? read.number("f-over-d")->shown : read.number("edge-angle")->shown + " deg");
+    if (!given.lengths) {
+        checkFeedSweep(
+            given.inputs, given.s, byFOverD ? "f-over-d" : "edge-angle",
+            byFOverD ? read.number("f-over-d")->shown : read.number("edge-angle")->shown + " deg");
+    }
     if (const std::optional<Read<float>> diameter = read.number("diameter")) {
         checkPositive(diameter->value, "diameter", diameter->shown);
         given.typedDiameter = diameter->value;
         given.inputs.diameterInches = double(given.unit.toInches(diameter->value));
-        checkDishDiameter(given.inputs, given.s, diameter->shown);
+        if (given.lengths) {
+            checkDishDiameterOfLengths(given.inputs, diameter->shown);
+        } else {
+            checkDishDiameter(given.inputs, given.s, diameter->shown);
+        }
     }
     return std::make_unique<FeedRun>(std::move(given));
 }
@@ -470,7 +540,11 @@ Returns a Study with the columns of `flaron feed --format csv` (s,
 aperture_radius_<unit>, ..., edge_taper_db, edge_illumination_db,
 space_loss_db, spillover_eff, illumination_eff, phase_eff, aperture_eff, ...,
 best) and .summary: best_s, best_aperture_eff (None where no row is a cone
-with feed figures), edge_angle_deg and space_loss_db.)",
+with feed figures), edge_angle_deg and space_loss_db. With band_ghz, each
+row's length, profile_options (the flaron profile options that draw its
+horn, empty where the profile does not) and profile_refused (the profile's
+reason where it does not); length= (with band_ghz and best=True) gives one
+row per axial length in place of s.)",
         .parameters = kFeedParameters,
         .views = {},
         .files = {},

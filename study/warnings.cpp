@@ -78,6 +78,12 @@ constexpr std::array<EdgeText, kModelEdgeCount> kEdgeTexts{{
      .meaning = " the best radius lies at the small end of its search, below the cut-off of the "
                 "balanced hybrid mode, where the model's aperture field cannot exist "
                 "(bracket_end cut-off)"},
+    {.edge = ModelEdge::BestAtThroat,
+     .kind = "best at the throat",
+     .cause = std::nullopt,
+     .meaning = " the best radius lies at the small end of its search, the profile rules' "
+                "throat (3 lambda_c / 2 pi): a narrower aperture may do better, but no cone of "
+                "the rules is narrower than its throat (bracket_end throat)"},
     {.edge = ModelEdge::BelowTm11CutOff,
      .kind = "below TM11 cut-off",
      .cause = std::nullopt,
@@ -116,6 +122,11 @@ constexpr std::array<EdgeText, kModelEdgeCount> kEdgeTexts{{
      .meaning = " the cross-polar peak lies on the search's bound, 90\u00b0 from the axis, where "
                 "the level still rises: it is the largest level searched and counts as the peak, "
                 "but the lobe may peak beyond (xpol_peak_at_bound)"},
+    {.edge = ModelEdge::NotDrawn,
+     .kind = "not drawn",
+     .cause = std::nullopt,
+     .meaning = " flaron profile does not draw the horn (profile_refused says why): it has no "
+                "profile options, and no body to block the dish"},
     {.edge = ModelEdge::OutsideTables,
      .kind = "s above 1",
      .cause = std::nullopt,

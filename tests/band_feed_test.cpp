@@ -126,15 +126,44 @@ TEST(BandFeed, SlotsAtBalanceOnALargeHornGiveTheBalancedFigures) {
     EXPECT_NEAR(b.edgeTaperDb, a.edgeTaperDb, 1e-2);
 }
 
-TEST(BandFeed, TheRulesSlotDepthAndTheBodysOuterRadius) {
+TEST(BandFeed, TheRulesSlotDepthAtTheAperture) {
     // Section 8's worked aperture: 46.933 mm at fo = 1.02 fc of 10.7 to
-    // 14.5 GHz, a slot 6.060 mm deep; the wall lambda_c / 10.
+    // 14.5 GHz, a slot 6.060 mm deep.
     const float aperture = float(46.933 / kMillimetresPerInch);
     EXPECT_NEAR(double(rulesApertureSlotDepthInches(10.7, 14.5, aperture)) * kMillimetresPerInch,
                 6.060, 2e-3);
-    const double wavelengthC = 299.792458 / std::sqrt(10.7 * 14.5);
-    EXPECT_NEAR(rulesOuterRadiusInches(10.7, 14.5, aperture) * kMillimetresPerInch,
-                46.933 + 6.060 + wavelengthC / 10.0, 3e-3);
+}
+
+TEST(BandFeed, TheBestOfOneLengthIsTheBestAlongItsCone) {
+    // Each radius of a horn of one length is the cone of that length
+    // through it, from the rules' throat: S grows with the radius. The best
+    // radius beats its neighbours, each at its own cone's S, at the best's
+    // focus (and so at their own best focus too).
+    BandFeedInputs inputs;
+    inputs.fMinGHz = 17.7;
+    inputs.fMaxGHz = 20.2;
+    inputs.points = 5;
+    inputs.edgeAngleDegrees = edgeAngleOfFOverD(0.42f);
+    const double lambda = double(wavelengthInches(bandCentreGHz(inputs))) * kMillimetresPerInch;
+    const double throat = 3.0 * (299.792458 / std::sqrt(17.7 * 20.2)) / (2.0 * std::numbers::pi);
+    for (const double length : {30.0, 120.0}) {
+        const std::optional<BandFeed> feed = bestBandFeedOfLength(inputs, length);
+        ASSERT_TRUE(feed) << length;
+        const double radius = feed->radiusWavelengths;
+        const double aperture = radius * lambda;
+        const double slant = aperture * std::hypot(length, aperture - throat) / (aperture - throat);
+        EXPECT_NEAR(double(coneS(inputs, length, radius)),
+                    aperture * aperture / (2.0 * lambda * slant), 1e-6)
+            << "S of the cone, length " << length;
+        for (const double off : {0.97, 0.99, 1.01, 1.03}) {
+            const float s = coneS(inputs, length, off * radius);
+            EXPECT_LE(bandCriterionAt(inputs, s, off * radius, double(feed->focusInches)),
+                      feed->worstEfficiency + 1e-9)
+                << "length " << length << ", radius x " << off;
+        }
+    }
+    // No cone is narrower than its throat.
+    EXPECT_TRUE(std::isnan(coneS(inputs, 60.0, 0.9 * throat / lambda)));
 }
 
 struct PlacedFocus {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -93,16 +94,199 @@ TEST(CommandLineBandFeed, TheDishsDirectivityAndBlockageFollowTheirFormulas) {
                     1e-5)
             << end.directivity;
     }
-    // The outer radius the rules draw: aperture, a quarter wave at fo =
-    // 1.02 fc deepened by the curvature factor at the aperture, the wall.
+}
+
+// The profile options of a feed row as the words of a command.
+std::vector<std::string> profileWords(const std::string& options) {
+    std::vector<std::string> words{"profile"};
+    for (const std::string& word : splitOn(options, ' ')) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+// The summary of the profile that a feed row's options draw.
+nlohmann::json drawnSummary(const std::string& options, const ScratchFolder& folder) {
+    std::vector<std::string> words = profileWords(options);
+    words.insert(words.end(), {"--format", "json"});
+    const RunResult run = runCommand(words, folder.path());
+    EXPECT_EQ(run.exitStatus, 0) << options << "\n" << run.errors;
+    return run.exitStatus == 0 ? nlohmann::json::parse(run.console)["summary"] : nlohmann::json{};
+}
+
+// How a feed's rows and the profile agree: a row the profile draws carries
+// the options that draw it, and its blockage is that body's; a row it does
+// not draw says why in the profile's own words and has no blockage.
+struct DrawingCase {
+    const char* why;
+    std::vector<std::string> arguments;
+    bool drawn;             // every row
+    const char* refusal;    // in each row's reason where not drawn
+    const char* inOptions;  // in each row's options where drawn
+    const char* warnedAt;   // the rows the warning names where not drawn
+};
+
+class FeedRowsAndTheProfile : public ::testing::TestWithParam<DrawingCase> {};
+
+TEST_P(FeedRowsAndTheProfile, AgreeRowByRow) {
+    const DrawingCase& c = GetParam();
+    ScratchFolder folder;
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.end(), {"--diameter", "1200", "--format", "csv"});
+    const RunResult run = runCommand(arguments, folder.path());
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    const Csv csv = parseCsv(run.console);
+    const std::string unit = csv.header[1].substr(csv.header[1].rfind('_') + 1);
+    for (const auto& row : csv.rows) {
+        const std::string options = row[csv.column("profile_options")];
+        const std::string refusal = row[csv.column("profile_refused")];
+        const double ratio = readDouble(row[csv.column("blockage_ratio")]);
+        if (!c.drawn) {
+            EXPECT_EQ(options, "") << c.why;
+            EXPECT_NE(refusal.find(c.refusal), std::string::npos) << c.why << ": " << refusal;
+            EXPECT_TRUE(std::isnan(ratio)) << c.why << ": no body, no blockage";
+            EXPECT_NE(run.errors.find("at " + std::string(c.warnedAt) +
+                                      " flaron profile does not draw the horn"),
+                      std::string::npos)
+                << c.why << ": " << run.errors;
+            continue;
+        }
+        EXPECT_EQ(refusal, "") << c.why;
+        EXPECT_NE(options.find(c.inOptions), std::string::npos) << c.why << ": " << options;
+        const nlohmann::json summary = drawnSummary(options, folder);
+        if (summary.is_null()) {
+            continue;
+        }
+        // The body the profile draws blocks the dish (1200 in the run's unit).
+        const double outer = summary["outer_radius_" + unit].get<double>();
+        EXPECT_NEAR(ratio, 2.0 * outer / 1200.0, 1e-7 * ratio) << c.why;
+        EXPECT_NEAR(readDouble(row[csv.column("blockage_eff")]), std::pow(1.0 - ratio * ratio, 2.0),
+                    1e-7)
+            << c.why;
+        const double drawnLength = summary["length_" + unit].get<double>();
+        EXPECT_NEAR(readDouble(row[csv.column("length_" + unit)]), drawnLength, 2e-7 * drawnLength)
+            << c.why << ": a length in single precision";
+        // The row's horn is the cone the profile draws: apex to rim through
+        // its throat and aperture.
+        const double aperture = readDouble(row[csv.column("aperture_radius_" + unit)]);
+        const double throat = summary["input_radius_" + unit].get<double>();
+        const double length = summary["length_" + unit].get<double>();
+        const double slant = aperture * std::hypot(length, aperture - throat) / (aperture - throat);
+        EXPECT_NEAR(readDouble(row[csv.column("slant_radius_" + unit)]), slant, 2e-6 * slant)
+            << c.why;
+    }
+}
+
+const DrawingCase kDrawingCases[] = {
+    {"rows of one length each: the cone of that length through its best aperture",
+     {"feed", "--band", "17.7:20.2", "--f-over-d", "0.42", "--best", "--length", "60,150",
+      "--points", "5"},
+     true,
+     "",
+     " --shape linear",
+     ""},
+    {"in inches: the options name the unit, the length as given",
+     {"feed", "--band", "10.7:12.75", "--f-over-d", "0.38", "--best", "--length", "6", "-u", "in",
+      "--points", "5"},
+     true,
+     "",
+     "--length 6 --shape linear -u in",
+     ""},
+    {"a real wall by the rules: the options carry its slot ratio",
+     {"feed", "--band", "17.7:20.2", "--f-over-d", "0.42", "--best", "--slot-depth", "auto",
+      "--length", "120", "--points", "5"},
+     true,
+     "",
+     "--slot-ratio 0.8",
+     ""},
+    {"a cone of S to the rules' liking: the slant radius it draws",
+     {"feed", "--band", "10.7:12.75", "--f-over-d", "0.38", "--best", "--s", "0.01", "--points",
+      "5"},
+     true,
+     "",
+     " -r ",
+     ""},
+    {"S = 0: an infinitely long horn, which no profile draws",
+     {"feed", "--band", "17.7:20.2", "--f-over-d", "0.42", "--best", "--s", "0", "--points", "5"},
+     false,
+     "--slant: inf is a horn without flare",
+     "",
+     "S = 0"},
+    {"a short cone: no room for the converter's slots",
+     {"feed", "--band", "17.7:20.2", "--f-over-d", "0.42", "--best", "--s", "0.1", "--points", "5"},
+     false,
+     "--slant: the horn has room for",
+     "",
+     "S = 0.1"},
+    {"a length too short for the converter, flagged by its length",
+     {"feed", "--band", "17.7:20.2", "--f-over-d", "0.42", "--best", "--length", "10", "--points",
+      "5"},
+     false,
+     "--length: the horn has room for",
+     "",
+     "length = 10 mm"},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachRun, FeedRowsAndTheProfile, ::testing::ValuesIn(kDrawingCases));
+
+TEST(CommandLineBandFeed, ARowThatIsNotDrawnGivesTheProfilesOwnReason) {
+    // The S = 0 row's horn given to the profile as it stands: the same
+    // refusal, word for word.
+    ScratchFolder folder;
+    const BestRow best = bestRowOf({"feed", "--band", "17.7:20.2", "--f-over-d", "0.42", "--best",
+                                    "--s", "0", "--points", "5"},
+                                   folder);
+    const RunResult run = runCommand(
+        {"profile", "--band", "17.7:20.2", "-a", best.text("aperture_radius_mm"), "-r", "inf"},
+        folder.path());
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_NE(run.errors.find(best.text("profile_refused")), std::string::npos) << run.errors;
+}
+
+TEST(CommandLineBandFeed, TheFooterNamesTheCommandThatDrawsTheBestRow) {
+    ScratchFolder folder;
+    const std::vector<std::string> drawn{"feed",   "--band",   "17.7:20.2", "--f-over-d", "0.42",
+                                         "--best", "--length", "40,120",    "--points",   "5"};
+    const BestRow best = bestRowOf(drawn, folder);
+    const RunResult table = runCommand(drawn, folder.path());
+    ASSERT_EQ(table.exitStatus, 0) << table.errors;
+    EXPECT_NE(
+        table.console.find("\ndraw it: flaron profile " + best.text("profile_options") + "\n"),
+        std::string::npos)
+        << table.console;
+    // A best row the profile does not draw: its reason instead.
+    const std::vector<std::string> flat{"feed",   "--band", "17.7:20.2", "--f-over-d", "0.42",
+                                        "--best", "--s",    "0",         "--points",   "5"};
+    const BestRow refused = bestRowOf(flat, folder);
+    const RunResult reason = runCommand(flat, folder.path());
+    EXPECT_NE(reason.console.find(
+                  "\nflaron profile does not draw it: " + refused.text("profile_refused") + "\n"),
+              std::string::npos)
+        << reason.console;
+    // The JSON's summary carries the best row's options, its rows their own.
+    std::vector<std::string> json = drawn;
+    json.insert(json.end(), {"--format", "json"});
+    const RunResult parsed = runCommand(json, folder.path());
+    const nlohmann::json document = nlohmann::json::parse(parsed.console);
+    EXPECT_EQ(document["summary"]["best_profile_options"], best.text("profile_options"));
+    EXPECT_EQ(document["rows"][1]["profile_options"], best.text("profile_options"));
+}
+
+TEST(CommandLineBandFeed, ARowOfOneLengthIsTheBestAlongItsCone) {
+    // At one length the row's radius is the best of the cones of that
+    // length: the feed of a radius a little off, with its own cone's S,
+    // does no better at its own best focus.
+    ScratchFolder folder;
+    const BestRow best = bestRowOf({"feed", "--band", "17.7:20.2", "--f-over-d", "0.42", "--best",
+                                    "--length", "60", "--points", "5"},
+                                   folder);
+    const double fc = std::sqrt(17.7 * 20.2);
+    const double lambda = kLightMmGHz / fc;
     const double aperture = best.at("aperture_radius_mm");
-    const double wavelengthO = kLightMmGHz / (1.02 * fc);
-    const double ka = 2.0 * std::numbers::pi * aperture / wavelengthO;
-    const double depth = wavelengthO / 4.0 * std::exp(1.0 / (2.114 * std::pow(ka, 1.134)));
-    const double wall = std::max(kLightMmGHz / fc / 10.0, 1.0);
-    const double ratio = 2.0 * (aperture + depth + wall) / diameter;
-    EXPECT_NEAR(best.at("blockage_ratio"), ratio, 1e-6);
-    EXPECT_NEAR(best.at("blockage_eff"), std::pow(1.0 - ratio * ratio, 2.0), 1e-6);
+    const double slant = best.at("slant_radius_mm");
+    EXPECT_NEAR(best.at("s"), aperture * aperture / (2.0 * lambda * slant), 2e-6)
+        << "S of the cone at fc";
+    EXPECT_EQ(best.text("length_mm"), "60");
 }
 
 TEST(CommandLineBandFeed, AWallsFeedGivesTheHybridPatternsOwnFigures) {
@@ -156,6 +340,26 @@ TEST(CommandLineBandFeed, AFocusGivenByHandHoldsTheFeedWhereItIsPut) {
         EXPECT_LE(held.at("band_worst_aperture_eff"), sought.at("band_worst_aperture_eff") + 1e-9)
             << c.why;
     }
+}
+
+TEST(CommandLineBandFeed, ABestPinnedAtTheThroatIsFlaggedAndSaysSo) {
+    // A rim of 90 degrees wants a horn narrower than the rules' throat: the
+    // search of a length stops there, and the row says so.
+    ScratchFolder folder;
+    const std::vector<std::string> arguments{"feed",         "--band", "10.7:12.75", "--best",
+                                             "--edge-angle", "90",     "--length",   "50",
+                                             "--points",     "5",      "--format",   "csv"};
+    const RunResult run = runCommand(arguments, folder.path());
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    const Csv csv = parseCsv(run.console);
+    EXPECT_EQ(csv.rows.at(0)[csv.column("bracket_end")], "throat");
+    EXPECT_NE(run.errors.find("at length = 50 mm the best radius lies at the small end of its "
+                              "search, the profile rules' throat"),
+              std::string::npos)
+        << run.errors;
+    const double throat = 3.0 * (kLightMmGHz / std::sqrt(10.7 * 12.75)) / (2.0 * std::numbers::pi);
+    EXPECT_NEAR(readDouble(csv.rows.at(0)[csv.column("aperture_radius_mm")]), throat,
+                2e-3 * throat);
 }
 
 }  // namespace

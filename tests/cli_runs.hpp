@@ -52,15 +52,36 @@ struct Csv {
         return 0;
     }
 };
+// The fields of one CSV line: a field in double quotes may hold commas,
+// and a doubled quote inside it is one quote.
+inline std::vector<std::string> csvFields(const std::string& line) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+            fields.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
 inline Csv parseCsv(const std::string& text) {
     Csv csv;
     std::vector<std::string> lines = splitOn(text, '\n');
     if (!lines.empty() && lines.back().empty()) {
         lines.pop_back();
     }
-    csv.header = splitOn(lines.at(0), ',');
+    csv.header = csvFields(lines.at(0));
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        csv.rows.push_back(splitOn(lines[i], ','));
+        csv.rows.push_back(csvFields(lines[i]));
         EXPECT_EQ(csv.rows.back().size(), csv.header.size()) << lines[i];
     }
     return csv;

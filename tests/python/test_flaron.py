@@ -55,6 +55,9 @@ def assert_same_columns(study, columns, why):
     for name, texts in columns.items():
         values = study[name]
         assert len(values) == len(texts), (why, name)
+        if values.dtype.kind == "U":  # words: the CSV's texts, empty where there is none
+            assert list(values) == texts, (why, name)
+            continue
         for value, text in zip(values, texts):
             expected = read_back(text)
             if isinstance(expected, bool):
@@ -478,6 +481,22 @@ def test_a_sections_path_with_a_nul_byte_is_refused_not_cut_short(tmp_path):
     assert len(flaron.analyse(sections=str(horn), frequency_ghz=12, modes=60)["return_loss_db"]) == 1
     with pytest.raises(ValueError, match="sections: cannot read .*the name holds a NUL byte"):
         flaron.analyse(sections=str(horn) + "\0x", frequency_ghz=12, modes=60)
+
+
+def test_feed_rows_of_one_length_each_carry_the_profile_that_draws_them():
+    # A length too short for the converter beside one the profile draws: a
+    # word column with a row that has none keeps its rows (the empty text).
+    arguments = ["feed", "--band", "17.7:20.2", "--f-over-d", "0.42", "--best", "--length",
+                 "10,60", "--points", "5", "--diameter", "900"]
+    study = flaron.feed(band_ghz=(17.7, 20.2), f_over_d=0.42, best=True, length=[10, 60],
+                        points=5, diameter=900)
+    assert_same_columns(study, cli_csv(*arguments), "feed by length")
+    assert study.summary == cli_json(*arguments)["summary"]
+    assert list(study["length_mm"]) == [10, 60]
+    assert study["profile_options"][0] == "" and "room for" in study["profile_refused"][0]
+    assert study["profile_options"][1].endswith("--length 60 --shape linear")
+    assert study["profile_refused"][1] == ""
+    assert math.isnan(study["blockage_ratio"][0]) and study["blockage_ratio"][1] > 0
 
 
 def test_a_band_feed_equals_the_command_lines_with_its_best_row_across_the_band():

@@ -60,9 +60,6 @@ std::vector<float> bandFrequencies(const BandFeedInputs& inputs);
 // factor at the aperture (fo = 1.02 fc for a band up to 1.4:1, 1.10 fc
 // beyond).
 float rulesApertureSlotDepthInches(double fMinGHz, double fMaxGHz, float apertureInches);
-// The outer radius (inches) of the body the rules draw for that aperture:
-// the aperture radius, its slot depth and the default wall.
-double rulesOuterRadiusInches(double fMinGHz, double fMaxGHz, float apertureInches);
 
 // A feed's figures at one frequency of the band.
 struct BandFeedPoint {
@@ -107,6 +104,21 @@ SoughtFocus seekFocus(const std::function<double(double)>& value, double leastGu
 // Empty where there is no bracket or no radius in it has the figures at
 // every frequency of the band.
 std::optional<BandFeed> bestBandFeed(const BandFeedInputs& inputs, float s);
+
+// S at fc of the cone the profile rules draw of axial length lengthMm (as
+// the profile measures it, from its throat of the rules' radius) through an
+// aperture of radiusWavelengths at fc; not a number where the aperture is
+// not wider than the throat.
+float coneS(const BandFeedInputs& inputs, double lengthMm, double radiusWavelengths);
+
+// The feed of a horn of one axial length: the radius (and focus) of the
+// largest criterion, each radius's horn the cone of that length through
+// it, its S the cone's. The search runs from the 3 dB radius of the flat
+// phase front (above the mode's cut-off at fmin and the throat) to the
+// 30 dB radius at the S of the cone there, or to the radius of S = 1 where
+// that is nearer (a shorter cone's efficiency only falls beyond). Empty where nothing of the
+// search is left or no radius has the figures at every frequency.
+std::optional<BandFeed> bestBandFeedOfLength(const BandFeedInputs& inputs, double lengthMm);
 
 // The feed of the horn of radius radiusWavelengths (at fc) at s, its
 // figures at each frequency of the band about focusInches behind the

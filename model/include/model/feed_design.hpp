@@ -52,7 +52,9 @@ constexpr double kLargestBestSearchWavelengths = 80.0;
 // end where that is the cut-off of the balanced hybrid mode (the search is
 // kept to horns that carry the mode; the model's efficiency may go on
 // rising below it, where its field cannot exist).
-enum class BracketEnd { None, WorkBound, CutOff };
+// A horn of one length has a third: its small end at the profile's
+// throat, the narrowest aperture such a horn has.
+enum class BracketEnd { None, WorkBound, CutOff, Throat };
 
 struct BestRadius {
     double radiusWavelengths;
@@ -69,7 +71,8 @@ struct RadiusSearch {
     double largest;
     bool raisedToCutOff;
     bool cutAtWorkBound;
-    int scanSteps;  // of the coarse scan before the refinement
+    int scanSteps;                // of the coarse scan before the refinement
+    bool raisedToThroat = false;  // a horn of one length: its small end is the throat
 };
 // The coarse scan of one frequency's bracket: its efficiency can rise
 // twice across it (the phase efficiency dips between) with a large phase

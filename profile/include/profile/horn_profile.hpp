@@ -64,6 +64,11 @@ ProfileFrame profileFrame(const ProfileInputs& inputs);
 double defaultFoFactor(double fMinGHz, double fMaxGHz);
 double defaultInputRadiusMm(double wavelengthCMm);
 double defaultWallMm(double wavelengthCMm);
+// The slant radius (apex to rim, mm) of the cone a linear profile of this
+// frame draws through an aperture of apertureRadiusMm: its flare rises
+// from a_i to a_o over L, so sin(alpha) = a_o / R with
+// tan(alpha) = (a_o - a_i) / L. Not a number where a_o <= a_i.
+double coneSlantRadiusMm(const ProfileFrame& frame, double apertureRadiusMm);
 
 struct ProfileSlot {
     int j;
