@@ -347,6 +347,12 @@ def test_sweeps_lie_on_the_grid_of_their_digits():
     study = flaron.response(76, 254, (10.7, 12.75, 0.05))
     assert study["frequency_ghz"][3] == 10.85
     assert len(study["frequency_ghz"]) == 42
+    # The single-precision quotient of 1.8 by 0.001 falls short of 1800: the
+    # digits still count the row at STOP, as the command line does.
+    angles = flaron.pattern(40, 200, 10, (0, 1.8, 0.001))["theta_deg"]
+    assert len(angles) == 1801 and angles[-1] == 1.8
+    assert len(angles) == len(cli_csv("pattern", "-a", "40", "-r", "200", "-f", "10",
+                                      "--theta", "0:1.8:0.001")["theta_deg"])
 
 
 def test_frequencies_in_hz_and_f_over_d_as_a_percent_are_refused():
