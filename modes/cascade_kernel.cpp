@@ -9,6 +9,7 @@
 
 #include <Eigen/Dense>
 #include <complex>
+#include <new>
 #include <vector>
 
 #include "modes/mode_matching.hpp"
@@ -147,7 +148,13 @@ void cascade(const CascadeProblem& problem, double* reflected, double* aperture)
 }  // namespace
 }  // namespace flaron::modes
 
-extern "C" __attribute__((visibility("default"))) void FLARON_CASCADE_ENTRY(
+extern "C" __attribute__((visibility("default"))) int FLARON_CASCADE_ENTRY(
     const flaron::modes::CascadeProblem* problem, double* reflected, double* aperture) {
-    flaron::modes::cascade(*problem, reflected, aperture);
+    try {
+        flaron::modes::cascade(*problem, reflected, aperture);
+    } catch (const std::bad_alloc&) {
+        // Eigen's allocation failures are std::bad_alloc too.
+        return flaron::modes::kCascadeOutOfMemory;
+    }
+    return flaron::modes::kCascadeSolved;
 }

@@ -24,8 +24,13 @@ struct CascadeProblem {
 
 // Writes S11(:, TE11) of the horn (modeCounts[0] complex values, real and
 // imaginary parts interleaved) to `reflected` and the waves at the
-// aperture plane (modeCounts[sections - 1]) to `aperture`.
-using CascadeEntry = void (*)(const CascadeProblem* problem, double* reflected, double* aperture);
+// aperture plane (modeCounts[sections - 1]) to `aperture`. Returns
+// kCascadeSolved, or kCascadeOutOfMemory where the junctions' matrices did
+// not fit: no exception crosses the boundary of the loaded module, whose
+// frames the program's unwinder cannot pass.
+using CascadeEntry = int (*)(const CascadeProblem* problem, double* reflected, double* aperture);
+constexpr int kCascadeSolved = 0;
+constexpr int kCascadeOutOfMemory = 1;
 
 constexpr const char* kCascadeModuleName = "libflaron_cascade.so";
 constexpr const char* kCascadeEntryPoint = "flaronCascadeAvx2";
@@ -34,9 +39,9 @@ constexpr const char* kCascadeEntryPoint = "flaronCascadeAvx2";
 
 extern "C" {
 // The portable build of the cascade, in the program.
-void flaronCascadePortable(const flaron::modes::CascadeProblem* problem, double* reflected,
-                           double* aperture);
+int flaronCascadePortable(const flaron::modes::CascadeProblem* problem, double* reflected,
+                          double* aperture);
 // The module's build, for processors with AVX2 and FMA.
-void flaronCascadeAvx2(const flaron::modes::CascadeProblem* problem, double* reflected,
-                       double* aperture);
+int flaronCascadeAvx2(const flaron::modes::CascadeProblem* problem, double* reflected,
+                      double* aperture);
 }

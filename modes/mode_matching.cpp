@@ -1,6 +1,7 @@
 #include "modes/mode_matching.hpp"
 
 #include <cmath>
+#include <new>
 #include <numbers>
 
 #include "cascade_kernel.hpp"
@@ -119,7 +120,9 @@ HornSolution solveHorn(const Staircase& horn, double frequencyGHz, CascadeBuild 
     std::vector<double> aperture(2 * counts.back());
     const CascadeEntry entry =
         build == CascadeBuild::Portable ? CascadeEntry{flaronCascadePortable} : fastestCascade();
-    entry(&problem, reflected.data(), aperture.data());
+    if (entry(&problem, reflected.data(), aperture.data()) == kCascadeOutOfMemory) {
+        throw std::bad_alloc();
+    }
     const auto complexOf = [](const std::vector<double>& parts) {
         std::vector<std::complex<double>> values;
         for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
