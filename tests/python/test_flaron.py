@@ -467,3 +467,20 @@ def test_a_band_feed_equals_the_command_lines_with_its_best_row_across_the_band(
     assert study.summary["model"] == "hybrid"
     assert flaron.feed(11.7, f_over_d=0.38, best=True, s=0).best_band is None
 
+
+
+def test_an_analysis_beyond_the_memory_raises_memory_error():
+    # A 10,000-section horn at 34 modes: one row's junctions do not fit in
+    # 350 MB of address space; Python gets MemoryError, not an abort.
+    script = ("import resource, flaron\n"
+              "rows = [(8.0 + 22.0 * min(1.0, i / 100.0) + (1.5 if i % 2 else 0.0), 0.5)\n"
+              "        for i in range(10000)]\n"
+              "limit = 350000 * 1024\n"
+              "resource.setrlimit(resource.RLIMIT_AS, (limit, limit))\n"
+              "try:\n"
+              "    flaron.analyse(sections=rows, frequency_ghz=(12, 12.3, 0.1), modes=34)\n"
+              "except MemoryError:\n"
+              "    print('MemoryError')\n")
+    run = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True)
+    assert run.returncode == 0, run.stderr
+    assert run.stdout.strip() == "MemoryError"
