@@ -179,8 +179,8 @@ void RowEmitter::makeOnThreads(std::size_t rows, unsigned threads, InterruptCloc
     // under way: they finish, and no new one starts.
     std::exception_ptr interrupted;
     std::unique_lock<std::mutex> lock(state);
-    while (working > 0) {
-        changed.wait_for(lock, InterruptClock::kPeriod);
+    const auto allDone = [&working] { return working == 0; };
+    while (!changed.wait_for(lock, InterruptClock::kPeriod, allDone)) {
         if (interrupted || !clock.due()) {
             continue;
         }
