@@ -6,6 +6,7 @@
 // loads where the processor has them. The two give the same figures to
 // rounding (FMA rounds a product and a sum once).
 
+#include <atomic>
 #include <cstddef>
 
 namespace flaron::modes {
@@ -20,17 +21,20 @@ struct CascadeProblem {
     const unsigned char* transverseElectric;  // 1 for a TE mode
     const double* const* couplings;           // per junction: narrow x wide, column-major
     double wavenumber;
+    const std::atomic<bool>* stop;  // raised: end early (none: never)
 };
 
 // Writes S11(:, TE11) of the horn (modeCounts[0] complex values, real and
 // imaginary parts interleaved) to `reflected` and the waves at the
 // aperture plane (modeCounts[sections - 1]) to `aperture`. Returns
-// kCascadeSolved, or kCascadeOutOfMemory where the junctions' matrices did
-// not fit: no exception crosses the boundary of the loaded module, whose
-// frames the program's unwinder cannot pass.
+// kCascadeSolved, kCascadeOutOfMemory where the junctions' matrices did
+// not fit, or kCascadeStopped where `stop` was raised: no exception
+// crosses the boundary of the loaded module, whose frames the program's
+// unwinder cannot pass.
 using CascadeEntry = int (*)(const CascadeProblem* problem, double* reflected, double* aperture);
 constexpr int kCascadeSolved = 0;
 constexpr int kCascadeOutOfMemory = 1;
+constexpr int kCascadeStopped = 2;
 
 constexpr const char* kCascadeModuleName = "libflaron_cascade.so";
 constexpr const char* kCascadeEntryPoint = "flaronCascadeAvx2";

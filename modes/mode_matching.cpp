@@ -6,6 +6,7 @@
 
 #include "cascade_kernel.hpp"
 #include "modules/module_loader.hpp"
+#include "numeric/row_stop.hpp"
 
 namespace flaron::modes {
 namespace {
@@ -115,13 +116,18 @@ HornSolution solveHorn(const Staircase& horn, double frequencyGHz, CascadeBuild 
     const CascadeProblem problem{sections,         counts.data(),
                                  radii.data(),     lengths.data(),
                                  cutOffs.data(),   transverseElectric.data(),
-                                 couplings.data(), wavenumberPerMm(frequencyGHz)};
+                                 couplings.data(), wavenumberPerMm(frequencyGHz),
+                                 rowStopFlag};
     std::vector<double> reflected(2 * counts.front());
     std::vector<double> aperture(2 * counts.back());
     const CascadeEntry entry =
         build == CascadeBuild::Portable ? CascadeEntry{flaronCascadePortable} : fastestCascade();
-    if (entry(&problem, reflected.data(), aperture.data()) == kCascadeOutOfMemory) {
+    const int status = entry(&problem, reflected.data(), aperture.data());
+    if (status == kCascadeOutOfMemory) {
         throw std::bad_alloc();
+    }
+    if (status == kCascadeStopped) {
+        throw RowStopped{};
     }
     const auto complexOf = [](const std::vector<double>& parts) {
         std::vector<std::complex<double>> values;

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "numeric/row_stop.hpp"
 #include "reader.hpp"
 #include "study/run.hpp"
 #include "warnings.hpp"
@@ -143,6 +144,7 @@ void RowEmitter::makeOnThreads(std::size_t rows, unsigned threads, InterruptCloc
     std::condition_variable changed;
     std::size_t working = 0;
     const auto work = [&] {
+        const RowStopScope told(&stopped);
         for (std::size_t k = next++; k < rows && !stopped; k = next++) {
             try {
                 makeOne(k);
