@@ -6,7 +6,8 @@
 // aperture efficiency at 11 values of S (target 200 ms) and a 12 dB edge
 // illumination at 101 (target 100 ms); and the profile of a 200-slot horn
 // with its STEP solid and DXF drawing (target 2 s); and the slowest row
-// each study accepts (target 1 s; the largest profile's STEP 10 s); and
+// each study accepts, the band feed's too (target 1 s; the largest
+// profile's STEP 10 s); and
 // the whole horn of the primer's worked example by mode matching over its
 // band (201 frequencies, 120 modes; target 30 s); one feed for a band, 11 S
 // at 21 frequencies (target 1 s, 10 s with the rules' slots). Every figure
@@ -105,6 +106,14 @@ int main(int argc, char** argv) {
                  {"profile", "--band", "11:13", "-a", "570", "-r", "2300", "--slots", "1500",
                   "--step", "horn.step", "-o", "slots.csv", "--format", "csv"},
                  folder);
+    // The slowest band feed row the check of its work accepts: a 20 degree
+    // rim with the rules' slots at S = 1, 21 frequencies (the 95 s row of a
+    // 0.7 degree rim at 201 points is refused).
+    const double bandFeedSlowest =
+        shortest(program,
+                 {"feed", "--band", "10.7:12.75", "--edge-angle", "20", "--best", "--s", "1",
+                  "--slot-depth", "auto", "--format", "csv", "-o", "feed.csv"},
+                 folder);
     // One feed for a band: a 1.2 m dish at f/D 0.38 over 10.7 to 12.75
     // GHz, 11 S at 21 frequencies, balanced and with the rules' slots.
     const double bandFeed =
@@ -143,6 +152,8 @@ int main(int argc, char** argv) {
                 feedSlowest * 1e3);
     std::printf("  slowest real-wall row (100 lambda)    %8.1f ms  (target 1000 ms)\n",
                 hybridSlowest * 1e3);
+    std::printf("  slowest feed --band row (20 deg, slots) %6.1f ms  (target 1000 ms)\n",
+                bandFeedSlowest * 1e3);
     std::printf("  largest profile, 1500 slots, STEP     %8.1f ms  (target 10000 ms)\n",
                 profileSlowest * 1e3);
     std::printf("  feed --band, 11 S x 21 frequencies    %8.1f ms  (target 1000 ms)\n",

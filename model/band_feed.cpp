@@ -12,6 +12,7 @@
 #include "numeric/brent_maximum.hpp"
 #include "numeric/physical_constants.hpp"
 #include "numeric/single.hpp"
+#include "pattern/far_field.hpp"
 #include "profile/corrugation_rules.hpp"
 #include "profile/horn_profile.hpp"
 
@@ -178,7 +179,70 @@ BandFeed bandFeedOf(const BandFeedInputs& inputs, const SampledBand& band, doubl
     return feed;
 }
 
+// The nodes of one pattern of a horn of radius `radius` wavelengths at S:
+// its sphere integral (panels of 16 points a third of a radian of k a
+// apart, at the rule order of the mean k a sin(theta)), its samples within
+// the rim, and the fixed cost of its mode and rules.
+double patternNodes(const BandFeedInputs& inputs, double radius, double s) {
+    constexpr double kPanelPoints = 16.0;
+    constexpr double kRadiansPerPanel = 3.0;
+    constexpr double kMeanSine = 2.0 / std::numbers::pi;
+    constexpr double kFixedNodes = 6000.0;
+    const double ka = 2.0 * std::numbers::pi * radius;
+    const double edge = double(inputs.edgeAngleDegrees) * kDegree;
+    const double sphere = kPanelPoints * (4.0 + std::ceil(ka / kRadiansPerPanel)) *
+                          ApertureIntegral::orderFor(kMeanSine * ka + kBalancedApertureU, s);
+    const double rim = 2.0 * kPanelPoints * (2.0 + std::ceil(ka * edge / kRadiansPerPanel)) *
+                       ApertureIntegral::orderFor(ka * std::sin(edge) + kBalancedApertureU, s);
+    const double bessels = inputs.slots ? 2.0 : 1.0;
+    return bessels * (sphere + rim) + kFixedNodes;
+}
+
+// The nodes of the patterns of one radius (wavelengths at fc) at every
+// frequency of the band and at fc: the radius and S scale with frequency.
+double bandNodes(const BandFeedInputs& inputs, double radius, float s,
+                 const std::vector<float>& frequencies) {
+    const double fc = double(bandCentreGHz(inputs));
+    double nodes = patternNodes(inputs, radius, double(s));
+    for (const float frequency : frequencies) {
+        const double scale = double(frequency) / fc;
+        nodes += patternNodes(inputs, radius * scale, double(s) * scale);
+    }
+    return nodes;
+}
+
 }  // namespace
+
+double feedSearchWork(const BandFeedInputs& inputs, float s,
+                      std::optional<double> taperRadiusWavelengths) {
+    const std::vector<float> frequencies = bandFrequencies(inputs);
+    if (taperRadiusWavelengths) {
+        // The bisection's samples at fc, from a bracket a fifth either
+        // side, to 1e-7 of the radius; then the band at the radius found.
+        constexpr double kBisections = 26.0;
+        const double radius = 1.25 * *taperRadiusWavelengths;
+        return kBisections * bandNodes(inputs, radius, s, {}) +
+               bandNodes(inputs, radius, s, frequencies);
+    }
+    const float fc = bandCentreGHz(inputs);
+    const std::optional<RadiusSearch> search = radiusSearch(
+        s, inputs.edgeAngleDegrees, kCutOffRadiusWavelengths * double(fc) / inputs.fMinGHz,
+        kLargestBestSearchWavelengths * double(fc) / inputs.fMaxGHz);
+    if (!search) {
+        return 0.0;
+    }
+    const int steps = frequencies.size() > 1 ? kBandRadiusScanSteps : search->scanSteps;
+    double work = 0.0;
+    for (int i = 0; i <= steps; ++i) {
+        const double radius =
+            search->smallest + (search->largest - search->smallest) * double(i) / steps;
+        work += bandNodes(inputs, radius, s, frequencies);
+    }
+    // Two refinements of a dozen radii each, at the largest where the best
+    // lies at the work bound.
+    constexpr double kRefinedRadii = 24.0;
+    return work + kRefinedRadii * bandNodes(inputs, search->largest, s, frequencies);
+}
 
 float bandCentreGHz(const BandFeedInputs& inputs) {
     return single(std::sqrt(inputs.fMinGHz * inputs.fMaxGHz));

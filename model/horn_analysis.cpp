@@ -166,6 +166,25 @@ double HornAnalysis::work() const {
     return horn_.work() + (coarser_ ? coarser_->work() : 0.0);
 }
 
+namespace {
+std::vector<std::size_t> countsOf(const modes::Staircase& horn) {
+    std::vector<std::size_t> counts;
+    for (std::size_t i = 0; i < horn.sections().size(); ++i) {
+        counts.push_back(horn.modeCount(i));
+    }
+    return counts;
+}
+}  // namespace
+
+double HornAnalysis::rowBytes() const {
+    return modes::cascadeBytesOfCounts(countsOf(horn_));
+}
+
+double HornAnalysis::sharedBytes() const {
+    return modes::couplingBytesOfCounts(countsOf(horn_)) +
+           (coarser_ ? modes::couplingBytesOfCounts(countsOf(*coarser_)) : 0.0);
+}
+
 AnalysisRow HornAnalysis::at(double frequencyGHz, bool withFarField,
                              bool withSphericalWaves) const {
     const double inputRadius = horn_.sections().front().radius;

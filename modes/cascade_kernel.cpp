@@ -9,6 +9,7 @@
 
 #include <Eigen/Dense>
 #include <complex>
+#include <new>
 #include <vector>
 
 #include "modes/mode_matching.hpp"
@@ -107,7 +108,16 @@ StepThrough narrowing(const Matrix& f, const Matrix& load) {
     return step;
 }
 
-void cascade(const CascadeProblem& problem, double* reflected, double* aperture) {
+// Whether the cascade is told to stop, looked at every so many junctions
+// (a junction of 34 modes takes tens of microseconds).
+constexpr std::size_t kJunctionsBetweenLooks = 64;
+bool toldToStop(const CascadeProblem& problem, std::size_t junction) {
+    return junction % kJunctionsBetweenLooks == 0 && problem.stop != nullptr &&
+           problem.stop->load(std::memory_order_relaxed);
+}
+
+// False where told to stop before the end.
+bool cascade(const CascadeProblem& problem, double* reflected, double* aperture) {
     const std::size_t sections = problem.sections;
     std::vector<SectionWaves> waves;
     waves.reserve(sections);
@@ -120,6 +130,9 @@ void cascade(const CascadeProblem& problem, double* reflected, double* aperture)
     Matrix load = Matrix::Zero(last, last);
     std::vector<Matrix> transmissions(sections - 1);
     for (std::size_t j = sections - 1; j-- > 0;) {
+        if (toldToStop(problem, j)) {
+            return false;
+        }
         const Matrix f = stepMatrix(problem, j, waves);
         const bool widens = problem.radii[j + 1] > problem.radii[j];
         StepThrough step = widens ? widening(f, load) : narrowing(f, load);
@@ -142,12 +155,21 @@ void cascade(const CascadeProblem& problem, double* reflected, double* aperture)
         aperture[2 * i] = wave(i).real();
         aperture[2 * i + 1] = wave(i).imag();
     }
+    return true;
 }
 
 }  // namespace
 }  // namespace flaron::modes
 
-extern "C" __attribute__((visibility("default"))) void FLARON_CASCADE_ENTRY(
+extern "C" __attribute__((visibility("default"))) int FLARON_CASCADE_ENTRY(
     const flaron::modes::CascadeProblem* problem, double* reflected, double* aperture) {
-    flaron::modes::cascade(*problem, reflected, aperture);
+    try {
+        if (!flaron::modes::cascade(*problem, reflected, aperture)) {
+            return flaron::modes::kCascadeStopped;
+        }
+    } catch (const std::bad_alloc&) {
+        // Eigen's allocation failures are std::bad_alloc too.
+        return flaron::modes::kCascadeOutOfMemory;
+    }
+    return flaron::modes::kCascadeSolved;
 }

@@ -6,6 +6,7 @@
 // loads where the processor has them. The two give the same figures to
 // rounding (FMA rounds a product and a sum once).
 
+#include <atomic>
 #include <cstddef>
 
 namespace flaron::modes {
@@ -20,12 +21,20 @@ struct CascadeProblem {
     const unsigned char* transverseElectric;  // 1 for a TE mode
     const double* const* couplings;           // per junction: narrow x wide, column-major
     double wavenumber;
+    const std::atomic<bool>* stop;  // raised: end early (none: never)
 };
 
 // Writes S11(:, TE11) of the horn (modeCounts[0] complex values, real and
 // imaginary parts interleaved) to `reflected` and the waves at the
-// aperture plane (modeCounts[sections - 1]) to `aperture`.
-using CascadeEntry = void (*)(const CascadeProblem* problem, double* reflected, double* aperture);
+// aperture plane (modeCounts[sections - 1]) to `aperture`. Returns
+// kCascadeSolved, kCascadeOutOfMemory where the junctions' matrices did
+// not fit, or kCascadeStopped where `stop` was raised: no exception
+// crosses the boundary of the loaded module, whose frames the program's
+// unwinder cannot pass.
+using CascadeEntry = int (*)(const CascadeProblem* problem, double* reflected, double* aperture);
+constexpr int kCascadeSolved = 0;
+constexpr int kCascadeOutOfMemory = 1;
+constexpr int kCascadeStopped = 2;
 
 constexpr const char* kCascadeModuleName = "libflaron_cascade.so";
 constexpr const char* kCascadeEntryPoint = "flaronCascadeAvx2";
@@ -34,9 +43,9 @@ constexpr const char* kCascadeEntryPoint = "flaronCascadeAvx2";
 
 extern "C" {
 // The portable build of the cascade, in the program.
-void flaronCascadePortable(const flaron::modes::CascadeProblem* problem, double* reflected,
-                           double* aperture);
+int flaronCascadePortable(const flaron::modes::CascadeProblem* problem, double* reflected,
+                          double* aperture);
 // The module's build, for processors with AVX2 and FMA.
-void flaronCascadeAvx2(const flaron::modes::CascadeProblem* problem, double* reflected,
-                       double* aperture);
+int flaronCascadeAvx2(const flaron::modes::CascadeProblem* problem, double* reflected,
+                      double* aperture);
 }

@@ -1,10 +1,12 @@
 #include "modes/mode_matching.hpp"
 
 #include <cmath>
+#include <new>
 #include <numbers>
 
 #include "cascade_kernel.hpp"
 #include "modules/module_loader.hpp"
+#include "numeric/row_stop.hpp"
 
 namespace flaron::modes {
 namespace {
@@ -114,12 +116,19 @@ HornSolution solveHorn(const Staircase& horn, double frequencyGHz, CascadeBuild 
     const CascadeProblem problem{sections,         counts.data(),
                                  radii.data(),     lengths.data(),
                                  cutOffs.data(),   transverseElectric.data(),
-                                 couplings.data(), wavenumberPerMm(frequencyGHz)};
+                                 couplings.data(), wavenumberPerMm(frequencyGHz),
+                                 rowStopFlag};
     std::vector<double> reflected(2 * counts.front());
     std::vector<double> aperture(2 * counts.back());
     const CascadeEntry entry =
         build == CascadeBuild::Portable ? CascadeEntry{flaronCascadePortable} : fastestCascade();
-    entry(&problem, reflected.data(), aperture.data());
+    const int status = entry(&problem, reflected.data(), aperture.data());
+    if (status == kCascadeOutOfMemory) {
+        throw std::bad_alloc();
+    }
+    if (status == kCascadeStopped) {
+        throw RowStopped{};
+    }
     const auto complexOf = [](const std::vector<double>& parts) {
         std::vector<std::complex<double>> values;
         for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {

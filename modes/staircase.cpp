@@ -119,6 +119,33 @@ double workOfCounts(std::span<const std::size_t> counts) {
     return total;
 }
 
+double cascadeBytesOfCounts(std::span<const std::size_t> counts) {
+    constexpr double kComplexBytes = 16.0;
+    // A section's waves: its propagation factors and wave impedances.
+    constexpr double kVectorsPerSection = 4.0;
+    // The load, the step matrix, the solve and its products of a step.
+    constexpr double kSquaresOfAStep = 8.0;
+    double junctions = 0.0;
+    double sections = 0.0;
+    double widest = 0.0;
+    for (std::size_t j = 0; j < counts.size(); ++j) {
+        sections += kVectorsPerSection * double(counts[j]);
+        widest = std::max(widest, double(counts[j]));
+        if (j + 1 < counts.size()) {
+            junctions += double(counts[j]) * double(counts[j + 1]);
+        }
+    }
+    return kComplexBytes * (junctions + sections + kSquaresOfAStep * widest * widest);
+}
+
+double couplingBytesOfCounts(std::span<const std::size_t> counts) {
+    double junctions = 0.0;
+    for (std::size_t j = 0; j + 1 < counts.size(); ++j) {
+        junctions += double(counts[j]) * double(counts[j + 1]);
+    }
+    return double(sizeof(double)) * junctions;
+}
+
 Staircase::Staircase(std::span<const Section> sections, std::size_t modesInWidest)
     : sections_(mergedSections(sections)) {
     const double widest = widestOf(sections_);

@@ -57,10 +57,14 @@ HybridField HybridFarField::field(double theta) const {
         taperFor(ApertureIntegral::orderFor(std::fabs(w) + mode_.u, phaseDeviation_));
     std::complex<double> zero = 0.0;
     std::complex<double> second = 0.0;
+    // J2 from the same J0: each node costs one J0 and one J1, the far
+    // field's whole cost over a wide aperture.
     for (std::size_t i = 0; i < taper.nodes.size(); ++i) {
         const double at = w * taper.nodes[i];
-        zero += taper.zeroOrder[i] * ::j0(at);
-        second += taper.secondOrder[i] * besselJ2(at);
+        const double j0 = ::j0(at);
+        const double j2 = at == 0.0 ? 0.0 : 2.0 * ::j1(at) / at - j0;
+        zero += taper.zeroOrder[i] * j0;
+        second += taper.secondOrder[i] * j2;
     }
     const double beta = mode_.betaOverK;
     const double lambda = mode_.hybridFactor;

@@ -410,8 +410,22 @@ void AnalyseRun::addFeedSummary(StudySummary& summary) const {
     summary.footer.push_back(method);
 }
 
+// The memory an analysis's matrices may take, so that the whole run stays
+// within 512 MiB resident: its rows made at once are as many as fit beside
+// what it keeps for all of them (a long horn's cascade holds every
+// junction's transmission, 180 MB a row at 10,000 sections and 34 modes),
+// one at the least.
+constexpr double kAnalysisMemoryBytes = 480.0 * 1024 * 1024;
+
+unsigned rowsInFlightOf(const HornAnalysis& analysis) {
+    const double room = kAnalysisMemoryBytes - analysis.sharedBytes();
+    const double rows = std::floor(room / analysis.rowBytes());
+    return rows >= 1.0 ? unsigned(std::min(rows, 1024.0)) : 1U;
+}
+
 void AnalyseRun::run(RowEmitter& out) {
     const HornAnalysis analysis(given_.sections, given_.modes, options());
+    out.limitRowsInFlight(rowsInFlightOf(analysis));
     StudyWarnings warnings("F", "GHz");
     out.warnOffGrid(given_.frequencies);
     std::vector<double> returnLossLimits{kBandReturnLossDb};

@@ -322,6 +322,57 @@ void checkFeedS(const FeedInputs& inputs, std::span<const float> values,
     }
 }
 
+// The most points of the band within a row's bounded work at S, from the
+// work at 2 points and at those given (it grows with the points).
+std::size_t mostPointsWithinWork(const FeedInputs& inputs, float s,
+                                 std::optional<double> taperRadius) {
+    BandFeedInputs fewest = bandInputsOf(inputs);
+    fewest.points = 2;
+    const BandFeedInputs given = bandInputsOf(inputs);
+    const double atFewest = feedSearchWork(fewest, s, taperRadius);
+    const double perPoint =
+        (feedSearchWork(given, s, taperRadius) - atFewest) / double(given.points - 2);
+    if (!(atFewest <= kMostFeedSearchWork) || !(perPoint > 0.0)) {
+        return 0;
+    }
+    return 2 + std::size_t((kMostFeedSearchWork - atFewest) / perPoint);
+}
+
+// A row with the band or the slots' hybrid pattern within a second's work
+// at each S probed: the band's points, else the rim, bound it.
+void checkFeedSearchWork(const FeedInputs& inputs, std::span<const float> probes,
+                         std::string_view geometry, std::string_view shownGeometry) {
+    if (!inputs.band && !inputs.slots) {
+        return;
+    }
+    const bool best = inputs.target == FeedTarget::Best;
+    for (const float probe : probes) {
+        const std::optional<double> taperRadius =
+            best ? std::nullopt
+                 : apertureRadiusForTaper(probe, inputs.edgeAngleDegrees, feedTaperDb(inputs));
+        if (!best && !taperRadius) {
+            continue;
+        }
+        if (feedSearchWork(bandInputsOf(inputs), probe, taperRadius) <= kMostFeedSearchWork) {
+            continue;
+        }
+        const std::string what = inputs.band ? "a band's feed" : "a feed of the slots' pattern";
+        if (inputs.band && inputs.band->points > 2) {
+            const std::size_t most = mostPointsWithinWork(inputs, probe, taperRadius);
+            if (most >= 2) {
+                throw InputError("points",
+                                 std::to_string(inputs.band->points) + " frequencies take " + what +
+                                     " more than a second a row at S = " + decimal(probe) +
+                                     "; at most " + std::to_string(most) + " here");
+            }
+        }
+        throw InputError(geometry, text(shownGeometry) + " asks " + what +
+                                       " for horns too large to search within a second a row "
+                                       "at S = " +
+                                       decimal(probe) + "; a wider rim");
+    }
+}
+
 void checkFeedRows(std::size_t rows) {
     if (rows > kMostFeedRows) {
         throw InputError("s", std::to_string(rows) + " values of S, more than the " +
@@ -350,11 +401,13 @@ void checkFeedSweep(const FeedInputs& inputs, const SweepRead& s, std::string_vi
         const std::array<float, 3> probes{range.start, range.at(range.count() / 2),
                                           range.at(range.count() - 1)};
         checkFeedS(inputs, probes, probes, geometry, shownGeometry);
+        checkFeedSearchWork(inputs, probes, geometry, shownGeometry);
         return;
     }
     const auto [least, most] = std::minmax_element(s.list.begin(), s.list.end());
     const std::array<float, 3> probes{*least, s.list[s.list.size() / 2], *most};
     checkFeedS(inputs, s.list, probes, geometry, shownGeometry);
+    checkFeedSearchWork(inputs, probes, geometry, shownGeometry);
 }
 
 void checkHybridBounded(const HornRadii& radii, float highestFrequencyGHz, double most) {

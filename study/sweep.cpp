@@ -1,5 +1,6 @@
 #include "study/sweep.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -19,6 +20,10 @@ constexpr double kExactInDouble = 9007199254740992.0;  // 2^53
 }  // namespace
 
 std::size_t Sweep::count() const {
+    if (grid && !oneValue) {
+        constexpr std::int64_t kSaturated = 1'000'000'000'000'000;  // as the float rule's
+        return static_cast<std::size_t>(std::min(grid->wholeSteps, kSaturated)) + 1;
+    }
     return commandLineSweepCount(start, stop, step);
 }
 

@@ -157,6 +157,24 @@ std::optional<std::int64_t> unitsAt(const DecimalDigits& parts, int decimals) {
     return parts.negative ? -units : units;
 }
 
+// The integer part of span / step + 0.001 for whole numbers of one grid: the
+// command line's allowance, exact in the decimals. A span against the step
+// gives none (the sweep's check refuses it).
+std::int64_t wholeStepsOf(std::int64_t span, std::int64_t step) {
+    constexpr double kAllowance = 0.001;
+    if (step < 0) {
+        span = -span;
+        step = -step;
+    }
+    if (span < 0) {
+        return 0;
+    }
+    const std::int64_t quotient = span / step;
+    const std::int64_t remainder = span % step;
+    const bool withinAllowance = double(remainder) / double(step) + kAllowance >= 1.0;
+    return quotient + (withinAllowance ? 1 : 0);
+}
+
 std::vector<std::string_view> split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
@@ -231,7 +249,20 @@ std::optional<DecimalGrid> decimalGrid(std::string_view start, std::string_view 
     if (!startUnits || !stepUnits || !stopUnits || *stepUnits == 0) {
         return std::nullopt;
     }
-    return DecimalGrid{d, *startUnits, *stepUnits, *stopUnits};
+    // The steps to STOP as typed, on the finer grid of all three where they
+    // fit there; else to STOP rounded onto the values' grid.
+    std::int64_t wholeSteps = wholeStepsOf(*stopUnits - *startUnits, *stepUnits);
+    const long long finer = std::max(decimals, -last.lastPower);
+    if (finer > decimals && finer <= kFinestDecimals) {
+        const int f = static_cast<int>(finer);
+        const std::optional<std::int64_t> fineStart = unitsAt(first, f);
+        const std::optional<std::int64_t> fineStep = unitsAt(increment, f);
+        const std::optional<std::int64_t> fineStop = unitsAt(last, f);
+        if (fineStart && fineStep && fineStop) {
+            wholeSteps = wholeStepsOf(*fineStop - *fineStart, *fineStep);
+        }
+    }
+    return DecimalGrid{d, *startUnits, *stepUnits, *stopUnits, wholeSteps};
 }
 
 std::string shortestText(double value) {

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -875,6 +876,60 @@ TEST(CommandLineEdges, EveryFormatStreamsInBoundedMemory) {
     EXPECT_EQ(plotted.exitStatus, 0) << plotted.errors;
     EXPECT_LT(plotted.peakResidentKiB, 64 * 1024);
     EXPECT_LT(std::filesystem::file_size(folder.path() / "rows.svg"), 2'000'000U);
+}
+
+// A long horn: 10,000 sections, the input guide 8 mm in radius and every
+// other section a wide one from the hundredth on, each 0.5 mm long.
+void writeLongHorn(const std::filesystem::path& path) {
+    std::ofstream file(path);
+    file << "radius_mm,length_mm\n";
+    constexpr int kSections = 10'000;
+    for (int i = 0; i < kSections; ++i) {
+        const double radius = 8.0 + 22.0 * std::min(1.0, i / 100.0) + (i % 2 == 1 ? 1.5 : 0.0);
+        file << radius << ",0.5\n";
+    }
+}
+
+// The analysis of a long horn at 34 modes holds every junction's
+// transmission in each row under way, 180 MB a row: its rows in flight are
+// as many as fit, so that the run stays within 512 MiB resident on any
+// number of cores; where even one does not fit in the address space, the
+// run says so in one line and leaves no temporary file.
+TEST(CommandLineEdges, ALongHornsAnalysisFitsItsMemoryOrSaysItDoesNot) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit cannot hold under AddressSanitizer";
+#endif
+    struct Case {
+        rlim_t addressSpaceKiB;
+        int status;
+        const char* why;
+    };
+    const std::vector<Case> cases{
+        {1'000'000, 0, "two rows fit in 1 GB of address space beside the couplings"},
+        {250'000, 2, "not one row fits: out of memory, the output's temporary file removed"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        writeLongHorn(folder.path() / "long.csv");
+        RunOptions options;
+        options.addressSpaceLimit = c.addressSpaceKiB * 1024;
+        const RunResult run = runCommand({"analyse", "--sections", "long.csv", "-f", "12:12.3:0.1",
+                                          "--modes", "34", "-o", "rows.csv"},
+                                         folder.path(), options);
+        ASSERT_EQ(run.exitStatus, c.status) << c.why << ": " << run.errors;
+        EXPECT_LT(run.peakResidentKiB, 512 * 1024) << c.why;
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            left.push_back(entry.path().filename().string());
+        }
+        std::sort(left.begin(), left.end());
+        if (c.status == 0) {
+            EXPECT_EQ(left, (std::vector<std::string>{"long.csv", "rows.csv"})) << c.why;
+        } else {
+            EXPECT_EQ(run.errors, "flaron: out of memory\n") << c.why;
+            EXPECT_EQ(left, std::vector<std::string>{"long.csv"}) << c.why;
+        }
+    }
 }
 
 // The pattern study computes its angles a block at a time and spools the

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -20,6 +21,7 @@
 #include "model/horn_analysis.hpp"
 #include "modes/aperture_radiation.hpp"
 #include "pattern/hybrid_figures.hpp"
+#include "numeric/row_stop.hpp"
 #include "profile/horn_profile.hpp"
 
 namespace flaron {
@@ -523,6 +525,30 @@ TEST(ModeMatching, TheProcessorsBuildsOfTheCascadeAgree) {
     EXPECT_LT(std::abs(fastest.s11() - portable.s11()), 1e-12);
     for (std::size_t n = 0; n < fastest.aperture.size(); ++n) {
         EXPECT_LT(std::abs(fastest.aperture[n] - portable.aperture[n]), 1e-12) << n;
+    }
+}
+
+// A row told to stop (Ctrl-C in Python while a long horn's row is under
+// way) ends inside its cascade, in either build, and a flag left down
+// changes nothing.
+TEST(ModeMatching, ACascadeToldToStopEndsInEitherBuild) {
+    struct Case {
+        modes::CascadeBuild build;
+        const char* why;
+    };
+    const std::vector<Case> cases{
+        {modes::CascadeBuild::Fastest, "the module where the processor has AVX2 and FMA"},
+        {modes::CascadeBuild::Portable, "the program's own build"},
+    };
+    const Staircase horn(workedExample(), 30);
+    const double f = 11.2;
+    for (const Case& c : cases) {
+        const modes::HornSolution alone = modes::solveHorn(horn, f, c.build);
+        std::atomic<bool> stop{false};
+        const RowStopScope told(&stop);
+        EXPECT_EQ(modes::solveHorn(horn, f, c.build).s11(), alone.s11()) << c.why;
+        stop = true;
+        EXPECT_THROW(modes::solveHorn(horn, f, c.build), RowStopped) << c.why;
     }
 }
 

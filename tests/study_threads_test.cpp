@@ -117,6 +117,42 @@ TEST(StudyThreads, RowsMadeOnThreadsComeInTheirOrder) {
     }
 }
 
+// An interrupt that arrives while a block of slow rows is made ends the
+// run there: the front end is asked while the threads work, not only
+// between blocks (a block of 16 rows a thread took minutes of slow rows).
+TEST(StudyThreads, AnInterruptLandsWhileABlockOfRowsIsMade) {
+    struct Case {
+        unsigned threads;
+        const char* why;
+    };
+    const std::vector<Case> cases{
+        {1, "one thread: a block of rows made while this one watches"},
+        {4, "four threads"},
+    };
+    // A band's feeds with the rules' slots: each row a few tenths of a
+    // second, eight rows in one block.
+    const Arguments arguments{.spelling = Spelling::CommandLine,
+                              .view = "table",
+                              .given = {{"band", "10.7:12.75"},
+                                        {"f-over-d", "0.38"},
+                                        {"best", true},
+                                        {"s", "0:0.7:0.1"},
+                                        {"slot-depth", "auto"}}};
+    struct Interrupted {};
+    for (const Case& c : cases) {
+        int asked = 0;
+        CollectingSink sink;
+        RunOptions options{.threads = c.threads};
+        options.checkInterrupt = [&asked] {
+            if (++asked > 1) {
+                throw Interrupted{};
+            }
+        };
+        EXPECT_THROW(runStudy(*studyNamed("feed"), arguments, sink, options), Interrupted) << c.why;
+        EXPECT_TRUE(sink.seen.empty()) << c.why;
+    }
+}
+
 // One far field shared by threads that fill its caches (the weighted
 // tapers of each rule order, the sphere integral) at once: each is built
 // once, whole, and every thread reads the same values.

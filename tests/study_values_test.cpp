@@ -73,6 +73,14 @@ TEST(StudyValues, RangesCountTheirRowsWithoutPassingTheStop) {
         {"10:8:-0.5", 5, 8.0f, "downward"},
         {"0.3", 1, 0.3f, "a single number is a one-row range"},
         {"2:2:1", 1, 2.0f, "start equal to stop"},
+        {"10:100:0.001", 90'001, 100.0f,
+         "the single-precision quotient is 89,999.996: the decimals count the row at STOP"},
+        {"0:180:0.001", 180'001, 180.0f, "an angle sweep keeps its last degree"},
+        {"100:10:-0.001", 90'001, 10.0f, "downward on the same grid"},
+        {"1e1:1e2:1e-3", 90'001, 100.0f, "the decimals of exponents count alike"},
+        {"10:10.0095:0.001", 10, 10.009f, "STOP half a step past the grid: no row for it"},
+        {"10:10.0099995:0.001", 11, 10.01f, "STOP within the allowance below a grid point"},
+        {"10:10.009998:0.001", 10, 10.009f, "STOP just beyond the allowance: no row past it"},
     };
     for (const Case& c : cases) {
         const Sweep range = parseRange(c.text, "s");

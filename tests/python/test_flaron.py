@@ -362,6 +362,12 @@ def test_sweeps_lie_on_the_grid_of_their_digits():
     study = flaron.response(76, 254, (10.7, 12.75, 0.05))
     assert study["frequency_ghz"][3] == 10.85
     assert len(study["frequency_ghz"]) == 42
+    # The single-precision quotient of 1.8 by 0.001 falls short of 1800: the
+    # digits still count the row at STOP, as the command line does.
+    angles = flaron.pattern(40, 200, 10, (0, 1.8, 0.001))["theta_deg"]
+    assert len(angles) == 1801 and angles[-1] == 1.8
+    assert len(angles) == len(cli_csv("pattern", "-a", "40", "-r", "200", "-f", "10",
+                                      "--theta", "0:1.8:0.001")["theta_deg"])
 
 
 def test_frequencies_in_hz_and_f_over_d_as_a_percent_are_refused():
@@ -515,3 +521,20 @@ def test_a_band_feed_equals_the_command_lines_with_its_best_row_across_the_band(
     assert study.summary["model"] == "hybrid"
     assert flaron.feed(11.7, f_over_d=0.38, best=True, s=0).best_band is None
 
+
+
+def test_an_analysis_beyond_the_memory_raises_memory_error():
+    # A 10,000-section horn at 34 modes: one row's junctions do not fit in
+    # 350 MB of address space; Python gets MemoryError, not an abort.
+    script = ("import resource, flaron\n"
+              "rows = [(8.0 + 22.0 * min(1.0, i / 100.0) + (1.5 if i % 2 else 0.0), 0.5)\n"
+              "        for i in range(10000)]\n"
+              "limit = 350000 * 1024\n"
+              "resource.setrlimit(resource.RLIMIT_AS, (limit, limit))\n"
+              "try:\n"
+              "    flaron.analyse(sections=rows, frequency_ghz=(12, 12.3, 0.1), modes=34)\n"
+              "except MemoryError:\n"
+              "    print('MemoryError')\n")
+    run = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True)
+    assert run.returncode == 0, run.stderr
+    assert run.stdout.strip() == "MemoryError"

@@ -136,6 +136,20 @@ std::optional<BandFeed> bandFeedOfRadius(const BandFeedInputs& inputs, float s,
 std::optional<double> hybridRadiusForTaper(const BandFeedInputs& inputs, float s, double taperDb,
                                            double balancedWavelengths);
 
+// The work of a feed row with the band or the slots' hybrid pattern, in
+// far-field quadrature nodes: each radius its search tries (the best's
+// scan and two refinements, or the taper's bisection about
+// `taperRadiusWavelengths`) samples the pattern at every frequency of the
+// band, whose sphere integral costs about (k a)^2 nodes and whose
+// hybrid mode a fixed amount; a node of the hybrid field costs two Bessel
+// functions, of the balanced one. What a row's check bounds.
+double feedSearchWork(const BandFeedInputs& inputs, float s,
+                      std::optional<double> taperRadiusWavelengths);
+// The most work a row may take: 7 to 20 ns a node on one core of the
+// machine the program is tuned on (the fewer the nodes of a pattern, the
+// more its fixed cost weighs), so that such a row takes 0.3 to 0.9 s.
+constexpr double kMostFeedSearchWork = 4.5e7;
+
 // The criterion of the horn of radius radiusWavelengths (at fc) with its
 // feed at focusInches behind the aperture: what the search maximises; below
 // 0 where the horn has no figures at some frequency of the band.

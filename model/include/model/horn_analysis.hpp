@@ -123,6 +123,11 @@ public:
     const modes::Staircase& staircase() const { return horn_; }
     // The work of a row (see kMostAnalysisWork).
     double work() const;
+    // The bytes a row holds while it is made (its larger cascade: the
+    // convergence check's comes after), and those the analysis keeps for
+    // every row (the couplings of its staircases).
+    double rowBytes() const;
+    double sharedBytes() const;
 
 private:
     // The figures of the radiated pattern: directivity, cross-polar peak,

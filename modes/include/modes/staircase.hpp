@@ -73,6 +73,13 @@ std::vector<Section> mergedSections(std::span<const Section> sections);
 std::vector<std::size_t> sectionModeCounts(std::span<const Section> merged,
                                            std::size_t modesInWidest);
 double workOfCounts(std::span<const std::size_t> counts);
+// The bytes a frequency's cascade holds at its peak with those counts: the
+// transmission of every junction, kept from the backward sweep for the
+// forward one (complex, narrow x wide), the waves of every section, and
+// the few square matrices of the widest step under way.
+double cascadeBytesOfCounts(std::span<const std::size_t> counts);
+// The bytes of the couplings a staircase keeps (real, narrow x wide).
+double couplingBytesOfCounts(std::span<const std::size_t> counts);
 
 // The coupling of the modes of a guide of radius `narrow` (the first
 // `narrowCount` of `modes`) with those of a guide of radius `wide` >=

@@ -139,7 +139,8 @@ public:
 struct RunOptions {
     // Threads for studies whose rows are independent; 0: the machine's.
     unsigned threads = 0;
-    // Called between blocks of rows; may throw to end the run (Python's
+    // Called every tenth of a second or so while rows are made, on the
+    // thread that runs the study; may throw to end the run (Python's
     // KeyboardInterrupt).
     std::function<void()> checkInterrupt{};
 };

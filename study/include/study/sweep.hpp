@@ -12,12 +12,16 @@ namespace flaron {
 
 // START and STEP as whole numbers of 10^-decimals, d the larger of their
 // decimals as typed (an exponent counted: 2.5e-2 has 3), and STOP rounded
-// there: the decimal grid the values lie on.
+// there: the decimal grid the values lie on. wholeSteps is the integer part
+// of (STOP - START) / STEP + 0.001 taken from the typed decimals themselves
+// (STOP to all its decimals where they fit), so that 10:100:0.001 has 90,000
+// steps, where the single-precision quotient gives 89,999.996.
 struct DecimalGrid {
     int decimals;
     std::int64_t start;
     std::int64_t step;
     std::int64_t stop;
+    std::int64_t wholeSteps;
 };
 
 struct Sweep {
@@ -26,10 +30,11 @@ struct Sweep {
     float step;
     bool oneValue = false;              // given as one number, not START:STOP:STEP
     std::optional<DecimalGrid> grid{};  // where START and STEP are exact on one
-    // Rows: the integer part of (STOP - START) / STEP + 0.001, plus one,
-    // evaluated in double from the single-precision values; the last row
-    // passes STOP by at most a thousandth of a step. A step tiny against the
-    // range saturates far beyond any row limit.
+    // Rows: the integer part of (STOP - START) / STEP + 0.001, plus one; on
+    // a decimal grid from its whole steps, else evaluated in double from the
+    // single-precision values. The last row passes STOP by at most a
+    // thousandth of a step. A step tiny against the range saturates far
+    // beyond any row limit.
     std::size_t count() const;
     // Row i (from 0): on a decimal grid, the double nearest START + i STEP
     // (exact in decimal) stored in single, so that 10.7:12.75:0.05 gives
