@@ -172,6 +172,12 @@ void removeTemporariesOnSignals() {
     action.sa_handler = removeTemporariesAndExit;
     sigemptyset(&action.sa_mask);
     for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        // A signal the caller ignores stays ignored: nohup's hangup, a
+        // shell's interrupt for a job in the background.
+        struct sigaction current {};
+        if (::sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
+            continue;
+        }
         ::sigaction(signalNumber, &action, nullptr);
     }
 }

@@ -776,6 +776,25 @@ TEST(CommandLineEdges, SignalsRemoveTheTemporaryFiles) {
                 << entry.path();
         }
     }
+    // A hangup the caller ignores (nohup) does not end the run: the
+    // terminate sent after it does.
+    {
+        ScratchFolder folder;
+        RunOptions options;
+        options.arguments = {"response",     "-a",       "3",   "-r", "10",   "-f",
+                             "1:1000:0.001", "--format", "csv", "-o", "k.csv"};
+        options.ignoredSignals = {SIGHUP};
+        const pid_t child = startFlaron("", folder.path(), options);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ::kill(child, SIGHUP);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        siginfo_t ended{};
+        ::waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOHANG | WNOWAIT);
+        EXPECT_EQ(ended.si_pid, 0) << "still running after the hangup";
+        ::kill(child, SIGTERM);
+        EXPECT_EQ(finishFlaron(child, folder.path(), options).exitStatus, 128 + SIGTERM)
+            << "an ignored SIGHUP stays ignored";
+    }
     // The CAD writers' scratch files go too: a signal while the STEP module
     // writes a large body.
     ScratchFolder folder;

@@ -185,6 +185,9 @@ pid_t startFlaron(const std::string& input, const std::filesystem::path& folder,
                 ::_exit(127);
             }
         }
+        for (const int ignored : options.ignoredSignals) {
+            ::signal(ignored, SIG_IGN);
+        }
         if (options.temporaryFolder &&
             ::setenv("TMPDIR", options.temporaryFolder->c_str(), 1) != 0) {
             ::_exit(127);

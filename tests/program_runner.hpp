@@ -57,6 +57,8 @@ struct RunOptions {
     // Every rename(2) of the program waits this long first (a library
     // preloaded into it), to widen the moment its outputs go in place.
     std::optional<int> renameDelayMilliseconds{};
+    // Signals the program starts with ignored, as nohup leaves SIGHUP.
+    std::vector<int> ignoredSignals{};
 };
 
 // A fresh empty folder, removed when the object goes.
