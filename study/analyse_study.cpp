@@ -189,8 +189,7 @@ double outerRadiusMmOf(const AnalyseInputs& given) {
         widest = std::max(widest, section.radius);
     }
     const auto [low, high] = bandOf(given);
-    const double wavelengthCMm =
-        profile::kLightMmGHz / profile::centreFrequencyGHz(low, high);
+    const double wavelengthCMm = profile::kLightMmGHz / profile::centreFrequencyGHz(low, high);
     return widest + profile::defaultWallMm(wavelengthCMm);
 }
 
@@ -782,8 +781,8 @@ void readDish(const ArgumentReader& read, AnalyseInputs& given) {
     checkPositive(diameter->value, "diameter", diameter->shown);
     given.typedDiameter = diameter->value;
     given.diameterInches = double(given.unit.toInches(diameter->value));
-    given.blockage = feedBlockage(2.0 * outerRadiusMmOf(given) / kMillimetresPerInch,
-                                  *given.diameterInches);
+    given.blockage =
+        feedBlockage(2.0 * outerRadiusMmOf(given) / kMillimetresPerInch, *given.diameterInches);
     if (!(given.blockage->ratio < 1.0)) {
         throw InputError("diameter", diameter->shown +
                                          " is no larger than the horn: its outer diameter is "

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "focus_choice.hpp"
 #include "feed_profile.hpp"
+#include "focus_choice.hpp"
 #include "length_unit.hpp"
 #include "methods.hpp"
 #include "model/band_feed.hpp"

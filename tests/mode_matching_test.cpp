@@ -20,8 +20,8 @@
 #include "case_name.hpp"
 #include "model/horn_analysis.hpp"
 #include "modes/aperture_radiation.hpp"
-#include "pattern/hybrid_figures.hpp"
 #include "numeric/row_stop.hpp"
+#include "pattern/hybrid_figures.hpp"
 #include "profile/horn_profile.hpp"
 
 namespace flaron {
