@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "numeric/decimal_text.hpp"
+
 namespace flaron::cli {
 namespace {
 
@@ -82,7 +84,7 @@ std::vector<std::string_view> wordsOf(std::string_view line) {
 
 double realOf(std::string_view word, const Lines& lines) {
     double value = 0.0;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    const auto [end, error] = readDecimal(word.data(), word.data() + word.size(), value);
     if (error != std::errc{} || end != word.data() + word.size() || !std::isfinite(value)) {
         lines.fail("'" + std::string(word) + "' is not a number");
     }
@@ -153,8 +155,7 @@ SphBlock blockOf(Lines& lines) {
     if (const std::optional<std::string_view> rest = lines.nextIfStarts("frequency")) {
         for (const std::string_view word : wordsOf(*rest)) {
             double value = 0.0;
-            const auto [end, error] =
-                std::from_chars(word.data(), word.data() + word.size(), value);
+            const auto [end, error] = readDecimal(word.data(), word.data() + word.size(), value);
             if (error == std::errc{} && end == word.data() + word.size()) {
                 block.frequency = value;
                 break;
