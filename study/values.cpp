@@ -175,6 +175,30 @@ std::int64_t wholeStepsOf(std::int64_t span, std::int64_t step) {
     return quotient + (withinAllowance ? 1 : 0);
 }
 
+// A typed decimal as the nearest double (a leading plus taken off).
+double typedDouble(std::string_view text) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    double value = 0.0;
+    readDecimal(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// The integer part of (STOP - START) / STEP + 0.001 from the typed values
+// in double, for a STOP finer than any grid of whole numbers holds; none
+// where STOP lies behind START.
+std::int64_t wholeStepsOfQuotient(std::string_view start, std::string_view stop,
+                                  std::string_view step) {
+    constexpr double kAllowance = 0.001;
+    constexpr double kSaturated = 1e15;
+    const double steps = (typedDouble(stop) - typedDouble(start)) / typedDouble(step) + kAllowance;
+    if (!(steps >= 0.0)) {
+        return 0;
+    }
+    return static_cast<std::int64_t>(std::min(steps, kSaturated));
+}
+
 std::vector<std::string_view> split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
@@ -250,16 +274,20 @@ std::optional<DecimalGrid> decimalGrid(std::string_view start, std::string_view 
         return std::nullopt;
     }
     // The steps to STOP as typed, on the finer grid of all three where they
-    // fit there; else to STOP rounded onto the values' grid.
+    // fit there. A STOP finer than any such grid is off the values' grid,
+    // and its steps come from the quotient of the typed values in double:
+    // rounding it onto the values' grid could carry it a step further.
     std::int64_t wholeSteps = wholeStepsOf(*stopUnits - *startUnits, *stepUnits);
     const long long finer = std::max(decimals, -last.lastPower);
-    if (finer > decimals && finer <= kFinestDecimals) {
-        const int f = static_cast<int>(finer);
+    if (finer > decimals) {
+        const int f = static_cast<int>(std::min(finer, static_cast<long long>(kFinestDecimals)));
         const std::optional<std::int64_t> fineStart = unitsAt(first, f);
         const std::optional<std::int64_t> fineStep = unitsAt(increment, f);
         const std::optional<std::int64_t> fineStop = unitsAt(last, f);
-        if (fineStart && fineStep && fineStop) {
+        if (finer <= kFinestDecimals && fineStart && fineStep && fineStop) {
             wholeSteps = wholeStepsOf(*fineStop - *fineStart, *fineStep);
+        } else {
+            wholeSteps = wholeStepsOfQuotient(start, stop, step);
         }
     }
     return DecimalGrid{d, *startUnits, *stepUnits, *stopUnits, wholeSteps};

@@ -81,6 +81,10 @@ TEST(StudyValues, RangesCountTheirRowsWithoutPassingTheStop) {
         {"10:10.0095:0.001", 10, 10.009f, "STOP half a step past the grid: no row for it"},
         {"10:10.0099995:0.001", 11, 10.01f, "STOP within the allowance below a grid point"},
         {"10:10.009998:0.001", 10, 10.009f, "STOP just beyond the allowance: no row past it"},
+        {"0:.8000001331077528:01", 1, 0.0f,
+         "a STOP finer than any grid of whole numbers: not rounded up to the next row"},
+        {"10:11.9999999999999999:1", 3, 12.0f,
+         "such a STOP within the allowance below a grid point keeps that row"},
     };
     for (const Case& c : cases) {
         const Sweep range = parseRange(c.text, "s");
