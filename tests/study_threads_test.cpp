@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "study/columns.hpp"
+#include "study/engine/columns.hpp"
 #include "study/flaron.hpp"
 
 namespace flaron {
