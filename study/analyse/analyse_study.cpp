@@ -3,6 +3,8 @@
 // horn a profile draws or a staircase of sections from a file; with its
 // S11 as Touchstone and its far field as a reflector code's cuts.
 
+#include "study/analyse/analyse_study.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,14 +18,15 @@
 #include "study/analyse/sections_file.hpp"
 #include "study/common/checks.hpp"
 #include "study/common/common_parameters.hpp"
+#include "study/common/dish.hpp"
 #include "study/common/focus_choice.hpp"
 #include "study/common/horn_arguments.hpp"
 #include "study/common/presentation.hpp"
 #include "study/common/profile_parameters.hpp"
 #include "study/common/rule_ranges.hpp"
+#include "study/common/warnings.hpp"
 #include "study/engine/reader.hpp"
 #include "study/engine/study_run.hpp"
-#include "study/feed/feed_rows.hpp"
 
 namespace flaron {
 namespace {

@@ -13,13 +13,19 @@
 #include <string_view>
 #include <vector>
 
+#include "model/hybrid_wall.hpp"
 #include "study/common/rows.hpp"
 #include "study/engine/reader.hpp"
-#include "study/feed/feed_rows.hpp"
 #include "study/run.hpp"
 #include "study/sweep.hpp"
 
 namespace flaron {
+
+// A value as a message shows it: as the front end passed it, a float as its
+// shortest decimal, a figure the model derived to two decimals.
+std::string shownText(std::string_view shown);
+std::string shownDecimal(float value);
+std::string shownHundredths(double value);
 
 // Most rows a run may write (for a pattern: frequencies x angles, x cut
 // planes in a .cut file).
@@ -33,13 +39,7 @@ float checkLevel(float levelDb, std::string_view key, std::string_view shown);
 // Levels given once each, each a level; by the tables, table levels only.
 void checkLevels(const std::vector<float>& levelsDb, Method method,
                  std::span<const std::string> shown);
-void checkBeamwidth(float beamwidthDegrees, std::string_view shown);
 void checkEdgeAngle(float edgeAngleDegrees, std::string_view shown);
-// A design's S values: not below 0, and S and the designed aperture within
-// a run's bounded work (probed at the first, middle and last S of a range,
-// at every value of a list).
-void checkDesignSweep(const DesignInputs& inputs, const SweepRead& s,
-                      std::string_view shownBeamwidth);
 // The radii as given (in the front end's unit) and in inches.
 struct HornRadii {
     float apertureInches;
@@ -59,8 +59,6 @@ float checkFrequency(float frequencyGHz, std::string_view key, std::string_view 
 // Frequencies so: the ends of a range, each value of a list (the first that
 // is not named).
 void checkFrequencies(const SweepRead& frequenciesGHz);
-// Angles within [0, 180]: the ends of a range, each value of a list.
-void checkAngles(const SweepRead& thetaDegrees);
 // The values of a short sweep (levels, cut planes), each as shown: at most
 // kMostListed of them.
 constexpr std::size_t kMostListed = 64;
@@ -68,12 +66,6 @@ std::vector<Read<float>> levelsOf(const SweepRead& sweep);
 
 // The highest value of a sweep.
 float highestOf(const SweepRead& sweep);
-// A fixed feed's focus: one of a frequency above 0 or a finite offset,
-// and only with the edge angle whose feed figures it moves.
-void checkFocus(const FeedFocus& focus, bool withEdgeAngle, std::string_view shown);
-
-// Most S values of a feed study, which marks its best row once all are done.
-constexpr std::size_t kMostFeedRows = 100'000;
 
 // The largest f/D a dish study takes: a percentage typed as a ratio would
 // pass and give a huge horn.
@@ -81,35 +73,6 @@ constexpr float kLargestFOverD = 10.0f;
 // A dish's f/D: above 0, at most kLargestFOverD, and a rim half-angle 2 atan(1 / (4 f/D)) within
 // (0, 90] (f/D at least 0.25). Returns the half-angle in degrees.
 float checkFOverD(float fOverD, std::string_view shown);
-// A feed's target: an edge taper within (0, 40] dB, or an edge illumination
-// that leaves the feed a taper within (0, 40] once the space loss is taken.
-void checkFeedTarget(const FeedInputs& inputs, std::string_view shown);
-// A feed study's S values: S within [0, 100], at most kMostFeedRows of
-// them, and (probed at the first, middle and last, or the least, middle and
-// largest of a list) a horn within a run's bounded work; `geometry` (the
-// edge angle or f/D) is named if not.
-// Refuses lengths of a feed's rows that are not above 0, or more of them
-// than a feed study takes.
-void checkFeedLengths(const SweepRead& lengths);
-void checkFeedSweep(const FeedInputs& inputs, const SweepRead& s, std::string_view geometry,
-                    std::string_view shownGeometry);
-
-// The most frequencies a band's criterion samples.
-constexpr std::size_t kMostBandPoints = 201;
-// A feed's band: FMIN:FMAX each a frequency, FMIN not above FMAX, its
-// points a whole number in [2, kMostBandPoints], its criterion and focus.
-FeedBand checkFeedBand(const ArgumentReader& read);
-// A band the profile rules draw (for the rules' slot depth): fmax/fmin at
-// most 2.05.
-void checkRulesBand(const FeedBand& band);
-// A dish larger than its feed: the diameter above the outer diameter of the
-// horn of the smallest radius a row's search tries (probed at the first,
-// middle and last S).
-void checkDishDiameter(const FeedInputs& inputs, const SweepRead& s, std::string_view shown);
-// The same for a band's feed of one length per row: the diameter above the
-// least body of a horn as narrow as the rules' throat.
-void checkDishDiameterOfLengths(const FeedInputs& inputs, std::string_view shown);
-
 // A real wall's slots: a depth above 0 (finite) and a slot ratio in (0, 1);
 // a slot ratio only with a depth.
 void checkSlotWall(std::optional<float> depthInches, std::optional<float> slotRatio,

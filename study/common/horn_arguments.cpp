@@ -1,18 +1,8 @@
-// What reading the studies' arguments shares, and the list of the studies.
-
 #include "study/common/horn_arguments.hpp"
 
-#include <array>
 #include <cmath>
 
 namespace flaron {
-
-std::span<const StudyDescription* const> studyDescriptions() {
-    static const std::array<const StudyDescription*, 6> kStudies{&designStudy(),  &responseStudy(),
-                                                                 &patternStudy(), &feedStudy(),
-                                                                 &profileStudy(), &analyseStudy()};
-    return kStudies;
-}
 
 Method methodNamed(std::string_view word) {
     return word == "tables" ? Method::Tables : Method::Pattern;

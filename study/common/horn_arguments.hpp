@@ -1,25 +1,17 @@
 #pragma once
 
-// The studies' descriptions, and what reading their arguments shares: the
-// method, the rim, a horn's radii and a real wall's slots, each checked.
+// What reading the studies' arguments shares: the method, the rim, a horn's
+// radii and a real wall's slots, each checked.
 
 #include <optional>
 #include <string_view>
 
 #include "study/common/checks.hpp"
 #include "study/common/rows.hpp"
-#include "study/description.hpp"
 #include "study/engine/length_unit.hpp"
 #include "study/engine/reader.hpp"
 
 namespace flaron {
-
-const StudyDescription& designStudy();
-const StudyDescription& responseStudy();
-const StudyDescription& patternStudy();
-const StudyDescription& feedStudy();
-const StudyDescription& profileStudy();
-const StudyDescription& analyseStudy();
 
 // "pattern" or "tables", as a checked word gives it.
 Method methodNamed(std::string_view word);

@@ -1,12 +1,7 @@
 #include "study/common/methods.hpp"
 
-#include "model/hybrid_wall.hpp"
-
 namespace flaron {
-namespace {
 
-// The figures every study names: gain (by the study's method), phase
-// centre, Gaussian beam and feed figures.
 MethodNotes commonMethods(Method method) {
     return {{"gain", method == Method::Pattern
                          ? "directivity on the axis, from the power integrated over the sphere"
@@ -26,32 +21,11 @@ const char* beamwidthMethod(Method method) {
                                      : "universal beamwidth tables with the obliquity correction";
 }
 
-}  // namespace
-
 MethodNotes designMethods(Method method) {
     MethodNotes notes = commonMethods(method);
     notes.emplace_back("aperture_radius", beamwidthMethod(method));
     notes.emplace_back("slant_radius", "from the aperture radius and S");
     notes.emplace_back("geometry", "the cone through the aperture rim, where R > a");
-    return notes;
-}
-
-MethodNotes responseMethods(Method method, bool withSlots) {
-    MethodNotes notes = commonMethods(method);
-    notes.emplace_back("beamwidth", beamwidthMethod(method));
-    if (withSlots) {
-        notes.emplace_back("hybrid", kHybridModeMethod.data());
-    }
-    return notes;
-}
-
-MethodNotes patternMethods(bool withSlots) {
-    MethodNotes notes = commonMethods(Method::Pattern);
-    notes.emplace_back("pattern", "aperture integral, quadrature order chosen from u and S");
-    notes.emplace_back("directivity", "integrated over the sphere");
-    if (withSlots) {
-        notes.emplace_back("hybrid", kHybridModeMethod.data());
-    }
     return notes;
 }
 

@@ -12,8 +12,12 @@ namespace flaron {
 
 // (figure, method) pairs in the order the front ends list them.
 using MethodNotes = std::vector<std::pair<const char*, const char*>>;
+// The figures every study names: gain (by the study's method), phase
+// centre, Gaussian beam and feed figures.
+MethodNotes commonMethods(Method method);
+// How a beamwidth is found by the method.
+const char* beamwidthMethod(Method method);
+// A design's, and the design a feed starts from.
 MethodNotes designMethods(Method method);
-MethodNotes responseMethods(Method method, bool withSlots = false);
-MethodNotes patternMethods(bool withSlots = false);
 
 }  // namespace flaron

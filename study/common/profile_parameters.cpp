@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-#include "study/profile/profile_rows.hpp"
+#include "study/common/profile_checks.hpp"
+#include "study/engine/values.hpp"
+#include "study/run.hpp"
 
 namespace flaron {
 namespace {

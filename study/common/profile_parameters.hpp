@@ -9,9 +9,9 @@
 
 #include "profile/horn_profile.hpp"
 #include "study/common/common_parameters.hpp"
+#include "study/common/profile_checks.hpp"
 #include "study/description.hpp"
 #include "study/engine/reader.hpp"
-#include "study/profile/profile_rows.hpp"
 
 namespace flaron {
 

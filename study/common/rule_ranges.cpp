@@ -6,7 +6,7 @@
 #include <string>
 
 #include "study/cell.hpp"
-#include "study/profile/profile_rows.hpp"
+#include "study/common/profile_checks.hpp"
 #include "study/run.hpp"
 
 namespace flaron {

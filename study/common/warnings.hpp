@@ -10,13 +10,9 @@
 #include <vector>
 
 #include "study/common/edges.hpp"
+#include "study/engine/messages.hpp"
 
 namespace flaron {
-
-struct StudyWarning {
-    std::string kind;  // one warning of each kind in a run
-    std::string text;
-};
 
 // The rows of a run that carry one edge, told by their sweep value.
 class FlaggedRows {

@@ -1,12 +1,18 @@
 // The design study: horns designed to a beamwidth over a sweep of S, with
 // the figures of each horn, by the tables or from the pattern.
 
+#include "study/design/design_study.hpp"
+
 #include <array>
 
 #include "study/common/checks.hpp"
 #include "study/common/common_parameters.hpp"
 #include "study/common/horn_arguments.hpp"
 #include "study/common/presentation.hpp"
+#include "study/common/warnings.hpp"
+#include "study/design/design_checks.hpp"
+#include "study/design/design_columns.hpp"
+#include "study/design/design_rows.hpp"
 #include "study/engine/columns.hpp"
 #include "study/engine/reader.hpp"
 #include "study/engine/study_run.hpp"

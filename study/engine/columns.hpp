@@ -14,18 +14,10 @@
 #include <vector>
 
 #include "study/cell.hpp"
-#include "study/common/rows.hpp"
 #include "study/engine/length_unit.hpp"
-#include "study/feed/feed_rows.hpp"
 #include "study/run.hpp"
 
 namespace flaron {
-
-// One row of a pattern study: a frequency's figures and one angle.
-struct PatternRow {
-    const PatternFrequency& frequency;
-    const PatternPoint& point;
-};
 
 template <class Row>
 struct StudyColumn {
@@ -121,33 +113,5 @@ std::vector<StudyCell> rowCells(const std::vector<RunColumn<Row>>& columns, cons
     }
     return cells;
 }
-
-// The columns of a run of each study, in their order: the feed figures
-// follow where an edge angle is given, a fixed feed's defocus after them,
-// and a real wall's hybrid-mode figures (with their feed figures) last; the
-// pattern's feed figures are not core (the table gives them once each in
-// its footer).
-std::vector<RunColumn<DesignRow>> designColumns(const LengthUnit& unit, bool withFeed);
-std::vector<RunColumn<ResponseRow>> responseColumns(const LengthUnit& unit,
-                                                    const std::vector<float>& levelsDb,
-                                                    bool withFeed, bool withFocus = false,
-                                                    bool withSlots = false);
-std::vector<RunColumn<PatternRow>> patternColumns(const LengthUnit& unit, bool withFeed,
-                                                  bool withSlots = false);
-// A feed study's: the design's core columns, the feed figures with the
-// space loss among them (with a band: the focus, the band's worst and mean
-// aperture efficiency and its efficiency at fmin, fc and fmax), with slots
-// their depth and the polarisation efficiency, with a dish its directivity
-// and the feed's blockage, the geometry and Gaussian beam, `best`, for
-// the best radius where its search ended, and with a band how the profile
-// draws the horn.
-struct FeedColumnSet {
-    bool best = false;
-    bool band = false;
-    bool slots = false;
-    bool dish = false;
-    bool lengths = false;  // rows of one axial length each: the length is core
-};
-std::vector<RunColumn<FeedRow>> feedColumns(const LengthUnit& unit, const FeedColumnSet& set);
 
 }  // namespace flaron

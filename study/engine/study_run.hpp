@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "numeric/row_stop.hpp"
-#include "study/common/warnings.hpp"
+#include "study/engine/messages.hpp"
 #include "study/engine/reader.hpp"
 #include "study/run.hpp"
 

@@ -5,13 +5,19 @@
 #include <vector>
 
 #include "study/arguments.hpp"
-#include "study/common/horn_arguments.hpp"
 #include "study/common/profile_parameters.hpp"
 #include "study/engine/study_run.hpp"
 #include "study/run.hpp"
 
 namespace flaron {
 namespace {
+
+// The profile study, as the registry lists it: a feed draws its horns as
+// `flaron profile` would.
+const StudyDescription& profileStudy() {
+    static const StudyDescription& study = *studyNamed("profile");
+    return study;
+}
 
 // The options as (key, word) pairs, in the order the command names them.
 std::vector<std::pair<std::string, std::string>> optionWords(const FeedCone& cone,

@@ -106,18 +106,6 @@ bool singleModeBelowTm11(const FeedInputs& inputs, const FeedRow& row) {
 
 }  // namespace
 
-double dishDirectivityDbi(double apertureEfficiency, double diameterInches, float frequencyGHz) {
-    const double wavelength = double(wavelengthInches(frequencyGHz));
-    const double circumference = std::numbers::pi * diameterInches / wavelength;
-    return 10.0 * std::log10(apertureEfficiency * circumference * circumference);
-}
-
-DishBlockage feedBlockage(double outerDiameterInches, double diameterInches) {
-    const double ratio = outerDiameterInches / diameterInches;
-    const double blocked = 1.0 - ratio * ratio;
-    return {ratio, blocked * blocked};
-}
-
 BandFeedInputs bandInputsOf(const FeedInputs& inputs) {
     BandFeedInputs band;
     band.edgeAngleDegrees = inputs.edgeAngleDegrees;

@@ -13,6 +13,7 @@
 
 #include "model/band_feed.hpp"
 #include "model/feed_design.hpp"
+#include "study/common/dish.hpp"
 #include "study/common/focus_choice.hpp"
 #include "study/common/methods.hpp"
 #include "study/common/rows.hpp"
@@ -66,19 +67,6 @@ struct DishFigures {
     std::optional<double> blockageRatio;
     std::optional<double> blockageEfficiency;
 };
-
-// The dish's directivity 10 log10(eta_a (pi D / lambda)^2), D in inches.
-double dishDirectivityDbi(double apertureEfficiency, double diameterInches, float frequencyGHz);
-
-// The feed's blockage of a dish diameterInches across by a horn whose body
-// is outerDiameterInches across (the body flaron profile draws): the ratio
-// of the two, and (1 - ratio^2)^2, the estimate for a uniformly lit
-// aperture. Every study's blockage is this one.
-struct DishBlockage {
-    double ratio;
-    double efficiency;
-};
-DishBlockage feedBlockage(double outerDiameterInches, double diameterInches);
 
 // The feed's own taper at the rim that a taper or illumination target asks
 // for: the illumination less the space loss.

@@ -2,6 +2,8 @@
 // edge illumination, an edge taper or the best aperture efficiency, with
 // the row of the largest aperture efficiency marked.
 
+#include "study/feed/feed_study.hpp"
+
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -11,9 +13,13 @@
 #include "study/common/horn_arguments.hpp"
 #include "study/common/presentation.hpp"
 #include "study/common/rule_ranges.hpp"
+#include "study/common/warnings.hpp"
 #include "study/engine/columns.hpp"
 #include "study/engine/reader.hpp"
 #include "study/engine/study_run.hpp"
+#include "study/feed/feed_checks.hpp"
+#include "study/feed/feed_columns.hpp"
+#include "study/feed/feed_rows.hpp"
 
 namespace flaron {
 namespace {

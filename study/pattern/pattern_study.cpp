@@ -2,6 +2,8 @@
 // as rows of frequency and angle, or as the cuts of a reflector code's .cut
 // file; with each frequency's figures in the summary.
 
+#include "study/pattern/pattern_study.hpp"
+
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -11,10 +13,14 @@
 #include "study/common/horn_arguments.hpp"
 #include "study/common/presentation.hpp"
 #include "study/common/rule_ranges.hpp"
+#include "study/common/warnings.hpp"
 #include "study/engine/columns.hpp"
 #include "study/engine/reader.hpp"
 #include "study/engine/study_run.hpp"
 #include "study/engine/values.hpp"
+#include "study/pattern/pattern_checks.hpp"
+#include "study/pattern/pattern_columns.hpp"
+#include "study/pattern/pattern_rows.hpp"
 
 namespace flaron {
 namespace {

@@ -14,40 +14,11 @@
 #include "study/common/band.hpp"
 #include "study/common/edges.hpp"
 #include "study/common/methods.hpp"
+#include "study/common/profile_checks.hpp"
 #include "study/engine/columns.hpp"
 #include "study/engine/length_unit.hpp"
 
 namespace flaron {
-
-using profile::ConverterKind;
-using profile::HornProfile;
-using profile::OutlinePoint;
-using profile::ProfileInputs;
-using profile::ProfileSlot;
-using profile::Shape;
-
-// The band's widest ratio the converters serve.
-constexpr double kWidestProfileBand = profile::kVariableWidthLargestRatio;
-// The largest aperture of a profile, in wavelengths at fmax: its band is the
-// hybrid mode at 201 frequencies, and at this size the run takes about a
-// second.
-constexpr double kLargestProfileApertureWavelengths = 25.0;
-// The thinnest wall outside the deepest slot: 1 % of lambda_c, and at
-// least 0.01 mm.
-constexpr double kThinnestWallWavelengths = 0.01;
-constexpr double kThinnestWallMm = 0.01;
-// Most slots a profile takes: its STEP solid of this many writes in about
-// 4 s and 200 MiB (the solid's faces grow with the slots, its making faster
-// than linearly).
-constexpr int kMostProfileSlots = 1'500;
-
-// Refuses (InputError naming the argument) a profile the rules cannot
-// draw: a band (fmin < fmax, ratio at most 2.05) beyond its converter, a
-// rule option outside its range, an input radius below the TE11 cut-off at
-// fmin or not below the aperture, a slant radius not above the aperture
-// or infinite (a linear profile needs a flare), fewer than N_MC + 2 slots,
-// or a wall not above 0. The geometry is the slant radius or the length.
-void checkProfile(const ProfileInputs& inputs);
 
 // The profile's columns: j, kind ("converter" or "horn"), z, radius (the
 // tooth tip), depth, slot width and tooth width, lengths in the unit.
@@ -78,7 +49,6 @@ constexpr std::string_view kShapeNote =
 // depth (the last slot's) with the slot ratio, and S of its cone (the
 // estimate a_o^2 / (2 lambda L) of a shape), the cross-polar peak; a
 // CrossPolarBand makes the runs of the band from them.
-constexpr std::size_t kProfileBandFrequencies = 201;
 struct BandPoint {
     float frequencyGHz;
     std::optional<double> crossPolarPeakDb;  // none: no hybrid mode there

@@ -2,18 +2,21 @@
 // table or the half-section's outline, with the design rules' figures in
 // the summary and the band its single hybrid mode holds.
 
+#include "study/profile/profile_study.hpp"
+
 #include <array>
 #include <cmath>
 #include <cstdio>
 
 #include "study/common/common_parameters.hpp"
-#include "study/common/horn_arguments.hpp"
 #include "study/common/presentation.hpp"
 #include "study/common/profile_parameters.hpp"
 #include "study/common/rule_ranges.hpp"
+#include "study/common/warnings.hpp"
 #include "study/engine/reader.hpp"
 #include "study/engine/study_run.hpp"
 #include "study/profile/profile_rows.hpp"
+#include "study/profile/profile_study.hpp"
 
 namespace flaron {
 namespace {

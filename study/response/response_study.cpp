@@ -2,6 +2,8 @@
 // one horn over a frequency band, by the tables or from the pattern; with a
 // feed's figures (fixed at a focus or not) and a real wall's hybrid mode.
 
+#include "study/response/response_study.hpp"
+
 #include <array>
 #include <cmath>
 
@@ -10,9 +12,13 @@
 #include "study/common/horn_arguments.hpp"
 #include "study/common/presentation.hpp"
 #include "study/common/rule_ranges.hpp"
+#include "study/common/warnings.hpp"
 #include "study/engine/columns.hpp"
 #include "study/engine/reader.hpp"
 #include "study/engine/study_run.hpp"
+#include "study/response/response_checks.hpp"
+#include "study/response/response_columns.hpp"
+#include "study/response/response_rows.hpp"
 
 namespace flaron {
 namespace {
