@@ -16,7 +16,6 @@
 #include "study/engine/reader.hpp"
 #include "study/engine/study_run.hpp"
 #include "study/profile/profile_rows.hpp"
-#include "study/profile/profile_study.hpp"
 
 namespace flaron {
 namespace {
