@@ -14,7 +14,6 @@
 #include <variant>
 #include <vector>
 
-#include "numeric/physical_constants.hpp"
 #include "study/cell.hpp"
 #include "study/common/rows.hpp"
 #include "study/engine/columns.hpp"

@@ -1,14 +1,8 @@
 #include "study/design/design_columns.hpp"
 
-#include <array>
-#include <cmath>
-#include <cstddef>
-
-#include "numeric/physical_constants.hpp"
 #include "study/common/horn_columns.hpp"
 
 namespace flaron {
-namespace {}  // namespace
 
 std::vector<RunColumn<DesignRow>> designColumns(const LengthUnit& unit, bool withFeed) {
     std::vector<RunColumn<DesignRow>> columns;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "numeric/physical_constants.hpp"
 #include "study/common/horn_columns.hpp"
 
 namespace flaron {

@@ -2,6 +2,7 @@
 
 // The columns of the response study (see study/engine/columns.hpp).
 
+#include <optional>
 #include <vector>
 
 #include "study/engine/columns.hpp"
