@@ -23,7 +23,7 @@
 #include "pattern/hybrid_figures.hpp"
 #include "pattern/hybrid_mode.hpp"
 #include "profile/horn_profile.hpp"
-#include "study/columns.hpp"
+#include "study/response/response_columns.hpp"
 
 namespace flaron {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "cli/writers.hpp"
 #include "fuzz/fuzz_input.hpp"
-#include "study/columns.hpp"
-#include "study/values.hpp"
+#include "study/engine/columns.hpp"
+#include "study/engine/values.hpp"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "fuzz/fuzz_input.hpp"
+#include "study/analyse/sections_file.hpp"
 #include "study/flaron.hpp"
-#include "study/sections_file.hpp"
 
 namespace {
 

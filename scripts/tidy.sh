@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset tidy >/dev/null
-# Every folder of layers.txt, sources and headers alike.
-folders=$(grep -v '^#' layers.txt | cut -f1 | paste -sd'|')
+# Every folder of layers.txt, sources and headers alike (a library's parts
+# within it).
+folders=$(grep -v '^#' layers.txt | grep -v '	part	' | cut -f1 | paste -sd'|')
 run-clang-tidy -quiet -p build/tidy -header-filter="/($folders)/" "$PWD/($folders)/"

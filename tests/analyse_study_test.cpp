@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "case_name.hpp"
+#include "study/analyse/sections_file.hpp"
 #include "study/flaron.hpp"
-#include "study/sections_file.hpp"
 
 namespace flaron {
 namespace {

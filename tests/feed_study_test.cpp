@@ -12,7 +12,7 @@
 
 #include "classic/table_method.hpp"
 #include "model/reflector_feed.hpp"
-#include "study/feed_rows.hpp"
+#include "study/feed/feed_rows.hpp"
 
 namespace flaron {
 namespace {

@@ -10,8 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "study/columns.hpp"
+#include "study/design/design_columns.hpp"
 #include "study/flaron.hpp"
+#include "study/pattern/pattern_columns.hpp"
+#include "study/response/response_columns.hpp"
 
 namespace flaron {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "study/columns.hpp"
-#include "study/values.hpp"
+#include "study/engine/columns.hpp"
+#include "study/engine/values.hpp"
 
 namespace flaron {
 namespace {

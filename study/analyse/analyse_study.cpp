@@ -1,0 +1,890 @@
+// The analysis study: the whole horn by mode matching at each frequency (its
+// return loss, the modes at its aperture and what they radiate), for the
+// horn a profile draws or a staircase of sections from a file; with its
+// S11 as Touchstone and its far field as a reflector code's cuts.
+
+#include "study/analyse/analyse_study.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "numeric/physical_constants.hpp"
+#include "profile/corrugation_rules.hpp"
+#include "profile/horn_profile.hpp"
+#include "study/analyse/analysis_rows.hpp"
+#include "study/analyse/sections_file.hpp"
+#include "study/common/checks.hpp"
+#include "study/common/common_parameters.hpp"
+#include "study/common/dish.hpp"
+#include "study/common/focus_choice.hpp"
+#include "study/common/horn_arguments.hpp"
+#include "study/common/presentation.hpp"
+#include "study/common/profile_parameters.hpp"
+#include "study/common/rule_ranges.hpp"
+#include "study/common/warnings.hpp"
+#include "study/engine/reader.hpp"
+#include "study/engine/study_run.hpp"
+
+namespace flaron {
+namespace {
+
+constexpr std::array<Parameter, 29> kAnalyseParameters{{
+    {.key = "sections",
+     .option = "--sections",
+     .keyword = "sections",
+     .takes = Takes::Table,
+     .type = "FILE",
+     .help = "the horn as uniform circular sections: a CSV file with the header "
+             "radius_<unit>,length_<unit> (mm, cm, in or m), input guide first, aperture guide "
+             "last; in place of the profile's options"},
+    optionalParameter(kBandParameter),
+    optionalParameter(kProfileApertureParameter),
+    kProfileSlantParameter,
+    kLengthParameter,
+    kShapeParameter,
+    kFoFactorParameter,
+    kInputRadiusParameter,
+    kPitchDivisorParameter,
+    kProfileSlotRatioParameter,
+    kConverterParameter,
+    kConverterSlotsParameter,
+    kFirstDepthParameter,
+    kMinSlotRatioParameter,
+    kShapeAParameter,
+    kRhoParameter,
+    kGammaParameter,
+    kSlotsParameter,
+    kWallParameter,
+    withHelp(optionalParameter(kFrequenciesParameter),
+             "frequencies in GHz: F0:F1:DF, F1,F2,... or one value (default with a profile: "
+             "its band at 201 points)"),
+    {.key = "modes",
+     .option = "--modes",
+     .keyword = "modes",
+     .takes = Takes::Number,
+     .type = "NUMBER",
+     .help = "modes (TE1n and TM1n by cut-off) in the widest section; every section keeps those "
+             "below the same cut-off",
+     .defaultValue = "120"},
+    withDefault(kLevelsParameter, "10"),
+    {.key = "return-loss",
+     .option = "--return-loss",
+     .keyword = "return_loss_db",
+     .takes = Takes::Number,
+     .type = "NUMBER",
+     .help = "a return loss in dB the summary's band must hold besides 20 dB"},
+    {.key = "check-convergence",
+     .option = "--check-convergence",
+     .keyword = "check_convergence",
+     .takes = Takes::Flag,
+     .help = "solve each row again with 3/4 of the modes (about 1.4 times the work) and flag "
+             "|S11| that moves by more than 0.005, or a return loss below 30 dB that moves by "
+             "more than 0.5 dB"},
+    kUnitParameter,
+    kEdgeAngleParameter,
+    kFOverDParameter,
+    withHelp(kFocusParameter,
+             "the dish's one focus for every frequency: free (the place of the best worst "
+             "aperture efficiency over the frequencies), phase-centre (the horn's phase centre "
+             "at the band's centre, sqrt(fmin fmax)), phase-centre@GHZ (at that frequency) or a "
+             "length behind the aperture; with {f-over-d} or {edge-angle}"),
+    {.key = "diameter",
+     .option = "--diameter",
+     .keyword = "diameter",
+     .takes = Takes::Number,
+     .type = "LENGTH",
+     .help = "the dish's diameter: its directivity at each frequency and the feed's blockage; "
+             "with {f-over-d} or {edge-angle}"},
+}};
+
+constexpr std::array<FileOption, 3> kAnalyseFiles{{
+    {.option = "--touchstone",
+     .help = "also write S11 at the input as Touchstone 1.1 (.s1p; rising frequencies)",
+     .kind = FileKind::Touchstone},
+    {.option = "--cut",
+     .help = "also write the far field's cuts at phi = 0, 45 and 90 deg for a reflector code",
+     .kind = FileKind::Cut},
+    {.option = "--sph",
+     .help = "also write the far field as spherical-wave coefficients (Q-type .sph, origin at "
+             "the aperture centre), one block per frequency",
+     .kind = FileKind::Sph},
+}};
+
+// The profile's options: any of them given means the horn is a profile.
+constexpr std::array<std::string_view, 18> kProfileKeys{
+    "band",           "aperture",      "slant",      "length",    "shape",           "fo-factor",
+    "input-radius",   "pitch-divisor", "slot-ratio", "converter", "converter-slots", "first-depth",
+    "min-slot-ratio", "shape-a",       "rho",        "gamma",     "slots",           "wall"};
+
+// Largest return loss a band may be held to: beyond it no horn is
+// measured.
+constexpr float kLargestReturnLossDb = 100.0f;
+
+// Longest horn analysed, in wavelengths at the highest frequency, as the
+// other studies bound a horn's size: a longer staircase is no horn, and its
+// phases (a length of 1e300 mm) would hold no digit.
+constexpr double kLongestHornWavelengths = 1000.0;
+
+// The angles of a cut: 0 to 180 degrees by half a degree.
+static_assert(kFarFieldSamples == 361 && kFarFieldStepDegrees == 0.5, "the cuts' angles");
+constexpr std::array<float, 3> kCutPlanes{0.0f, 45.0f, 90.0f};
+
+// Mode labels as words of a fixed vocabulary, made once.
+StudyWord modeWord(const modes::CircularMode& mode) {
+    static const std::vector<std::string> kLabels = [] {
+        std::vector<std::string> labels;
+        for (std::size_t n = 1; n <= kMostAnalysisModes; ++n) {
+            labels.push_back("TE1" + std::to_string(n));
+            labels.push_back("TM1" + std::to_string(n));
+        }
+        return labels;
+    }();
+    const std::size_t index =
+        2 * (std::size_t(mode.index) - 1) + (mode.kind == modes::ModeKind::TM);
+    return kLabels.at(index);
+}
+
+struct AnalyseInputs {
+    LengthUnit unit;
+    std::vector<modes::Section> sections{};  // mm
+    std::optional<HornProfile> profile{};    // where the horn is a profile's
+    std::string sectionsShown{};             // a file's path, or "N rows"
+    SweepRead frequencies{};
+    std::vector<float> levelsDb{};
+    std::size_t modes = 0;
+    std::optional<float> returnLossDb{};
+    bool checkConvergence = false;
+    std::optional<float> edgeAngleDegrees{};
+    FocusChoice focus{};
+    std::optional<double> focusMm{};       // known before the rows: all but a free focus
+    std::optional<float> typedDiameter{};  // in the unit, as given
+    std::optional<double> diameterInches{};
+    std::optional<DishBlockage> blockage{};
+    bool cut = false;  // the far field's cuts asked for
+    bool sph = false;  // its spherical-wave coefficients asked for
+};
+
+// The radius of the horn's body: the one flaron profile draws for a
+// profile's horn; for sections, which give no outer wall, the widest
+// section (slots included) and the wall the profile would give it for the
+// band the sections serve.
+double outerRadiusMmOf(const AnalyseInputs& given);
+
+// The band the horn serves: a profile's, or the frequencies' span.
+std::pair<double, double> bandOf(const AnalyseInputs& given) {
+    if (given.profile) {
+        return {given.profile->inputs.fMinGHz, given.profile->inputs.fMaxGHz};
+    }
+    const std::vector<float> values = given.frequencies.values();
+    return {double(*std::min_element(values.begin(), values.end())),
+            double(*std::max_element(values.begin(), values.end()))};
+}
+
+double outerRadiusMmOf(const AnalyseInputs& given) {
+    if (given.profile) {
+        return given.profile->outerRadiusMm;
+    }
+    double widest = 0.0;
+    for (const modes::Section& section : given.sections) {
+        widest = std::max(widest, section.radius);
+    }
+    const auto [low, high] = bandOf(given);
+    const double wavelengthCMm = profile::kLightMmGHz / profile::centreFrequencyGHz(low, high);
+    return widest + profile::defaultWallMm(wavelengthCMm);
+}
+
+// The band's centre, sqrt(fmin fmax), where the phase-centre focus is taken.
+double bandCentreOf(const AnalyseInputs& given) {
+    const auto [low, high] = bandOf(given);
+    return std::sqrt(low * high);
+}
+
+double decimalOf(float value) {
+    return decimalValue(StudyCell{value});
+}
+
+// The tables besides the rows: S11 for a Touchstone file, Python's
+// aperture waves, and the patterns a figure draws.
+// A column of a table besides the rows, named by its quantity.
+Column named(std::string_view quantity) {
+    return {.name = std::string(quantity), .quantity = quantity};
+}
+
+const std::vector<Column>& touchstoneColumns() {
+    static const std::vector<Column> kColumns{named("frequency_ghz"), named("s11_re"),
+                                              named("s11_im")};
+    return kColumns;
+}
+const std::vector<Column>& waveColumns() {
+    static const std::vector<Column> kColumns{named("frequency_ghz"), named("mode"), named("re"),
+                                              named("im")};
+    return kColumns;
+}
+const std::vector<Column>& patternColumns() {
+    static const std::vector<Column> kColumns{named("frequency_ghz"), named("theta_deg"),
+                                              named("co_e_db"),       named("co_h_db"),
+                                              named("co_45_db"),      named("xpol_45_db")};
+    return kColumns;
+}
+
+class AnalyseRun : public StudyRun {
+public:
+    explicit AnalyseRun(AnalyseInputs given)
+        : given_(std::move(given)),
+          columns_(analysisColumns(given_.unit, given_.levelsDb,
+                                   given_.edgeAngleDegrees.has_value(), given_.checkConvergence,
+                                   given_.diameterInches.has_value())) {}
+
+    RunHeader header() const override {
+        RunHeader header{.study = "analyse",
+                         .columns = publicColumns(columns_),
+                         .used = usedJson(),
+                         .units = baseUnits(given_.unit),
+                         .methods = methodsJson(analysisMethods(given_.edgeAngleDegrees.has_value(),
+                                                                given_.diameterInches.has_value())),
+                         .expectedRows = given_.frequencies.count(),
+                         .title = title(),
+                         .unit = std::string(given_.unit.name)};
+        header.used["frequency_ghz"] = sweepJson("frequency_ghz", given_.frequencies, header);
+        return header;
+    }
+
+    void run(RowEmitter& out) override;
+
+private:
+    nlohmann::ordered_json usedJson() const;
+    std::string title() const;
+    AnalysisOptions options() const;
+    void emitTables(RunSink& sink, const AnalyseRow& row, bool patterns) const;
+    void emitCuts(RunSink& sink, const AnalyseRow& row) const;
+    void emitSphericalWaves(RunSink& sink, const AnalyseRow& row) const;
+    void withFeedAtFocus(AnalyseRow& row, double focusMm) const;
+    std::optional<double> freeFocusMm(const std::vector<AnalyseRow>& rows) const;
+    void addFeedSummary(StudySummary& summary) const;
+
+    AnalyseInputs given_;
+    std::vector<RunColumn<AnalyseRow>> columns_;
+    std::optional<double> focusMm_;  // the dish's focus the rows' feed figures are about
+};
+
+nlohmann::ordered_json AnalyseRun::usedJson() const {
+    nlohmann::ordered_json used = {{"sections", given_.sectionsShown},
+                                   {"section_count", given_.sections.size()},
+                                   {"frequency_ghz", nullptr},
+                                   {"modes", given_.modes},
+                                   {"levels_db", valuesJson(given_.levelsDb)},
+                                   {"return_loss_db", optionalJson(given_.returnLossDb)},
+                                   {"check_convergence", given_.checkConvergence},
+                                   {"unit", given_.unit.name},
+                                   {"edge_angle_deg", optionalJson(given_.edgeAngleDegrees)}};
+    if (given_.edgeAngleDegrees) {
+        used["focus"] = focusJson(given_.focus);
+    }
+    if (given_.typedDiameter) {
+        used["diameter"] = jsonValue(*given_.typedDiameter);
+    }
+    if (given_.profile) {
+        const ProfileInputs& inputs = given_.profile->inputs;
+        used["band_ghz"] = {inputs.fMinGHz, inputs.fMaxGHz};
+        used["shape"] = profile::shapeName(inputs.shape);
+        used["slots"] = given_.profile->slots.size();
+    }
+    return used;
+}
+
+std::string AnalyseRun::title() const {
+    std::string horn =
+        given_.profile
+            ? "the " + std::string(profile::shapeName(given_.profile->inputs.shape)) +
+                  " profile of " + std::to_string(given_.profile->slots.size()) + " slots"
+            : "sections " + given_.sectionsShown;
+    return "Whole horn by mode matching: " + horn + ", " + std::to_string(given_.modes) +
+           " modes in the widest section";
+}
+
+AnalysisOptions AnalyseRun::options() const {
+    AnalysisOptions options;
+    for (const float level : given_.levelsDb) {
+        options.levelsDb.push_back(decimalOf(level));
+    }
+    if (given_.edgeAngleDegrees) {
+        options.edgeAngleDegrees = decimalOf(*given_.edgeAngleDegrees);
+    }
+    options.focusMm = given_.focusMm;
+    options.checkConvergence = given_.checkConvergence;
+    return options;
+}
+
+// A row's feed figures about the dish's focus, and the dish's directivity.
+void AnalyseRun::withFeedAtFocus(AnalyseRow& row, double focusMm) const {
+    if (!row.analysis.figures || !row.analysis.figures->feedSamples) {
+        return;
+    }
+    AnalysisFigures& figures = *row.analysis.figures;
+    if (!figures.feed) {
+        figures.feed = feedFiguresAbout(*figures.feedSamples, decimalOf(row.frequencyGHz), focusMm);
+    }
+    if (given_.diameterInches) {
+        row.dishDirectivityDbi = dishDirectivityDbi(figures.feed->apertureEfficiency,
+                                                    *given_.diameterInches, row.frequencyGHz);
+    }
+}
+
+// The one focus that gives the frequencies the best worst aperture
+// efficiency: sought about the rows' phase centres, to a hundred-thousandth
+// of a wavelength at the band's centre. None where no row has feed figures.
+std::optional<double> AnalyseRun::freeFocusMm(const std::vector<AnalyseRow>& rows) const {
+    std::vector<std::pair<const FeedSamples*, double>> fed;  // samples, wavelength in mm
+    double least = std::numeric_limits<double>::infinity();
+    double most = -std::numeric_limits<double>::infinity();
+    for (const AnalyseRow& row : rows) {
+        const std::optional<AnalysisFigures>& figures = row.analysis.figures;
+        if (!figures || !figures->feedSamples) {
+            continue;
+        }
+        fed.emplace_back(&figures->feedSamples->coPolar, wavelengthMm(decimalOf(row.frequencyGHz)));
+        if (figures->phaseCentreMm) {
+            least = std::min(least, *figures->phaseCentreMm);
+            most = std::max(most, *figures->phaseCentreMm);
+        }
+    }
+    if (fed.empty()) {
+        return std::nullopt;
+    }
+    if (least > most) {
+        least = most = 0.0;
+    }
+    const auto worst = [&](double focusMm) {
+        double lowest = std::numeric_limits<double>::infinity();
+        for (const auto& [samples, wavelength] : fed) {
+            lowest = std::min(lowest, apertureEfficiencyAbout(*samples, focusMm / wavelength));
+        }
+        return lowest;
+    };
+    const double centreWavelength = wavelengthMm(bandCentreOf(given_));
+    const double sought = seekFocus(worst, least, most, centreWavelength).focus;
+    const double quantum = 1e-5 * centreWavelength;
+    return std::round(sought / quantum) * quantum + 0.0;
+}
+
+// The focus the feed figures are about, and the dish's blockage.
+void AnalyseRun::addFeedSummary(StudySummary& summary) const {
+    if (!given_.edgeAngleDegrees) {
+        return;
+    }
+    // Before the method's line, which closes the footer.
+    const std::string method = summary.footer.back();
+    summary.footer.pop_back();
+    const std::string unit(given_.unit.name);
+    const std::string focusName = columnName("focus_offset", given_.unit);
+    summary.object["focus"] = focusJson(given_.focus);
+    if (!focusMm_) {
+        summary.object[focusName] = nullptr;
+        summary.footer.emplace_back("no frequency has the feed figures: the focus is not sought");
+    } else {
+        const double focus = *focusMm_ / millimetresPerUnit(given_.unit);
+        summary.object[focusName] = focus;
+        std::string how = "free: the best worst aperture efficiency";
+        if (given_.focus.placement == FocusPlacement::PhaseCentre) {
+            how = "the horn's phase centre at " +
+                  shortestDecimal(given_.focus.phaseCentreGHz ? double(*given_.focus.phaseCentreGHz)
+                                                              : bandCentreOf(given_)) +
+                  " GHz";
+        } else if (given_.focus.placement == FocusPlacement::Fixed) {
+            how = "as given";
+        }
+        summary.footer.push_back("the feed at one focus for every frequency, " +
+                                 fixedDecimals(focus, 4) + " " + unit + " behind the aperture (" +
+                                 how + ")");
+    }
+    if (given_.blockage) {
+        summary.object["blockage_ratio"] = given_.blockage->ratio;
+        summary.object["blockage_eff"] = given_.blockage->efficiency;
+        summary.footer.push_back("blockage of a dish " + shownOf(*given_.typedDiameter) + " " +
+                                 unit + " across: " + fixedDecimals(given_.blockage->ratio, 4) +
+                                 " of its diameter, efficiency " +
+                                 fixedDecimals(given_.blockage->efficiency, 4) +
+                                 " (a uniformly lit aperture)");
+    }
+    summary.footer.push_back(method);
+}
+
+// The memory an analysis's matrices may take, so that the whole run stays
+// within 512 MiB resident: its rows made at once are as many as fit beside
+// what it keeps for all of them (a long horn's cascade holds every
+// junction's transmission, 180 MB a row at 10,000 sections and 34 modes),
+// one at the least.
+constexpr double kAnalysisMemoryBytes = 480.0 * 1024 * 1024;
+
+unsigned rowsInFlightOf(const HornAnalysis& analysis) {
+    const double room = kAnalysisMemoryBytes - analysis.sharedBytes();
+    const double rows = std::floor(room / analysis.rowBytes());
+    return rows >= 1.0 ? unsigned(std::min(rows, 1024.0)) : 1U;
+}
+
+void AnalyseRun::run(RowEmitter& out) {
+    const HornAnalysis analysis(given_.sections, given_.modes, options());
+    out.limitRowsInFlight(rowsInFlightOf(analysis));
+    StudyWarnings warnings("F", "GHz");
+    out.warnOffGrid(given_.frequencies);
+    std::vector<double> returnLossLimits{kBandReturnLossDb};
+    if (given_.returnLossDb && double(*given_.returnLossDb) != kBandReturnLossDb) {
+        returnLossLimits.push_back(decimalOf(*given_.returnLossDb));
+    }
+    AnalysisBand band(returnLossLimits);
+    // The patterns a figure draws: the band's ends and centre.
+    const std::size_t count = given_.frequencies.count();
+    const std::array<std::size_t, 3> drawn{0, (count - 1) / 2, count - 1};
+    const auto isDrawn = [&](std::size_t i) {
+        return std::find(drawn.begin(), drawn.end(), i) != drawn.end();
+    };
+    RunSink& sink = out.sink();
+    sink.tableBegin("touchstone", touchstoneColumns());
+    sink.tableBegin("aperture_waves", waveColumns());
+    sink.tableBegin("patterns", patternColumns());
+    if (given_.profile) {
+        out.warn(profileRuleAdvice(*given_.profile));
+    }
+    std::size_t index = 0;
+    const auto make = [&](std::size_t i) {
+        const float frequency = given_.frequencies.at(i);
+        AnalyseRow row{frequency,
+                       analysis.at(decimalOf(frequency), given_.cut || isDrawn(i), given_.sph)};
+        if (given_.focusMm) {
+            withFeedAtFocus(row, *given_.focusMm);
+        }
+        return row;
+    };
+    const auto emit = [&](const AnalyseRow& row) {
+        out.warn(warnings.add(row.frequencyGHz, analysisEdges(row)));
+        band.add(row);
+        const std::vector<StudyCell> cells = rowCells(columns_, row, given_.unit);
+        out.row(cells);
+        emitTables(sink, row, isDrawn(index++));
+        emitCuts(sink, row);
+        emitSphericalWaves(sink, row);
+    };
+    focusMm_ = given_.focusMm;
+    if (given_.edgeAngleDegrees && !given_.focusMm) {
+        // A free focus is known only once every row is: the rows are held,
+        // the focus sought, then each row's feed figures taken about it.
+        std::vector<AnalyseRow> rows;
+        out.inOrder(count, true, make, [&](const AnalyseRow& row) { rows.push_back(row); });
+        focusMm_ = freeFocusMm(rows);
+        for (AnalyseRow& row : rows) {
+            if (focusMm_) {
+                withFeedAtFocus(row, *focusMm_);
+            }
+            emit(row);
+        }
+    } else {
+        out.inOrder(count, true, make, emit);
+    }
+    out.warn(warnings.atEnd());
+    StudySummary summary = band.summary();
+    addFeedSummary(summary);
+    sink.finish(summary);
+}
+
+void AnalyseRun::emitTables(RunSink& sink, const AnalyseRow& row, bool patterns) const {
+    if (!row.analysis.figures) {
+        return;
+    }
+    const AnalysisFigures& figures = *row.analysis.figures;
+    const std::array<StudyCell, 3> s11{row.frequencyGHz, figures.s11.real(), figures.s11.imag()};
+    sink.tableRow("touchstone", s11);
+    for (std::size_t m = 0; m < figures.apertureModes.size(); ++m) {
+        const std::array<StudyCell, 4> cells{row.frequencyGHz, modeWord(figures.apertureModes[m]),
+                                             figures.apertureWaves[m].real(),
+                                             figures.apertureWaves[m].imag()};
+        sink.tableRow("aperture_waves", cells);
+    }
+    if (!patterns || figures.farField.empty()) {
+        return;
+    }
+    const double axis = std::abs(figures.farField.front().a);
+    const auto level = [axis](std::complex<double> field) {
+        const double db = 20.0 * std::log10(std::abs(field) / axis);
+        return db < -200.0 ? -std::numeric_limits<double>::infinity() : db;
+    };
+    constexpr double kQuarter = std::numbers::pi / 4.0;
+    for (std::size_t i = 0; i < figures.farField.size(); ++i) {
+        const HybridField& at = figures.farField[i];
+        const std::array<StudyCell, 6> cells{row.frequencyGHz,
+                                             double(i) * kFarFieldStepDegrees,
+                                             level(at.a),
+                                             level(at.b),
+                                             level(TwoPlanePattern::coPolar(at, kQuarter)),
+                                             level(TwoPlanePattern::crossPolar(at, kQuarter))};
+        sink.tableRow("patterns", cells);
+    }
+}
+
+// The cuts of a frequency at phi = 0, 45 and 90 degrees, phase about the
+// aperture centre, |co(0)|^2 the directivity.
+void AnalyseRun::emitCuts(RunSink& sink, const AnalyseRow& row) const {
+    if (!given_.cut || !row.analysis.figures) {
+        return;
+    }
+    const std::vector<HybridField>& far = row.analysis.figures->farField;
+    std::vector<CutValue> values(far.size());
+    for (const float phi : kCutPlanes) {
+        const double radians = double(phi) * std::numbers::pi / 180.0;
+        sink.cutBegin({"FLARON whole horn by mode matching (" + std::to_string(given_.modes) +
+                           " modes) F=" + shownOf(row.frequencyGHz) + " GHz phi=" + shownOf(phi) +
+                           " deg, phase about the aperture centre",
+                       0.0, kFarFieldStepDegrees, far.size(), double(phi)});
+        for (std::size_t i = 0; i < far.size(); ++i) {
+            values[i] = {TwoPlanePattern::coPolar(far[i], radians),
+                         TwoPlanePattern::crossPolar(far[i], radians)};
+        }
+        sink.cutValues(values);
+    }
+}
+
+// A frequency's spherical-wave coefficients, of the same field as its cuts.
+void AnalyseRun::emitSphericalWaves(RunSink& sink, const AnalyseRow& row) const {
+    if (!given_.sph || !row.analysis.figures || !row.analysis.figures->sphericalWaves) {
+        return;
+    }
+    const SphericalWaves& waves = *row.analysis.figures->sphericalWaves;
+    sink.sphericalWaves({.title = title() + ", F=" + shownOf(row.frequencyGHz) + " GHz",
+                         .frequencyGHz = decimalOf(row.frequencyGHz),
+                         .nMax = waves.nMax,
+                         .minusOne = waves.minusOne,
+                         .plusOne = waves.plusOne,
+                         .power = blockPower(waves)});
+}
+
+// --- reading and checking the inputs
+
+bool anyProfileOption(const ArgumentReader& read) {
+    return std::any_of(kProfileKeys.begin(), kProfileKeys.end(),
+                       [&](std::string_view key) { return read.given(key); });
+}
+
+std::vector<modes::Section> givenSections(const Arguments& arguments, const LengthUnit& unit,
+                                          std::string& shown) {
+    const GivenValue& value = arguments.given.at("sections");
+    if (const auto* path = std::get_if<std::string>(&value)) {
+        shown = *path;
+        return readSectionsFile(*path, "sections");
+    }
+    if (const auto* rows = std::get_if<TableGiven>(&value)) {
+        shown =
+            std::to_string(rows->values.size() / std::max<std::size_t>(rows->columns, 1)) + " rows";
+        return sectionsOfRows(*rows, millimetresPerUnit(unit), "sections");
+    }
+    throw InputError("sections", "takes a file's path or rows of (radius, length)");
+}
+
+// The horn's sections: from a file or Python's rows, or the profile its
+// options draw; exactly one of the two.
+void readHorn(const ArgumentReader& read, const Arguments& arguments, AnalyseInputs& given) {
+    const bool bySections = read.given("sections");
+    const bool byProfile = anyProfileOption(read);
+    if (bySections == byProfile) {
+        throw InputError("", bySections ? "give the horn one way: {sections}, or the profile's "
+                                          "options ({band}, {aperture}, ...)"
+                                        : "give the horn: {sections}, or {band} and {aperture} "
+                                          "with {slant} or {length} as flaron profile takes them");
+    }
+    if (bySections) {
+        given.sections = givenSections(arguments, given.unit, given.sectionsShown);
+        return;
+    }
+    if (!read.given("band") || !read.given("aperture")) {
+        throw InputError(read.given("band") ? "aperture" : "band", "is required with a profile");
+    }
+    ProfileInputs inputs = profileInputsOf(read, millimetresPerUnit(given.unit));
+    checkProfile(inputs);
+    given.profile = designProfile(inputs);
+    for (const profile::ProfileSection& section : profileSections(*given.profile)) {
+        given.sections.push_back({section.radiusMm, section.lengthMm});
+    }
+    given.sectionsShown = "profile";
+}
+
+// The frequencies: as given, or a profile's band at its 201 points.
+void readFrequencies(const ArgumentReader& read, AnalyseInputs& given) {
+    if (read.given("frequency")) {
+        given.frequencies = read.sweep("frequency");
+        checkFrequencies(given.frequencies);
+        checkRows(double(given.frequencies.count()), "frequency");
+        return;
+    }
+    if (!given.profile) {
+        throw InputError("frequency", "is required with {sections}");
+    }
+    const ProfileInputs& inputs = given.profile->inputs;
+    given.frequencies =
+        SweepRead{.range = std::nullopt, .list = {}, .shown = {}, .key = "frequency"};
+    for (std::size_t i = 0; i < kProfileBandFrequencies; ++i) {
+        given.frequencies.list.push_back(
+            float(inputs.fMinGHz + (inputs.fMaxGHz - inputs.fMinGHz) * double(i) /
+                                       double(kProfileBandFrequencies - 1)));
+    }
+    given.frequencies.shown = shownOf(given.frequencies.list.front()) + ":" +
+                              shownOf(given.frequencies.list.back()) + " at 201 points";
+}
+
+// The horn within kLongestHornWavelengths at the highest frequency.
+void checkHornLength(const AnalyseInputs& given) {
+    double lengthMm = 0.0;
+    for (const modes::Section& section : given.sections) {
+        lengthMm += section.length;
+    }
+    const float highest = highestOf(given.frequencies);
+    const double wavelengths = lengthMm * double(highest) / profile::kLightMmGHz;
+    if (!(wavelengths <= kLongestHornWavelengths)) {
+        throw InputError("sections", "the horn is " + shortestDecimal(lengthMm) +
+                                         " mm long, more than " +
+                                         shortestDecimal(kLongestHornWavelengths) +
+                                         " wavelengths at " + shownOf(highest) + " GHz");
+    }
+}
+
+std::size_t wholeModes(const Read<float>& read) {
+    const double value = decimalOf(read.value);
+    if (!(value == std::floor(value) && value >= 1.0)) {
+        throw InputError("modes", "'" + read.shown + "' is not a whole number of 1 or more");
+    }
+    if (value > double(kMostAnalysisModes)) {
+        throw InputError(
+            "modes", read.shown + " is more than the most, " + std::to_string(kMostAnalysisModes));
+    }
+    return std::size_t(value);
+}
+
+// The fewest modes a horn needs, each bound with what it keeps: every
+// section's TE11 mode (with the convergence check, at 3/4 of N too) and
+// every mode that propagates at the highest frequency; none where more
+// than the most an analysis takes are needed.
+struct FewestModes {
+    std::optional<std::size_t> fewest;
+    std::string keeps;
+};
+
+std::vector<FewestModes> fewestModesOf(const AnalyseInputs& given) {
+    std::optional<std::size_t> te11 = fewestModesWithTe11(given.sections);
+    std::string keeps = "the narrowest section keeps its TE11 mode";
+    if (given.checkConvergence && te11) {
+        te11 = (4 * *te11 + 2) / 3;
+        keeps += " (at 3/4 of the count too, for {check-convergence})";
+        if (*te11 > kMostAnalysisModes) {
+            te11.reset();
+        }
+    }
+    const float highest = highestOf(given.frequencies);
+    return {{te11, keeps},
+            {fewestModesKeepingPropagating(given.sections, double(highest)),
+             "every mode that propagates at " + shownOf(highest) + " GHz is kept"}};
+}
+
+// Where no N fits the horn: a refusal that says so, with the bounds that
+// cross.
+void checkSomeModeCountFits(const AnalyseInputs& given, std::size_t most) {
+    std::string unmet;
+    for (const FewestModes& need : fewestModesOf(given)) {
+        if (need.fewest && *need.fewest <= most) {
+            continue;
+        }
+        unmet += (unmet.empty() ? "" : ", and ") + need.keeps + " only with " +
+                 (need.fewest ? "at least " + std::to_string(*need.fewest)
+                              : "more than " + std::to_string(kMostAnalysisModes));
+    }
+    if (unmet.empty()) {
+        return;
+    }
+    throw InputError("modes", "no mode count fits these " + std::to_string(given.sections.size()) +
+                                  " sections (modes counted in the widest): " + unmet +
+                                  ", while a row's work allows at most " + std::to_string(most));
+}
+
+// N leaves every section its TE11 mode, keeps a row's work bounded and
+// keeps every mode that propagates at the highest frequency; where no N
+// does all three, the refusal says so rather than advise one that fails.
+void checkModes(const AnalyseInputs& given) {
+    const std::string n = std::to_string(given.modes);
+    const std::size_t most = mostModesWithinWork(given.sections, given.checkConvergence);
+    const std::vector<FewestModes> fewest = fewestModesOf(given);
+    const bool withinWork =
+        analysisWork(given.sections, given.modes, given.checkConvergence) <= kMostAnalysisWork;
+    const bool enough = std::all_of(fewest.begin(), fewest.end(), [&](const FewestModes& need) {
+        return need.fewest && given.modes >= *need.fewest;
+    });
+    if (withinWork && enough) {
+        return;
+    }
+    checkSomeModeCountFits(given, most);
+    const std::optional<std::size_t> te11 = fewestModesWithTe11(given.sections);
+    if (given.modes < *te11) {
+        throw InputError("modes", n +
+                                      " modes leave the narrowest section without its TE11 mode: "
+                                      "give at least " +
+                                      std::to_string(*te11));
+    }
+    if (given.modes < *fewest[0].fewest) {
+        throw InputError("check-convergence",
+                         "3/4 of " + n +
+                             " modes leave the narrowest section without its TE11 "
+                             "mode: give {modes} of at least " +
+                             std::to_string(*fewest[0].fewest));
+    }
+    if (!withinWork) {
+        throw InputError("modes", n + " modes in " + std::to_string(given.sections.size()) +
+                                      " sections make more work a frequency than a row may "
+                                      "take: give at most " +
+                                      std::to_string(most));
+    }
+    throw InputError("modes", n + " modes leave out modes that propagate at " +
+                                  shownOf(highestOf(given.frequencies)) + " GHz: give at least " +
+                                  std::to_string(*fewest[1].fewest));
+}
+
+// Some frequency above the input guide's TE11 cut-off; rising frequencies
+// for a Touchstone file.
+void checkFrequenciesOfHorn(const Arguments& arguments, const AnalyseInputs& given) {
+    const double cutOff = inputCutOffGHz(given.sections.front().radius);
+    if (!(double(highestOf(given.frequencies)) > cutOff)) {
+        throw InputError("frequency", "every frequency is below " + fixedDecimals(cutOff, 4) +
+                                          " GHz, the TE11 cut-off of the input guide");
+    }
+    if (arguments.files.contains("--touchstone")) {
+        for (std::size_t i = 1; i < given.frequencies.count(); ++i) {
+            if (!(given.frequencies.at(i) > given.frequencies.at(i - 1))) {
+                throw InputError("frequency", "a Touchstone file takes rising frequencies");
+            }
+        }
+    }
+}
+
+// The dish's focus and diameter, which go with its rim; the blockage of
+// the body the rules draw about the horn's aperture for its band.
+void readDish(const ArgumentReader& read, AnalyseInputs& given) {
+    if (!given.edgeAngleDegrees) {
+        for (const std::string_view key : {"focus", "diameter"}) {
+            if (read.given(key)) {
+                throw InputError(key, "goes with {f-over-d} or {edge-angle}");
+            }
+        }
+        return;
+    }
+    given.focus = readFocus(read, "focus");
+    if (given.focus.placement == FocusPlacement::Fixed) {
+        given.focusMm = decimalOf(given.focus.length) * millimetresPerUnit(given.unit);
+    }
+    const std::optional<Read<float>> diameter = read.number("diameter");
+    if (!diameter) {
+        return;
+    }
+    checkPositive(diameter->value, "diameter", diameter->shown);
+    given.typedDiameter = diameter->value;
+    given.diameterInches = double(given.unit.toInches(diameter->value));
+    given.blockage =
+        feedBlockage(2.0 * outerRadiusMmOf(given) / kMillimetresPerInch, *given.diameterInches);
+    if (!(given.blockage->ratio < 1.0)) {
+        throw InputError("diameter", diameter->shown +
+                                         " is no larger than the horn: its outer diameter is "
+                                         "about " +
+                                         fixedDecimals(given.blockage->ratio, 2) + " of it");
+    }
+}
+
+// The focus at the horn's phase centre at a frequency (the band's centre
+// where none is named), found by one row of the analysis: refused where
+// the horn has none there, or the modes do not reach it.
+void placePhaseCentreFocus(AnalyseInputs& given) {
+    if (!given.edgeAngleDegrees || given.focus.placement != FocusPlacement::PhaseCentre) {
+        return;
+    }
+    const double frequency =
+        given.focus.phaseCentreGHz ? decimalOf(*given.focus.phaseCentreGHz) : bandCentreOf(given);
+    const std::string at = shortestDecimal(frequency) + " GHz";
+    if (!(frequency > inputCutOffGHz(given.sections.front().radius))) {
+        throw InputError("focus", "at " + at +
+                                      " the input guide is below its TE11 cut-off: the horn has "
+                                      "no phase centre there");
+    }
+    if (!(frequency < highestFrequencyKeptGHz(given.sections, given.modes))) {
+        throw InputError("focus", std::to_string(given.modes) +
+                                      " modes leave out modes that propagate at " + at +
+                                      ": give {modes} more");
+    }
+    const HornAnalysis probe(given.sections, given.modes, {});
+    const AnalysisRow row = probe.at(frequency, false);
+    if (!row.figures || !row.figures->phaseCentreMm) {
+        throw InputError("focus", "the horn has no phase centre at " + at);
+    }
+    given.focusMm = *row.figures->phaseCentreMm;
+}
+
+std::unique_ptr<StudyRun> prepareAnalyse(const Arguments& arguments) {
+    const ArgumentReader read(analyseStudy(), arguments);
+    AnalyseInputs given{.unit = read.unit()};
+    readHorn(read, arguments, given);
+    readFrequencies(read, given);
+    checkHornLength(given);
+    given.modes = wholeModes(read.requiredNumber("modes"));
+    std::vector<std::string> shownLevels;
+    for (const Read<float>& level : levelsOf(read.sweep("levels"))) {
+        given.levelsDb.push_back(level.value);
+        shownLevels.push_back(level.shown);
+    }
+    checkLevels(given.levelsDb, Method::Pattern, shownLevels);
+    if (const std::optional<Read<float>> returnLoss = read.number("return-loss")) {
+        checkPositive(returnLoss->value, "return-loss", returnLoss->shown);
+        if (!(returnLoss->value <= kLargestReturnLossDb)) {
+            throw InputError("return-loss", returnLoss->shown + " dB is above 100 dB");
+        }
+        given.returnLossDb = returnLoss->value;
+    }
+    given.checkConvergence = read.flag("check-convergence");
+    given.edgeAngleDegrees = rimOf(read);
+    given.cut = arguments.files.contains("--cut");
+    given.sph = arguments.files.contains("--sph");
+    checkModes(given);
+    checkFrequenciesOfHorn(arguments, given);
+    readDish(read, given);
+    placePhaseCentreFocus(given);
+    return std::make_unique<AnalyseRun>(std::move(given));
+}
+
+}  // namespace
+
+const StudyDescription& analyseStudy() {
+    static constexpr StudyDescription kAnalyse{
+        .name = "analyse",
+        .help =
+            "the whole horn by mode matching: return loss, aperture modes, pattern, "
+            "cross-polar level",
+        .doc = R"(The horn as a staircase of circular sections (the profile that the profile
+options draw, or `sections`: a CSV file's path or an N x 2 array of (radius,
+length) in `unit`, input guide first) analysed by mode matching at each
+frequency: TE1n and TM1n modes below one common cut-off, `modes` of them in
+the widest section; the aperture taken as matched; no rim, outer wall or
+wall loss.
+
+Returns a Study with the columns of `flaron analyse --format csv`
+(frequency_ghz, return_loss_db, s11_re, s11_im, te11_power, tm11_power,
+te12_power, tm12_power, directivity_dbi, xpol_peak_db, xpol_peak_theta_deg,
+xpol_peak_at_bound, beamwidth_e_<level>db_deg, beamwidth_h_<level>db_deg,
+phase_centre_<unit>, input_cut_off, no_solution, near_cut_off, ..., with a
+rim the feed figures at the dish's one focus and with `diameter`
+dish_directivity_dbi), .summary (return_loss_band, xpol_band,
+worst_return_loss, worst_xpol_peak; with a rim focus and
+focus_offset_<unit>, with `diameter` blockage_ratio and blockage_eff),
+.aperture_modes (the labels of the modes propagating at
+the aperture, by cut-off) and .aperture_waves (their waves b as a complex
+frequency x mode array, NaN where a mode is cut off).)",
+        .parameters = kAnalyseParameters,
+        .views = {},
+        .files = kAnalyseFiles,
+        .prepare = prepareAnalyse};
+    return kAnalyse;
+}
+
+}  // namespace flaron

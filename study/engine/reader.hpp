@@ -1,0 +1,85 @@
+#pragma once
+
+// A study's arguments read as its parameters take them: the command line's
+// words parsed strictly, Python's numbers stored to single precision as the
+// command line reads the same decimal, each absent one at its default (the
+// description's, parsed as if typed). Every value keeps how the front end
+// shows it, for the messages of the checks. What cannot be read throws
+// InputError naming the parameter.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "study/arguments.hpp"
+#include "study/description.hpp"
+#include "study/engine/length_unit.hpp"
+#include "study/sweep.hpp"
+
+namespace flaron {
+
+template <class T>
+struct Read {
+    T value;
+    std::string shown;  // as typed, or the shortest decimal of a Python value
+};
+
+// A sweeping parameter's values: a range (or one number) or a list.
+struct SweepRead {
+    std::optional<Sweep> range;  // START:STOP:STEP, or one number
+    std::vector<float> list;     // N1,N2,...
+    std::string shown;
+    std::string key{};  // the parameter it is
+    std::size_t count() const { return range ? range->count() : list.size(); }
+    float at(std::size_t row) const { return range ? range->at(row) : list[row]; }
+    std::vector<float> values() const;
+};
+
+class ArgumentReader {
+public:
+    ArgumentReader(const StudyDescription& study, const Arguments& arguments);
+
+    bool given(std::string_view key) const;
+    Spelling spelling() const { return arguments_.spelling; }
+    const std::string& view() const { return arguments_.view; }
+
+    // A number, given or at its default; a number or infinity ("inf") for a
+    // NumberOrWord parameter. None where neither is.
+    std::optional<Read<float>> number(std::string_view key) const;
+    // The same for a parameter with a default or a required one.
+    Read<float> requiredNumber(std::string_view key) const;
+    SweepRead sweep(std::string_view key) const;
+    std::vector<Read<float>> list(std::string_view key) const;
+    // One of the parameter's words, in lower case; none where not given and
+    // without a default.
+    std::optional<Read<std::string>> word(std::string_view key) const;
+    bool flag(std::string_view key) const;
+    // The text of a parameter as typed, or its default; none where it was
+    // given as a Python value that is not a string, or has no default.
+    std::optional<std::string> text(std::string_view key) const;
+    // Whether the parameter was given as one of its words (in any case):
+    // a NumberOrWord given as "auto".
+    bool givenAsWord(std::string_view key, std::string_view word) const;
+    // FMIN:FMAX, each as the double of its shortest single-precision decimal.
+    std::pair<double, double> band(std::string_view key) const;
+    LengthUnit unit() const;
+
+private:
+    const Parameter& parameter(std::string_view key) const;
+    const GivenValue* givenValue(std::string_view key) const;
+    SweepRead givenSweep(std::string_view key) const;
+
+    const StudyDescription& study_;
+    const Arguments& arguments_;
+};
+
+// A Python number in single precision as the command line reads the same
+// decimal: the float nearest its shortest decimal, not the float nearest
+// the double.
+float singleOf(double value);
+// The shortest decimal of a float.
+std::string shownOf(float value);
+
+}  // namespace flaron

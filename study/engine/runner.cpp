@@ -1,0 +1,251 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include "study/engine/study_run.hpp"
+#include "study/run.hpp"
+
+namespace flaron {
+namespace {
+
+#ifndef FLARON_NO_THREADS
+// The machine's cores, or fewer where FLARON_THREADS (a whole number from 1)
+// caps them, as a shared machine or a batch queue may want.
+unsigned machineThreads() {
+    const unsigned cores = std::max(std::thread::hardware_concurrency(), 1U);
+    const char* cap = std::getenv("FLARON_THREADS");  // NOLINT(concurrency-mt-unsafe): read only
+    if (cap == nullptr || *cap == '\0') {
+        return cores;
+    }
+    char* end = nullptr;
+    const unsigned long wanted = std::strtoul(cap, &end, 10);
+    if (*end != '\0' || wanted == 0) {
+        return cores;
+    }
+    return static_cast<unsigned>(std::min<unsigned long>(wanted, cores));
+}
+#endif
+
+// Threads for a run: every core of the machine (a study's rows are
+// independent), unless the caller or FLARON_THREADS says fewer.
+unsigned threadsFor(const RunOptions& options) {
+#ifdef FLARON_NO_THREADS
+    // A build without threads (the browser page's, loaded from a file):
+    // every row on the one thread there is.
+    static_cast<void>(options);
+    return 1U;
+#else
+    if (options.threads != 0) {
+        return options.threads;
+    }
+    return machineThreads();
+#endif
+}
+
+}  // namespace
+
+RowEmitter::RowEmitter(RunSink& sink, const RunOptions& options, std::vector<Column> columns,
+                       const StudyDescription* study, Spelling spelling)
+    : sink_(sink),
+      options_(options),
+      columns_(std::move(columns)),
+      study_(study),
+      spelling_(spelling),
+      threads_(threadsFor(options)) {}
+
+namespace {
+bool isNotANumber(const StudyCell& cell) {
+    const auto* single = std::get_if<float>(&cell);
+    const auto* wide = std::get_if<double>(&cell);
+    return (single != nullptr && std::isnan(*single)) || (wide != nullptr && std::isnan(*wide));
+}
+}  // namespace
+
+void RowEmitter::row(std::span<const StudyCell> cells) {
+    if (std::none_of(cells.begin(), cells.end(), isNotANumber)) {
+        sink_.row(cells);
+        return;
+    }
+    std::vector<StudyCell> shown(cells.begin(), cells.end());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (isNotANumber(shown[i])) {
+            shown[i] = std::monostate{};
+            const std::string name = i < columns_.size() ? columns_[i].name : "a column";
+            warn("no number " + name, name +
+                                          " is empty at some rows: the model's arithmetic gives "
+                                          "no number there (not a number)");
+        }
+    }
+    sink_.row(shown);
+}
+
+void RowEmitter::warn(const std::vector<StudyWarning>& warnings) {
+    for (const StudyWarning& warning : warnings) {
+        warn(warning.kind, warning.text);
+    }
+}
+
+void RowEmitter::warn(const std::string& kind, const std::string& text) {
+    if (kinds_.insert(kind).second) {
+        sink_.warning(study_ == nullptr ? text : spelledText(text, *study_, spelling_));
+    }
+}
+
+void RowEmitter::warnOffGrid(const SweepRead& sweep) {
+    if (!sweep.range || sweep.range->endsOnStop()) {
+        return;
+    }
+    warn("off grid " + sweep.shown, "the sweep " + sweep.shown + " ends at " +
+                                        shownOf(sweep.at(sweep.count() - 1)) +
+                                        ": its STOP is not on the grid of its START and STEP");
+}
+
+void RowEmitter::checkInterrupt() const {
+    if (options_.checkInterrupt) {
+        options_.checkInterrupt();
+    }
+}
+
+void runStudy(const StudyDescription& study, const Arguments& arguments, RunSink& sink,
+              const RunOptions& options) {
+    std::unique_ptr<StudyRun> run;
+    try {
+        run = study.prepare(arguments);
+    } catch (InputError& error) {
+        error.setStudy(study);
+        throw;
+    }
+    RunHeader header = run->header();
+    sink.begin(header);
+    RowEmitter emitter(sink, options, std::move(header.columns), &study, arguments.spelling);
+    run->run(emitter);
+}
+
+std::optional<std::size_t> columnPlace(std::span<const Column> columns, std::string_view quantity,
+                                       std::optional<std::size_t> level) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].quantity == quantity && columns[i].level == level) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+const Parameter* parameterOf(const StudyDescription& study, std::string_view key) {
+    for (const Parameter& parameter : study.parameters) {
+        if (parameter.key == key) {
+            return &parameter;
+        }
+    }
+    return nullptr;
+}
+
+const StudyDescription* studyNamed(std::string_view name) {
+    for (const StudyDescription* study : studyDescriptions()) {
+        if (study->name == name) {
+            return study;
+        }
+    }
+    return nullptr;
+}
+
+std::string spelledText(std::string_view text, const StudyDescription& study, Spelling spelling) {
+    std::string spelled;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t close = text[i] == '{' ? text.find('}', i) : std::string_view::npos;
+        const Parameter* named = close == std::string_view::npos
+                                     ? nullptr
+                                     : parameterOf(study, text.substr(i + 1, close - i - 1));
+        if (named != nullptr) {
+            spelled += spelling == Spelling::CommandLine ? named->option : named->keyword;
+            i = close;
+        } else {
+            spelled += text[i];
+        }
+    }
+    return spelled;
+}
+
+std::string inputErrorMessage(const InputError& error, Spelling spelling) {
+    const auto named = [&](std::string_view key) -> const Parameter* {
+        return error.study() == nullptr ? nullptr : parameterOf(*error.study(), key);
+    };
+    const auto spelled = [&](std::string_view key) -> std::string {
+        const Parameter* parameter = named(key);
+        if (parameter == nullptr) {
+            return std::string(key);
+        }
+        return std::string(spelling == Spelling::CommandLine ? parameter->option
+                                                             : parameter->keyword);
+    };
+    // {key} in the detail names another parameter.
+    const std::string detail = error.study() == nullptr
+                                   ? error.detail()
+                                   : spelledText(error.detail(), *error.study(), spelling);
+    if (error.key().empty()) {
+        return printableText(detail);
+    }
+    std::string name = spelled(error.key());
+    if (!error.qualifier().empty()) {
+        name += " " + std::string(error.qualifier());
+    }
+    return printableText(name + ": " + detail);
+}
+
+namespace {
+// The length of the UTF-8 sequence of a printable character at `at` (a C1
+// control, an overlong form, a surrogate or a byte of no UTF-8: 0).
+std::size_t printableSequence(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead >= 0x20 && lead < 0x7f) {
+        return 1;
+    }
+    const std::size_t length = lead >= 0xc2 && lead <= 0xdf   ? 2
+                               : lead >= 0xe0 && lead <= 0xef ? 3
+                               : lead >= 0xf0 && lead <= 0xf4 ? 4
+                                                              : 0;
+    if (length == 0 || at + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xc0) != 0x80) {
+            return 0;
+        }
+    }
+    const bool c1 = lead == 0xc2 && byte(at + 1) < 0xa0;
+    const bool overlong =
+        (lead == 0xe0 && byte(at + 1) < 0xa0) || (lead == 0xf0 && byte(at + 1) < 0x90);
+    const bool surrogate = lead == 0xed && byte(at + 1) >= 0xa0;
+    const bool beyond = lead == 0xf4 && byte(at + 1) >= 0x90;
+    return c1 || overlong || surrogate || beyond ? 0 : length;
+}
+}  // namespace
+
+std::string printableText(std::string_view text) {
+    std::string line;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = printableSequence(text, i);
+        if (length > 0) {
+            line.append(text.substr(i, length));
+            i += length;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '\n') {
+            line += "\\n";
+        } else if (byte == '\t') {
+            line += "\\t";
+        } else {
+            constexpr std::string_view kHex = "0123456789abcdef";
+            line += "\\x";
+            line += kHex[byte >> 4U];
+            line += kHex[byte & 0xfU];
+        }
+        ++i;
+    }
+    return line;
+}
+
+}  // namespace flaron
