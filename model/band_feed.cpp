@@ -9,7 +9,7 @@
 #include "classic/table_method.hpp"
 #include "model/horn.hpp"
 #include "model/reflector_feed.hpp"
-#include "numeric/brent_maximum.hpp"
+#include "numeric/minimiser.hpp"
 #include "numeric/physical_constants.hpp"
 #include "numeric/single.hpp"
 #include "pattern/far_field.hpp"
@@ -284,9 +284,11 @@ SoughtFocus seekFocus(const std::function<double(double)>& value, double leastGu
     // Every frequency's efficiency has one peak along the axis, and so has
     // their lowest: the highest point of the scan is refined alone.
     const double tolerance = 0.5 * kFocusToleranceWavelengths * wavelength;
-    const GoldenMaximum refined = brentMaximum(value, low + std::max(peak - 1, 0) * step,
-                                               low + std::min(peak + 1, kFocusScanSteps) * step,
-                                               [tolerance](double /*focus*/) { return tolerance; });
+    const SearchPoint refined =
+        brentMaximum(value,
+                     Bracket{low + std::max(peak - 1, 0) * step,
+                             low + std::min(peak + 1, kFocusScanSteps) * step},
+                     [tolerance](double /*focus*/) { return tolerance; });
     return {refined.x, refined.value};
 }
 

@@ -9,7 +9,7 @@
 #include "classic/table_method.hpp"
 #include "model/horn.hpp"
 #include "model/reflector_feed.hpp"
-#include "numeric/brent_maximum.hpp"
+#include "numeric/minimiser.hpp"
 #include "numeric/physical_constants.hpp"
 #include "numeric/single.hpp"
 #include "pattern/beamwidth_at_level.hpp"
@@ -138,11 +138,11 @@ std::optional<BestRadius> bestRadiusIn(const RadiusSearch& search,
     // Within half the tolerance of the best point: the interval closes to
     // about the tolerance itself.
     const auto tolerance = [](double radius) { return 0.5 * kRadiusTolerance * radius; };
-    GoldenMaximum best{search.smallest, -1.0};
+    SearchPoint best{search.smallest, -1.0};
     for (const int peak : highestPeaks(scanned)) {
         const double low = search.smallest + std::max(peak - 1, 0) * step;
         const double high = search.smallest + std::min(peak + 1, steps) * step;
-        const GoldenMaximum refined = brentMaximum(efficiency, low, high, tolerance);
+        const SearchPoint refined = brentMaximum(efficiency, Bracket{low, high}, tolerance);
         if (refined.value > best.value) {
             best = refined;
         }

@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "numeric/first_crossing.hpp"
-#include "numeric/golden_section.hpp"
+#include "numeric/minimiser.hpp"
 #include "numeric/physical_constants.hpp"
 #include "pattern/beamwidth_at_level.hpp"
 
@@ -48,9 +48,9 @@ CrossPolarPeak crossPolarPeak(const TwoPlanePattern& pattern) {
         return {-std::numeric_limits<double>::infinity(), 0.0, false};
     }
     // Golden section on the lobe around the best sample.
-    const GoldenMaximum refined = goldenSectionMaximum(
+    const SearchPoint refined = goldenSectionMaximum(
         [&](double theta) { return crossPolarMagnitude(pattern, theta); },
-        std::max(bestTheta - step, 0.0), std::min(bestTheta + step, last),
+        Bracket{std::max(bestTheta - step, 0.0), std::min(bestTheta + step, last)},
         [](double low, double high) { return high - low <= kPeakTolerance / 10.0; });
     const double peak = std::max(refined.value, best);
     const double thetaAtPeak = refined.value >= best ? refined.x : bestTheta;
