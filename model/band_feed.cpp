@@ -19,8 +19,6 @@
 namespace flaron {
 namespace {
 
-constexpr double kDegree = kRadiansPerDegreeDouble;
-
 // The focus is sought about the phase centres of the band's ends and
 // centre, widened by their spread and a tenth of a wavelength at fc on each
 // side, by a scan of this many steps (moved on where it peaks at an end, at
@@ -67,7 +65,7 @@ std::optional<HybridFeedSamples> samplesAt(const Horn& horn, const BandFeedInput
     }
     const HybridFarField pattern(apertureInWavelengths(horn), phaseDeviationOf(horn),
                                  *solution.mode);
-    return hybridFeedSamples(pattern, double(inputs.edgeAngleDegrees) * kDegree);
+    return hybridFeedSamples(pattern, double(inputs.edgeAngleDegrees) * kRadiansPerDegreeDouble);
 }
 
 std::optional<SampledBand> sampleBand(const BandFeedInputs& inputs, float s,
@@ -189,7 +187,7 @@ double patternNodes(const BandFeedInputs& inputs, double radius, double s) {
     constexpr double kMeanSine = 2.0 / std::numbers::pi;
     constexpr double kFixedNodes = 6000.0;
     const double ka = 2.0 * std::numbers::pi * radius;
-    const double edge = double(inputs.edgeAngleDegrees) * kDegree;
+    const double edge = double(inputs.edgeAngleDegrees) * kRadiansPerDegreeDouble;
     const double sphere = kPanelPoints * (4.0 + std::ceil(ka / kRadiansPerPanel)) *
                           ApertureIntegral::orderFor(kMeanSine * ka + kBalancedApertureU, s);
     const double rim = 2.0 * kPanelPoints * (2.0 + std::ceil(ka * edge / kRadiansPerPanel)) *

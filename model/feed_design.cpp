@@ -17,8 +17,6 @@
 namespace flaron {
 namespace {
 
-constexpr double kDegree = kRadiansPerDegreeDouble;
-
 // The bracket of the best radius, in dB of feed taper at the rim: below 3 dB
 // most of the power spills past the rim, beyond 30 dB the dish is lit by a
 // beam far narrower than it; the best lies near 11 dB of edge illumination.
@@ -39,7 +37,7 @@ constexpr double kRadiusTolerance = 1e-4;
 
 // The fall of the obliquity factor (1 + cos theta) / 2 at the rim in dB.
 double obliquityFallDb(double edgeAngleDegrees) {
-    return -20.0 * std::log10((1.0 + std::cos(edgeAngleDegrees * kDegree)) / 2.0);
+    return -20.0 * std::log10((1.0 + std::cos(edgeAngleDegrees * kRadiansPerDegreeDouble)) / 2.0);
 }
 
 // The places of the (at most) two highest local maxima of a scan, ends
@@ -67,7 +65,7 @@ std::vector<int> highestPeaks(const std::vector<double>& scanned) {
 }  // namespace
 
 float edgeAngleOfFOverD(float fOverD) {
-    return single(2.0 * std::atan(1.0 / (4.0 * double(fOverD))) / kDegree);
+    return single(2.0 * std::atan(1.0 / (4.0 * double(fOverD))) / kRadiansPerDegreeDouble);
 }
 
 double spaceLossDb(double edgeAngleDegrees) {

@@ -529,7 +529,7 @@ void AnalyseRun::emitCuts(RunSink& sink, const AnalyseRow& row) const {
     const std::vector<HybridField>& far = row.analysis.figures->farField;
     std::vector<CutValue> values(far.size());
     for (const float phi : kCutPlanes) {
-        const double radians = double(phi) * std::numbers::pi / 180.0;
+        const double radians = radiansFromDegrees(double(phi));
         sink.cutBegin({"FLARON whole horn by mode matching (" + std::to_string(given_.modes) +
                            " modes) F=" + shownOf(row.frequencyGHz) + " GHz phi=" + shownOf(phi) +
                            " deg, phase about the aperture centre",
