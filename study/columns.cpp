@@ -4,36 +4,11 @@
 #include <limits>
 #include <utility>
 
+#include "cells.hpp"
 #include "numeric/physical_constants.hpp"
 
 namespace flaron {
 namespace {
-
-StudyCell none() {
-    return std::monostate{};
-}
-
-StudyCell numberCell(const std::optional<ModelNumber>& number) {
-    if (!number) {
-        return none();
-    }
-    return std::visit([](auto value) { return StudyCell{value}; }, *number);
-}
-
-StudyCell lengthCell(const LengthUnit& unit, double inches) {
-    return unit.fromInches(inches);
-}
-
-StudyCell optionalCell(const std::optional<double>& value) {
-    return value ? StudyCell{*value} : none();
-}
-
-// A level in dB: below -200 dB it is no level a pattern can show (the
-// rounding of a null), and prints as -inf like an exact null.
-constexpr double kLowestLevelDb = -200.0;
-StudyCell levelCell(double levelDb) {
-    return levelDb < kLowestLevelDb ? -std::numeric_limits<double>::infinity() : levelDb;
-}
 
 // The feed figures of each kind of row.
 const std::optional<FeedFigures>& feedOf(const DesignRow& row) {
