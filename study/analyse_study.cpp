@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "analysis_rows.hpp"
+#include "cells.hpp"
 #include "checks.hpp"
 #include "common_parameters.hpp"
 #include "feed_rows.hpp"
@@ -505,7 +506,7 @@ void AnalyseRun::emitTables(RunSink& sink, const AnalyseRow& row, bool patterns)
     const double axis = std::abs(figures.farField.front().a);
     const auto level = [axis](std::complex<double> field) {
         const double db = 20.0 * std::log10(std::abs(field) / axis);
-        return db < -200.0 ? -std::numeric_limits<double>::infinity() : db;
+        return shownLevelDb(db);
     };
     constexpr double kQuarter = std::numbers::pi / 4.0;
     for (std::size_t i = 0; i < figures.farField.size(); ++i) {
