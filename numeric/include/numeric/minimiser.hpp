@@ -1,11 +1,12 @@
 #pragma once
 
-// The minimum of a function on an interval, by golden section and by Brent's
-// parabolic refinement. Both keep a bracket [low, high] around the minimum
-// and narrow it by the same rule; both take their golden steps from the same
-// two fractions. A maximum is the minimum of -f: negation is exact, so the
-// points evaluated and the value returned are those of a search for the
-// maximum itself. Each caller gives its own bracket and its own stopping rule.
+// The minimum of a function on an interval, by golden section (from two
+// interior points or from one) and by Brent's parabolic refinement. Each
+// keeps a bracket [low, high] around the minimum and narrows it by the same
+// rule; each takes its golden steps from the same two fractions. A maximum
+// is the minimum of -f: negation is exact, so the points evaluated and the
+// value returned are those of a search for the maximum itself. Each caller
+// gives its own bracket and its own stopping rule.
 
 #include <cmath>
 #include <utility>
