@@ -15,9 +15,6 @@
 namespace flaron::cad {
 namespace {
 
-using EntryPoint = decltype(&flaronStepDocument);
-static_assert(std::is_same_v<EntryPoint, decltype(&flaronDxfDocument)>);
-
 void deliverInto(void* context, const char* bytes, std::size_t size) {
     static_cast<std::string*>(context)->assign(bytes, size);
 }
@@ -35,7 +32,7 @@ std::string drawing(const modules::LoadedEntry& module, const HalfSection& secti
     const std::string unit(section.unit);
     const ScratchFile file(suffix);
     std::string failure;
-    const auto entry = reinterpret_cast<EntryPoint>(module.entry);
+    const auto entry = reinterpret_cast<CadEntryPoint*>(module.entry);
     if (entry(z.data(), r.data(), z.size(), unit.c_str(), file.path().c_str(), deliverInto,
               &failure) != 0) {
         throw std::runtime_error(failure);
@@ -47,45 +44,43 @@ std::string drawing(const modules::LoadedEntry& module, const HalfSection& secti
 
 namespace {
 
-const modules::LoadedEntry& dxfModule() {
-    static std::once_flag once;
-    static modules::LoadedEntry module;
-    std::call_once(once, [] { module = modules::loadModuleEntry(kDxfModuleName, kDxfEntryPoint); });
-    return module;
-}
-
-const modules::LoadedEntry& stepModule() {
+// The module, loaded on the first call of a run.
+template <const CadModule& Module>
+const modules::LoadedEntry& loaded() {
     static std::once_flag once;
     static modules::LoadedEntry module;
     std::call_once(once,
-                   [] { module = modules::loadModuleEntry(kStepModuleName, kStepEntryPoint); });
+                   [] { module = modules::loadModuleEntry(Module.fileName, Module.entryPoint); });
     return module;
 }
 
-void require(const modules::LoadedEntry& module, const std::string& what) {
+// The module, loaded; throws where it cannot be.
+template <const CadModule& Module>
+const modules::LoadedEntry& required() {
+    const modules::LoadedEntry& module = loaded<Module>();
     if (module.entry == nullptr) {
-        throw std::runtime_error("cannot load the " + what + " writer: " + module.failure);
+        throw std::runtime_error(std::string("cannot load the ") + Module.kind +
+                                 " writer: " + module.failure);
     }
+    return module;
 }
 
 }  // namespace
 
 void loadDxfWriter() {
-    require(dxfModule(), "DXF");
+    required<kDxfModule>();
 }
 
 void loadStepWriter() {
-    require(stepModule(), "STEP");
+    required<kStepModule>();
 }
 
 std::string dxfDocument(const HalfSection& section) {
-    loadDxfWriter();
-    return drawing(dxfModule(), section, ".dxf");
+    return drawing(required<kDxfModule>(), section, ".dxf");
 }
 
 std::string stepDocument(const HalfSection& section) {
-    loadStepWriter();
-    return drawing(stepModule(), section, ".step");
+    return drawing(required<kStepModule>(), section, ".step");
 }
 
 }  // namespace flaron::cad

@@ -79,19 +79,4 @@ void writeDxf(const HalfSection& section, const char* path) {
 }  // namespace
 }  // namespace flaron::cad
 
-extern "C" int flaronDxfDocument(const double* z, const double* r, std::size_t count,
-                                 const char* unit, const char* path,
-                                 flaron::cad::CadDelivery deliver, void* context) {
-    try {
-        flaron::cad::HalfSection section{{}, unit};
-        for (std::size_t i = 0; i < count; ++i) {
-            section.points.push_back({z[i], r[i]});
-        }
-        flaron::cad::writeDxf(section, path);
-        return 0;
-    } catch (const std::exception& error) {
-        const std::string message = error.what();
-        deliver(context, message.data(), message.size());
-        return 1;
-    }
-}
+FLARON_CAD_ENTRY_POINT(flaronDxfDocument, flaron::cad::writeDxf)

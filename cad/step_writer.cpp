@@ -97,19 +97,4 @@ void writeStep(const HalfSection& section, const char* path) {
 }  // namespace
 }  // namespace flaron::cad
 
-extern "C" int flaronStepDocument(const double* z, const double* r, std::size_t count,
-                                  const char* unit, const char* path,
-                                  flaron::cad::CadDelivery deliver, void* context) {
-    try {
-        flaron::cad::HalfSection section{{}, unit};
-        for (std::size_t i = 0; i < count; ++i) {
-            section.points.push_back({z[i], r[i]});
-        }
-        flaron::cad::writeStep(section, path);
-        return 0;
-    } catch (const std::exception& error) {
-        const std::string message = error.what();
-        deliver(context, message.data(), message.size());
-        return 1;
-    }
-}
+FLARON_CAD_ENTRY_POINT(flaronStepDocument, flaron::cad::writeStep)

@@ -9,7 +9,7 @@
 #include "classic/table_method.hpp"
 #include "model/horn.hpp"
 #include "model/reflector_feed.hpp"
-#include "numeric/brent_maximum.hpp"
+#include "numeric/minimiser.hpp"
 #include "numeric/physical_constants.hpp"
 #include "numeric/single.hpp"
 #include "pattern/far_field.hpp"
@@ -18,8 +18,6 @@
 
 namespace flaron {
 namespace {
-
-constexpr double kDegree = kRadiansPerDegreeDouble;
 
 // The focus is sought about the phase centres of the band's ends and
 // centre, widened by their spread and a tenth of a wavelength at fc on each
@@ -67,7 +65,7 @@ std::optional<HybridFeedSamples> samplesAt(const Horn& horn, const BandFeedInput
     }
     const HybridFarField pattern(apertureInWavelengths(horn), phaseDeviationOf(horn),
                                  *solution.mode);
-    return hybridFeedSamples(pattern, double(inputs.edgeAngleDegrees) * kDegree);
+    return hybridFeedSamples(pattern, double(inputs.edgeAngleDegrees) * kRadiansPerDegreeDouble);
 }
 
 std::optional<SampledBand> sampleBand(const BandFeedInputs& inputs, float s,
@@ -189,7 +187,7 @@ double patternNodes(const BandFeedInputs& inputs, double radius, double s) {
     constexpr double kMeanSine = 2.0 / std::numbers::pi;
     constexpr double kFixedNodes = 6000.0;
     const double ka = 2.0 * std::numbers::pi * radius;
-    const double edge = double(inputs.edgeAngleDegrees) * kDegree;
+    const double edge = double(inputs.edgeAngleDegrees) * kRadiansPerDegreeDouble;
     const double sphere = kPanelPoints * (4.0 + std::ceil(ka / kRadiansPerPanel)) *
                           ApertureIntegral::orderFor(kMeanSine * ka + kBalancedApertureU, s);
     const double rim = 2.0 * kPanelPoints * (2.0 + std::ceil(ka * edge / kRadiansPerPanel)) *
@@ -284,9 +282,11 @@ SoughtFocus seekFocus(const std::function<double(double)>& value, double leastGu
     // Every frequency's efficiency has one peak along the axis, and so has
     // their lowest: the highest point of the scan is refined alone.
     const double tolerance = 0.5 * kFocusToleranceWavelengths * wavelength;
-    const GoldenMaximum refined = brentMaximum(value, low + std::max(peak - 1, 0) * step,
-                                               low + std::min(peak + 1, kFocusScanSteps) * step,
-                                               [tolerance](double /*focus*/) { return tolerance; });
+    const SearchPoint refined =
+        brentMaximum(value,
+                     Bracket{low + std::max(peak - 1, 0) * step,
+                             low + std::min(peak + 1, kFocusScanSteps) * step},
+                     [tolerance](double /*focus*/) { return tolerance; });
     return {refined.x, refined.value};
 }
 

@@ -9,15 +9,13 @@
 #include "classic/table_method.hpp"
 #include "model/horn.hpp"
 #include "model/reflector_feed.hpp"
-#include "numeric/brent_maximum.hpp"
+#include "numeric/minimiser.hpp"
 #include "numeric/physical_constants.hpp"
 #include "numeric/single.hpp"
 #include "pattern/beamwidth_at_level.hpp"
 
 namespace flaron {
 namespace {
-
-constexpr double kDegree = kRadiansPerDegreeDouble;
 
 // The bracket of the best radius, in dB of feed taper at the rim: below 3 dB
 // most of the power spills past the rim, beyond 30 dB the dish is lit by a
@@ -39,7 +37,7 @@ constexpr double kRadiusTolerance = 1e-4;
 
 // The fall of the obliquity factor (1 + cos theta) / 2 at the rim in dB.
 double obliquityFallDb(double edgeAngleDegrees) {
-    return -20.0 * std::log10((1.0 + std::cos(edgeAngleDegrees * kDegree)) / 2.0);
+    return -20.0 * std::log10((1.0 + std::cos(edgeAngleDegrees * kRadiansPerDegreeDouble)) / 2.0);
 }
 
 // The places of the (at most) two highest local maxima of a scan, ends
@@ -67,7 +65,7 @@ std::vector<int> highestPeaks(const std::vector<double>& scanned) {
 }  // namespace
 
 float edgeAngleOfFOverD(float fOverD) {
-    return single(2.0 * std::atan(1.0 / (4.0 * double(fOverD))) / kDegree);
+    return single(2.0 * std::atan(1.0 / (4.0 * double(fOverD))) / kRadiansPerDegreeDouble);
 }
 
 double spaceLossDb(double edgeAngleDegrees) {
@@ -138,11 +136,11 @@ std::optional<BestRadius> bestRadiusIn(const RadiusSearch& search,
     // Within half the tolerance of the best point: the interval closes to
     // about the tolerance itself.
     const auto tolerance = [](double radius) { return 0.5 * kRadiusTolerance * radius; };
-    GoldenMaximum best{search.smallest, -1.0};
+    SearchPoint best{search.smallest, -1.0};
     for (const int peak : highestPeaks(scanned)) {
         const double low = search.smallest + std::max(peak - 1, 0) * step;
         const double high = search.smallest + std::min(peak + 1, steps) * step;
-        const GoldenMaximum refined = brentMaximum(efficiency, low, high, tolerance);
+        const SearchPoint refined = brentMaximum(efficiency, Bracket{low, high}, tolerance);
         if (refined.value > best.value) {
             best = refined;
         }

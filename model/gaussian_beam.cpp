@@ -4,10 +4,11 @@
 #include <limits>
 #include <numbers>
 
+#include "numeric/physical_constants.hpp"
+
 namespace flaron {
 namespace {
 constexpr double kPi = std::numbers::pi;
-constexpr double kDegreesPerRadian = 180.0 / kPi;
 }  // namespace
 
 HornResult<GaussianBeam> gaussianBeam(const Horn& horn) {
@@ -26,7 +27,8 @@ HornResult<GaussianBeam> gaussianBeam(const Horn& horn) {
         beam.waistRadiusInches = apertureBeamRadius / std::sqrt(1.0 + curvature * curvature);
         beam.waistBehindApertureInches = slant / (1.0 + 1.0 / (curvature * curvature));
     }
-    beam.farFieldHalfAngleDegrees = wavelength / (kPi * beam.waistRadiusInches) * kDegreesPerRadian;
+    beam.farFieldHalfAngleDegrees =
+        wavelength / (kPi * beam.waistRadiusInches) * kDegreesPerRadianDouble;
     beam.confocalDistanceInches =
         kPi * beam.waistRadiusInches * beam.waistRadiusInches / wavelength;
     return beam;
@@ -41,7 +43,8 @@ HornResult<ConeGeometry> coneGeometry(const Horn& horn) {
     }
     const double a = horn.apertureRadiusInches;
     const double slant = horn.slantRadiusInches;
-    return ConeGeometry{std::asin(a / slant) * kDegreesPerRadian, std::sqrt(slant * slant - a * a)};
+    return ConeGeometry{std::asin(a / slant) * kDegreesPerRadianDouble,
+                        std::sqrt(slant * slant - a * a)};
 }
 
 }  // namespace flaron

@@ -13,7 +13,6 @@ namespace flaron {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kDegree = kRadiansPerDegreeDouble;
 constexpr double kLightMmGHz = 299.792458;
 // The phase centre is fitted over the main lobe down to this level.
 constexpr double kPhaseCentreLevelDb = 10.0;
@@ -29,7 +28,8 @@ std::vector<HybridField> sampledFarField(const TwoPlanePattern& pattern) {
     std::vector<HybridField> samples;
     samples.reserve(kFarFieldSamples);
     for (std::size_t i = 0; i < kFarFieldSamples; ++i) {
-        const HybridField at = pattern.field(double(i) * kFarFieldStepDegrees * kDegree);
+        const HybridField at =
+            pattern.field(double(i) * kFarFieldStepDegrees * kRadiansPerDegreeDouble);
         samples.push_back({at.a * scale, at.b * scale});
     }
     return samples;
@@ -250,7 +250,8 @@ void HornAnalysis::radiatedFigures(const TwoPlanePattern& pattern, double freque
         figures.phaseCentreMm = centre->resolved() * wavelengthMm;
     }
     if (options_.edgeAngleDegrees) {
-        figures.feedSamples = hybridFeedSamples(pattern, *options_.edgeAngleDegrees * kDegree);
+        figures.feedSamples =
+            hybridFeedSamples(pattern, *options_.edgeAngleDegrees * kRadiansPerDegreeDouble);
         if (options_.focusMm) {
             figures.feed = feedFiguresAbout(*figures.feedSamples, frequencyGHz, *options_.focusMm);
         }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "numeric/physical_constants.hpp"
+
 namespace flaron {
 
 HybridModeSolution hybridModeOf(const Horn& horn, const SlotWall& slots) {
@@ -31,7 +33,7 @@ HybridRowFigures hybridFigures(const Horn& horn, const SlotWall& slots,
         figures.beamwidthsH.push_back(planeBeamwidth(pattern, PatternPlane::H, level));
     }
     if (edgeAngleDegrees) {
-        figures.feed = hybridFeedFigures(pattern, *edgeAngleDegrees * std::numbers::pi / 180.0,
+        figures.feed = hybridFeedFigures(pattern, radiansFromDegrees(*edgeAngleDegrees),
                                          phaseCentreInches / wavelengthOf(horn));
     }
     return {figures, std::nullopt};

@@ -3,13 +3,12 @@
 #include <cmath>
 #include <complex>
 #include <limits>
-#include <numbers>
 
 #include "model/pattern_method.hpp"
+#include "numeric/physical_constants.hpp"
 
 namespace flaron {
 namespace {
-constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 }  // namespace
 
@@ -43,19 +42,19 @@ std::vector<PatternPoint> patternPointsOf(const Horn& horn, double axisDirectivi
     const std::shared_ptr<const FarFieldPattern> shared = farFieldOf(horn);
     const FarFieldPattern& pattern = *shared;
     const double centreWavelengths = phaseCentreInches / wavelengthOf(horn);
-    const double axisPhase = std::arg(pattern.axisField()) * kDegreesPerRadian;
+    const double axisPhase = std::arg(pattern.axisField()) * kDegreesPerRadianDouble;
     const double axisPower = std::norm(pattern.axisField());
     std::vector<PatternPoint> points;
     points.reserve(thetaDegrees.size());
     for (const double degrees : thetaDegrees) {
-        const double theta = degrees / kDegreesPerRadian;
+        const double theta = degrees / kDegreesPerRadianDouble;
         const std::complex<double> field = pattern.field(theta);
         PatternPoint point{degrees, -kInfinity, -kInfinity, std::nullopt, std::nullopt};
         const double power = std::norm(field);
         if (power > 0.0) {
             point.levelDb = 10.0 * std::log10(power / axisPower);
             point.directivityDbi = axisDirectivityDbi + point.levelDb;
-            const double phase = std::arg(field) * kDegreesPerRadian;
+            const double phase = std::arg(field) * kDegreesPerRadianDouble;
             point.phaseDegrees = wrapDegrees(phase);
             point.phaseAboutCentreDegrees = wrapDegrees(
                 phase - axisPhase - 360.0 * centreWavelengths * (1.0 - std::cos(theta)));

@@ -5,6 +5,8 @@
 #include <numbers>
 #include <vector>
 
+#include "numeric/physical_constants.hpp"
+
 namespace flaron {
 namespace {
 
@@ -136,7 +138,7 @@ HornResult<FeedSamples> feedSamplesOf(const Horn& horn, double edgeAngleDegrees)
         return std::pair<double, double>{2.0 * std::norm(field) / power,
                                          std::arg(field) - axisPhase};
     };
-    const double edgeAngle = edgeAngleDegrees * std::numbers::pi / 180.0;
+    const double edgeAngle = radiansFromDegrees(edgeAngleDegrees);
     // About a sidelobe a panel near the axis, as in the sphere integral.
     const double ka = 2.0 * std::numbers::pi * pattern.apertureRadiusWavelengths();
     const int panels = 2 + static_cast<int>(std::ceil(ka * edgeAngle / 3.0));

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "numeric/first_crossing.hpp"
+#include "numeric/physical_constants.hpp"
 
 namespace flaron {
 namespace {
@@ -18,7 +19,7 @@ constexpr double kStepInU = 0.5;
 constexpr double kLongestSearchInU = 200.0;
 
 double degrees(double radians) {
-    return radians * 180.0 / kPi;
+    return degreesFromRadians(radians);
 }
 
 }  // namespace
@@ -30,7 +31,7 @@ std::optional<double> beamwidthAtLevel(const FarFieldPattern& pattern, double le
     const double ka = 2.0 * kPi * pattern.apertureRadiusWavelengths();
     // A step of kStepInU in u near the axis, and never coarser than 2 degrees
     // for a small horn whose lobe spans the hemisphere.
-    const double step = std::min(kStepInU / ka, 2.0 * kPi / 180.0);
+    const double step = std::min(kStepInU / ka, 2.0 * kRadiansPerDegreeDouble);
     const std::optional<double> halfAngle =
         firstCrossing([&](double theta) { return pattern.levelDb(theta); }, -levelDb,
                       {0.0, kPi, step, kBeamwidthLevelToleranceDb});
@@ -58,7 +59,7 @@ std::optional<double> apertureRadiusForBeamwidth(double phaseDeviation, double b
     // the aperture pattern must supply the rest. Inside the main lobe both
     // fall with the angle, so the aperture crossing at the remaining level
     // is the pattern's first crossing at the whole level.
-    const double halfAngle = beamwidthDegrees * kPi / 360.0;
+    const double halfAngle = radiansFromDegrees(beamwidthDegrees) / 2.0;
     const double obliquityLossDb = -20.0 * std::log10((1.0 + std::cos(halfAngle)) / 2.0);
     const double apertureLevelDb = levelDb - obliquityLossDb;
     if (apertureLevelDb <= 0.0) {

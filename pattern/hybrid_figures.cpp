@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "numeric/first_crossing.hpp"
-#include "numeric/golden_section.hpp"
+#include "numeric/minimiser.hpp"
 #include "numeric/physical_constants.hpp"
 #include "pattern/beamwidth_at_level.hpp"
 
@@ -15,13 +15,12 @@ namespace flaron {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kDegree = kRadiansPerDegreeDouble;
 // A lobe spans about pi / (k a) in theta: samples a sixth of a radian of
 // k a sin(theta) apart, never coarser than a quarter degree, see every
 // cross-polar lobe; golden section then finds its peak to 0.01 degree.
 constexpr double kScanStepInKa = 1.0 / 6.0;
-constexpr double kCoarsestScan = 0.25 * kDegree;
-constexpr double kPeakTolerance = 0.01 * kDegree;
+constexpr double kCoarsestScan = 0.25 * kRadiansPerDegreeDouble;
+constexpr double kPeakTolerance = 0.01 * kRadiansPerDegreeDouble;
 
 double crossPolarMagnitude(const TwoPlanePattern& pattern, double theta) {
     return std::abs(TwoPlanePattern::crossPolar(pattern.field(theta), kPi / 4.0));
@@ -30,7 +29,7 @@ double crossPolarMagnitude(const TwoPlanePattern& pattern, double theta) {
 }  // namespace
 
 CrossPolarPeak crossPolarPeak(const TwoPlanePattern& pattern) {
-    const double last = kCrossPolarSearchDegrees * kDegree;
+    const double last = kCrossPolarSearchDegrees * kRadiansPerDegreeDouble;
     const double ka = 2.0 * kPi * pattern.apertureRadiusWavelengths();
     const double step = std::min(kScanStepInKa / ka, kCoarsestScan);
     const int samples = static_cast<int>(std::ceil(last / step));
@@ -48,14 +47,14 @@ CrossPolarPeak crossPolarPeak(const TwoPlanePattern& pattern) {
         return {-std::numeric_limits<double>::infinity(), 0.0, false};
     }
     // Golden section on the lobe around the best sample.
-    const GoldenMaximum refined = goldenSectionMaximum(
+    const SearchPoint refined = goldenSectionMaximum(
         [&](double theta) { return crossPolarMagnitude(pattern, theta); },
-        std::max(bestTheta - step, 0.0), std::min(bestTheta + step, last),
+        Bracket{std::max(bestTheta - step, 0.0), std::min(bestTheta + step, last)},
         [](double low, double high) { return high - low <= kPeakTolerance / 10.0; });
     const double peak = std::max(refined.value, best);
     const double thetaAtPeak = refined.value >= best ? refined.x : bestTheta;
-    return {20.0 * std::log10(peak / std::abs(pattern.axisField().a)), thetaAtPeak / kDegree,
-            thetaAtPeak >= last - kPeakTolerance};
+    return {20.0 * std::log10(peak / std::abs(pattern.axisField().a)),
+            thetaAtPeak / kRadiansPerDegreeDouble, thetaAtPeak >= last - kPeakTolerance};
 }
 
 HybridPoint hybridPointAt(const TwoPlanePattern& pattern, double theta,
@@ -87,13 +86,13 @@ std::optional<double> planeBeamwidth(const TwoPlanePattern& pattern, PatternPlan
         return 20.0 * std::log10(std::abs(plane == PatternPlane::E ? at.a : at.b) / axis);
     };
     const double ka = 2.0 * kPi * pattern.apertureRadiusWavelengths();
-    const double step = std::min(0.5 / ka, 2.0 * kDegree);
+    const double step = std::min(0.5 / ka, 2.0 * kRadiansPerDegreeDouble);
     const std::optional<double> half =
         firstCrossing(levelAt, -levelDb, {0.0, kPi, step, kBeamwidthLevelToleranceDb});
     if (!half) {
         return std::nullopt;
     }
-    return 2.0 * *half / kDegree;
+    return 2.0 * *half / kRadiansPerDegreeDouble;
 }
 
 namespace {
@@ -161,8 +160,10 @@ std::optional<PhaseCentreFit> planesPhaseCentre(const TwoPlanePattern& pattern, 
     if (!eWidth || !hWidth) {
         return std::nullopt;
     }
-    const PhaseCentreFit e = planePhaseCentre(pattern, PatternPlane::E, *eWidth / 2.0 * kDegree);
-    const PhaseCentreFit h = planePhaseCentre(pattern, PatternPlane::H, *hWidth / 2.0 * kDegree);
+    const PhaseCentreFit e =
+        planePhaseCentre(pattern, PatternPlane::E, *eWidth / 2.0 * kRadiansPerDegreeDouble);
+    const PhaseCentreFit h =
+        planePhaseCentre(pattern, PatternPlane::H, *hWidth / 2.0 * kRadiansPerDegreeDouble);
     const double mean = (e.wavelengths + h.wavelengths) / 2.0;
     const double meanRounding = std::numeric_limits<double>::epsilon() *
                                 (std::fabs(e.wavelengths) + std::fabs(h.wavelengths));

@@ -5,6 +5,8 @@
 #include <limits>
 #include <numbers>
 
+#include "numeric/physical_constants.hpp"
+
 namespace flaron::profile {
 namespace {
 
@@ -106,7 +108,7 @@ HornProfile designProfile(const ProfileInputs& inputs) {
     profile.pitchMm = frame.lengthMm / (frame.slots - 1);
     const double ao = inputs.apertureRadiusMm;
     profile.flareAngleDeg =
-        std::atan((ao - frame.inputRadiusMm) / frame.lengthMm) * 180.0 / std::numbers::pi;
+        degreesFromRadians(std::atan((ao - frame.inputRadiusMm) / frame.lengthMm));
     const double kc = kTwoPi / frame.wavelengthCMm;
     profile.throatKappa = curvatureFactor(kc * frame.inputRadiusMm);
     profile.apertureKappa = curvatureFactor(kc * ao);

@@ -62,8 +62,8 @@ void progressToPage(std::size_t done, std::size_t total) {
 int runWords(const std::vector<std::string>& words) {
     static const bool linked = [] {
         // The DXF writer is linked into the page's program, not loaded.
-        flaron::modules::registerLinkedModule(flaron::cad::kDxfModuleName,
-                                              flaron::cad::kDxfEntryPoint,
+        flaron::modules::registerLinkedModule(flaron::cad::kDxfModule.fileName,
+                                              flaron::cad::kDxfModule.entryPoint,
                                               reinterpret_cast<void*>(&flaronDxfDocument));
         flaron::cli::setProgressListener(progressToPage);
         return true;

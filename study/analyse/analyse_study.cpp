@@ -21,6 +21,7 @@
 #include "study/common/dish.hpp"
 #include "study/common/focus_choice.hpp"
 #include "study/common/horn_arguments.hpp"
+#include "study/common/horn_columns.hpp"
 #include "study/common/presentation.hpp"
 #include "study/common/profile_parameters.hpp"
 #include "study/common/rule_ranges.hpp"
@@ -508,7 +509,7 @@ void AnalyseRun::emitTables(RunSink& sink, const AnalyseRow& row, bool patterns)
     const double axis = std::abs(figures.farField.front().a);
     const auto level = [axis](std::complex<double> field) {
         const double db = 20.0 * std::log10(std::abs(field) / axis);
-        return db < -200.0 ? -std::numeric_limits<double>::infinity() : db;
+        return shownLevelDb(db);
     };
     constexpr double kQuarter = std::numbers::pi / 4.0;
     for (std::size_t i = 0; i < figures.farField.size(); ++i) {
@@ -532,7 +533,7 @@ void AnalyseRun::emitCuts(RunSink& sink, const AnalyseRow& row) const {
     const std::vector<HybridField>& far = row.analysis.figures->farField;
     std::vector<CutValue> values(far.size());
     for (const float phi : kCutPlanes) {
-        const double radians = double(phi) * std::numbers::pi / 180.0;
+        const double radians = radiansFromDegrees(double(phi));
         sink.cutBegin({"FLARON whole horn by mode matching (" + std::to_string(given_.modes) +
                            " modes) F=" + shownOf(row.frequencyGHz) + " GHz phi=" + shownOf(phi) +
                            " deg, phase about the aperture centre",

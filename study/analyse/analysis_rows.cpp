@@ -5,26 +5,13 @@
 #include <limits>
 
 #include "modes/aperture_radiation.hpp"
+#include "study/common/horn_columns.hpp"
 #include "study/common/presentation.hpp"
 
 namespace flaron {
 namespace {
 
 using Column = StudyColumn<AnalyseRow>;
-
-StudyCell none() {
-    return std::monostate{};
-}
-
-StudyCell optionalCell(const std::optional<double>& value) {
-    return value ? StudyCell{*value} : none();
-}
-
-// A level in dB: below -200 dB it is the rounding of a null, shown as -inf.
-StudyCell levelCell(double levelDb) {
-    constexpr double kLowestLevelDb = -200.0;
-    return levelDb < kLowestLevelDb ? -std::numeric_limits<double>::infinity() : levelDb;
-}
 
 // A figure of a row whose input guide carries TE11; none for one that is
 // cut off.

@@ -43,8 +43,13 @@ inline StudyCell optionalCell(const std::optional<double>& value) {
 // A level in dB: below -200 dB it is no level a pattern can show (the
 // rounding of a null), and prints as -inf like an exact null.
 inline constexpr double kLowestLevelDb = -200.0;
-inline StudyCell levelCell(double levelDb) {
+
+inline double shownLevelDb(double levelDb) {
     return levelDb < kLowestLevelDb ? -std::numeric_limits<double>::infinity() : levelDb;
+}
+
+inline StudyCell levelCell(double levelDb) {
+    return shownLevelDb(levelDb);
 }
 
 // The feed figures of a designed horn's row (and of a feed's).

@@ -6,6 +6,7 @@
 
 #include "classic/table_method.hpp"
 #include "model/pattern_method.hpp"
+#include "numeric/physical_constants.hpp"
 
 namespace flaron {
 
@@ -74,8 +75,8 @@ std::vector<PatternPoint> patternPoints(const PatternInputs& inputs,
     if (figures.hybrid) {
         const double centreWavelengths = figures.phaseCentreInches / wavelengthOf(horn);
         for (PatternPoint& point : points) {
-            point.hybrid = hybridPointAt(
-                *figures.hybrid, point.thetaDegrees * std::numbers::pi / 180.0, centreWavelengths);
+            point.hybrid = hybridPointAt(*figures.hybrid, radiansFromDegrees(point.thetaDegrees),
+                                         centreWavelengths);
         }
     }
     return points;

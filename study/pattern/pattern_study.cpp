@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 
 #include "study/common/checks.hpp"
 #include "study/common/common_parameters.hpp"
@@ -205,7 +204,7 @@ CutValue cutValueOf(const PatternPoint& point, bool aboutPhaseCentre, double phi
         return {};
     }
     const double amplitude = std::pow(10.0, point.directivityDbi / 20.0);
-    const double radians = *phase * std::numbers::pi / 180.0;
+    const double radians = radiansFromDegrees(*phase);
     return {std::polar(amplitude, radians), {}};
 }
 
@@ -332,7 +331,7 @@ private:
         std::vector<CutValue> values;
         for (const float phi : given_.phiDegrees) {
             out.sink().cutBegin(cutHeader(figures.frequencyGHz, phi));
-            const double radians = double(phi) * std::numbers::pi / 180.0;
+            const double radians = radiansFromDegrees(double(phi));
             forEachBlock(figures, [&](const std::vector<PatternPoint>& points) {
                 values.clear();
                 for (const PatternPoint& point : points) {

@@ -5,7 +5,8 @@
 
 #include <cmath>
 #include <optional>
-#include <utility>
+
+#include "numeric/minimiser.hpp"
 
 namespace flaron {
 
@@ -55,23 +56,15 @@ double refineCrossing(Curve& curve, double level, double levelTolerance, double 
 }
 
 // The lowest point of the lobe's end between a and c (b inside, lowest of
-// the three), by golden-section search.
+// the three), by golden-section search: at most 60 steps, until the bracket
+// is within 1e-12 of the point's size.
 template <class Curve>
-std::pair<double, double> lowestBetween(Curve& curve, double a, double b, double bValue, double c) {
-    constexpr double kGolden = 0.3819660112501051;
-    for (int i = 0; i < 60 && c - a > 1e-12 * (1.0 + std::fabs(b)); ++i) {
-        const bool right = c - b > b - a;
-        const double x = right ? b + kGolden * (c - b) : b - kGolden * (b - a);
-        const double value = curve(x);
-        if (value < bValue) {
-            (right ? a : c) = b;
-            b = x;
-            bValue = value;
-        } else {
-            (right ? c : a) = x;
-        }
-    }
-    return std::pair{b, bValue};
+SearchPoint lowestBetween(Curve& curve, double a, double b, double bValue, double c) {
+    return goldenSectionFrom(curve, Bracket{a, c}, SearchPoint{b, bValue},
+                             [steps = 0](const Bracket& bracket, const SearchPoint& best) mutable {
+                                 return steps++ < 60 && bracket.high - bracket.low >
+                                                            1e-12 * (1.0 + std::fabs(best.x));
+                             });
 }
 
 }  // namespace detail

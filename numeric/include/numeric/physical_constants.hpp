@@ -23,6 +23,21 @@ constexpr double kMetresPerInch = 0.0254;
 // tables.
 constexpr float kRadiansPerDegree = 0.01745329f;
 constexpr double kRadiansPerDegreeDouble = std::numbers::pi / 180.0;
+// Its inverse, rounded once: the pattern cuts' angles and phases and the
+// Gaussian beam's angles are scaled by it, and keep their last printed bits
+// only so.
+constexpr double kDegreesPerRadianDouble = 180.0 / std::numbers::pi;
+
+// An angle in double precision from degrees to radians and back, rounded as
+// x * pi / 180 and x * 180 / pi, twice and not once as by the factors above:
+// the angles converted so (a dish's edge, a cut's phi, a row's theta, a
+// beamwidth's half angle, a profile's flare) keep the last bits they print.
+constexpr double radiansFromDegrees(double degrees) {
+    return degrees * std::numbers::pi / 180.0;
+}
+constexpr double degreesFromRadians(double radians) {
+    return radians * 180.0 / std::numbers::pi;
+}
 
 // Free-space wavelength in inches at a frequency in GHz.
 constexpr float wavelengthInches(float frequencyGHz) {
