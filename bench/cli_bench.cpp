@@ -53,7 +53,7 @@ struct Case {
 };
 
 const std::vector<Case>& cases() {
-    static const std::vector<Case> all{
+    static const std::vector<Case> kCases{
         {"response (pattern), 10,001 CSV rows",
          {"response", "-a", "3", "-r", "10", "-u", "in", "-f", "8:10:0.0002", "--format", "csv",
           "-o", "response.csv"},
@@ -130,7 +130,7 @@ const std::vector<Case>& cases() {
          30000.0,
          2},
     };
-    return all;
+    return kCases;
 }
 
 void printFigure(const char* label, double seconds, double targetMs) {

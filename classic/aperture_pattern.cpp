@@ -90,7 +90,7 @@ struct ApertureNodes {
 };
 
 const ApertureNodes& apertureNodes() {
-    static const ApertureNodes nodes = [] {
+    static const ApertureNodes kApertureNodes = [] {
         ApertureNodes made{gaussLegendreSchedule(kLowerLimit, kUpperLimit, kQuadratureOrder), {}};
         for (std::size_t i = 0; i < made.tapers.size(); ++i) {
             const float x = made.schedule.abscissas[i];
@@ -99,7 +99,7 @@ const ApertureNodes& apertureNodes() {
         }
         return made;
     }();
-    return nodes;
+    return kApertureNodes;
 }
 
 }  // namespace

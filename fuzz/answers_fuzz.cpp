@@ -26,23 +26,23 @@ namespace {
 
 // The console input as a descriptor holding exactly the fuzz bytes.
 int consoleDescriptor(const std::uint8_t* data, std::size_t size) {
-    static const int descriptor = ::memfd_create("flaron-console", 0);
-    if (descriptor < 0 || ::ftruncate(descriptor, 0) != 0) {
+    static const int kDescriptor = ::memfd_create("flaron-console", 0);
+    if (kDescriptor < 0 || ::ftruncate(kDescriptor, 0) != 0) {
         std::abort();
     }
     std::size_t done = 0;
     while (done < size) {
         const ssize_t count =
-            ::pwrite(descriptor, data + done, size - done, static_cast<off_t>(done));
+            ::pwrite(kDescriptor, data + done, size - done, static_cast<off_t>(done));
         if (count <= 0) {
             std::abort();
         }
         done += static_cast<std::size_t>(count);
     }
-    if (::lseek(descriptor, 0, SEEK_SET) != 0) {
+    if (::lseek(kDescriptor, 0, SEEK_SET) != 0) {
         std::abort();
     }
-    return descriptor;
+    return kDescriptor;
 }
 
 void check(bool condition) {

@@ -176,13 +176,13 @@ std::string slowField(float value, int width, int decimals) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::vector<Format> formats = layoutFormats();
+    static const std::vector<Format> kFormats = layoutFormats();
     if (size < 5) {
         return 0;
     }
     float value = 0.0f;
     std::memcpy(&value, data, sizeof value);
-    Format format = formats[data[4] % formats.size()];
+    Format format = kFormats[data[4] % kFormats.size()];
     if ((data[4] & 0x80U) != 0) {
         format.first = 1 + static_cast<int>((data[4] & 0x3FU) % 40U);    // widths 1 to 40
         format.second = size > 5 ? static_cast<int>(data[5] % 41U) : 0;  // decimals 0 to 40

@@ -43,11 +43,11 @@ double obliquityFallDb(double edgeAngleDegrees) {
 // The places of the (at most) two highest local maxima of a scan, ends
 // included.
 std::vector<int> highestPeaks(const std::vector<double>& scanned) {
-    const std::size_t N = scanned.size();
+    const std::size_t count = scanned.size();
     std::vector<int> peaks;
-    for (std::size_t i = 0; i < N; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         const bool aboveLeft = i == 0 || scanned[i] >= scanned[i - 1];
-        const bool aboveRight = i + 1 == N || scanned[i] >= scanned[i + 1];
+        const bool aboveRight = i + 1 == count || scanned[i] >= scanned[i + 1];
         if (aboveLeft && aboveRight) {
             peaks.push_back(int(i));
         }

@@ -70,7 +70,7 @@ namespace {
 
 // The module's build where the processor has AVX2 and FMA and it loads.
 CascadeEntry fastestCascade() {
-    static const CascadeEntry entry = [] {
+    static const CascadeEntry kEntry = [] {
 #if defined(__x86_64__)
         __builtin_cpu_init();
         if (__builtin_cpu_supports("avx2") == 0 || __builtin_cpu_supports("fma") == 0) {
@@ -84,7 +84,7 @@ CascadeEntry fastestCascade() {
         return module.entry == nullptr ? CascadeEntry{flaronCascadePortable}
                                        : reinterpret_cast<CascadeEntry>(module.entry);
     }();
-    return entry;
+    return kEntry;
 }
 
 }  // namespace

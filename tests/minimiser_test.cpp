@@ -178,7 +178,7 @@ struct Case {
 };
 
 const std::vector<Case>& cases() {
-    static const std::vector<Case> table{
+    static const std::vector<Case> kTable{
         {[](double x) { return -(x - 0.3) * (x - 0.3); }, 0.0, 1.0, 1e-9,
          "a parabola: Brent's parabola lands on the maximum at once"},
         {[](double x) { return std::cos(x); }, -1.0, 2.5, 1e-10,
@@ -197,7 +197,7 @@ const std::vector<Case>& cases() {
         {[](double x) { return std::sin(x) / x; }, 1e3, 1e3 + 3.0, 1e-11,
          "a bracket far from zero, near the rounding of its ends"},
     };
-    return table;
+    return kTable;
 }
 
 TEST(Minimiser, GoldenSectionEvaluatesThePointsTheFormerSearchDid) {

@@ -13,12 +13,12 @@
 extern "C" int rename(const char* from, const char* to) {
     using Rename = int (*)(const char*, const char*);
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): dlsym gives a void*
-    static const auto next = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "rename"));
+    static const auto kNextRename = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "rename"));
     if (const char* delay = std::getenv("FLARON_TEST_RENAME_DELAY_MS")) {
         const long milliseconds = std::strtol(delay, nullptr, 10);
         timespec wait{.tv_sec = milliseconds / 1000, .tv_nsec = milliseconds % 1000 * 1'000'000};
         while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
         }
     }
-    return next(from, to);
+    return kNextRename(from, to);
 }

@@ -60,7 +60,7 @@ void progressToPage(std::size_t done, std::size_t total) {
 }
 
 int runWords(const std::vector<std::string>& words) {
-    static const bool linked = [] {
+    static const bool kLinked = [] {
         // The DXF writer is linked into the page's program, not loaded.
         flaron::modules::registerLinkedModule(flaron::cad::kDxfModule.fileName,
                                               flaron::cad::kDxfModule.entryPoint,
@@ -68,7 +68,7 @@ int runWords(const std::vector<std::string>& words) {
         flaron::cli::setProgressListener(progressToPage);
         return true;
     }();
-    static_cast<void>(linked);
+    static_cast<void>(kLinked);
     std::vector<std::string> arguments{"flaron"};
     arguments.insert(arguments.end(), words.begin(), words.end());
     std::vector<char*> argv;
