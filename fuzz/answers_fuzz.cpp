@@ -20,7 +20,7 @@
 #include "dialogue/error_stop.hpp"
 #include "dialogue/layouts.hpp"
 #include "dialogue/posix_io.hpp"
-#include "fuzz/fuzz_input.hpp"
+#include "fuzz_input.hpp"
 
 namespace {
 

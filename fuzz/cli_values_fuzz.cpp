@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "cli/writers.hpp"
-#include "fuzz/fuzz_input.hpp"
+#include "fuzz_input.hpp"
 #include "study/engine/columns.hpp"
 #include "study/engine/values.hpp"
 

@@ -18,7 +18,7 @@
 
 #include "dialogue/layouts.hpp"
 #include "dialogue/records.hpp"
-#include "fuzz/fuzz_input.hpp"
+#include "fuzz_input.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "fuzz/fuzz_input.hpp"
+#include "fuzz_input.hpp"
 
 namespace {
 

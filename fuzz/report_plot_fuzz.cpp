@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "cli/report_reader.hpp"
-#include "fuzz/fuzz_input.hpp"
-#include "fuzz/xml_check.hpp"
+#include "fuzz_input.hpp"
 #include "plot/figure.hpp"
+#include "xml_check.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "cli/report_reader.hpp"
-#include "fuzz/fuzz_input.hpp"
+#include "fuzz_input.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

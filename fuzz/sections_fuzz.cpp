@@ -10,7 +10,7 @@
 #include <span>
 #include <string_view>
 
-#include "fuzz/fuzz_input.hpp"
+#include "fuzz_input.hpp"
 #include "study/analyse/sections_file.hpp"
 #include "study/flaron.hpp"
 

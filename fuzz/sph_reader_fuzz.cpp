@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "cli/sph_reader.hpp"
-#include "fuzz/fuzz_input.hpp"
+#include "fuzz_input.hpp"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "cad/half_section.hpp"
-#include "fuzz/fuzz_input.hpp"
+#include "fuzz_input.hpp"
 #include "study/flaron.hpp"
 
 namespace {
