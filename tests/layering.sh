@@ -4,8 +4,9 @@
 # only the study API (the command line also the dialogue's entry point, the
 # plot and the CAD writers, which load their modules through modules/). A
 # part of a library (a folder or a file of it, see layers.txt) has its own
-# rule. Prints each include that breaks the rule and fails; run from the
-# source root.
+# rule. The tests and fuzz targets include public headers, their own, and
+# the internals their CMake target names. Prints each include that breaks
+# the rule and fails; run from the source root.
 status=0
 # The folders and what each may include, from the one list of them, with
 # "folder/*" as each folder within it that has no line of its own.
@@ -55,6 +56,34 @@ done)
 if [ -n "$broken" ]; then
     echo "includes across the layers:"
     echo "$broken"
+    status=1
+fi
+# The tests and fuzz targets include a library's public headers, those of
+# their own folder, and the internals of only the libraries their CMake
+# target names (INTERNALS in tests/CMakeLists.txt, <target>_INTERNALS in
+# fuzz/CMakeLists.txt).
+internalsOf() {
+    name=$(basename "$1" .cpp)
+    case $1 in
+        tests/*) sed -n "s/^flaron_unit_test($name .*INTERNALS \([a-z ]*\)).*/\1/p" tests/CMakeLists.txt ;;
+        fuzz/*) sed -n "s/^set(${name}_INTERNALS \([a-z ]*\))/\1/p" fuzz/CMakeLists.txt ;;
+    esac
+}
+private=$(for file in tests/*.cpp tests/*.hpp fuzz/*.cpp fuzz/*.hpp; do
+    internals=" $(internalsOf "$file") "
+    grep -o '#include "[^"]*"' "$file" | sed 's/#include "\(.*\)"/\1/' | while read -r header; do
+        library=${header%%/*}
+        [ "$library" = "$header" ] && continue  # a header of the folder itself
+        [ -f "$library/include/$header" ] && continue
+        case $internals in
+            *" $library "*) ;;
+            *) echo "$file: $header" ;;
+        esac
+    done
+done)
+if [ -n "$private" ]; then
+    echo "internals a test's target does not name:"
+    echo "$private"
     status=1
 fi
 exit $status
