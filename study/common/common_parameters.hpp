@@ -23,6 +23,16 @@ constexpr Parameter kUnitParameter{
     .defaultValue = "mm",
     .words = kUnitWords};
 
+// The sweep of the phase deviation S that a design and a feed take.
+constexpr Parameter kPhaseDeviationParameter{
+    .key = "s",
+    .option = "--s",
+    .keyword = "s",
+    .takes = Takes::Sweep,
+    .type = "RANGE|LIST",
+    .help = "phase deviation S in cycles: S0:S1:DS, S1,S2,... or one value",
+    .defaultValue = "0:1:0.1"};
+
 constexpr Parameter kEdgeAngleParameter{
     .key = "edge-angle",
     .option = "--edge-angle",
