@@ -340,24 +340,11 @@ void StudyOutput::cutValues(std::span<const CutValue> values) {
     }
 }
 
-// A block whose coefficients are not all finite (a row the model could not
-// compute) is left out of the file, and the warning names its frequency.
+// The study leaves out a block it could not compute, with its warning.
 void StudyOutput::sphericalWaves(const SphericalWaveBlock& block) {
-    if (!sphWriter_) {
-        return;
+    if (sphWriter_) {
+        sphWriter_->block(block);
     }
-    const auto finite = [](const std::vector<std::array<std::complex<double>, 2>>& side) {
-        return std::all_of(side.begin(), side.end(), [](const auto& pair) {
-            return std::isfinite(pair[0].real()) && std::isfinite(pair[0].imag()) &&
-                   std::isfinite(pair[1].real()) && std::isfinite(pair[1].imag());
-        });
-    };
-    if (!std::isfinite(block.power) || !finite(block.minusOne) || !finite(block.plusOne)) {
-        warning("the .sph file leaves out " + shortestDecimal(Cell{block.frequencyGHz}) +
-                " GHz: its spherical-wave coefficients are not finite");
-        return;
-    }
-    sphWriter_->block(block);
 }
 
 std::string StudyOutput::fileDocument(const std::string& option) const {

@@ -21,6 +21,7 @@
 #include "cli/study_output.hpp"
 #include "cli_runs.hpp"
 #include "pattern/spherical_waves.hpp"
+#include "study/common/spherical_wave_blocks.hpp"
 
 namespace flaron::testing {
 namespace {
@@ -148,11 +149,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, SphRoundTrip, ::testing::ValuesIn(kRoundTrips),
                          });
 
 // A block the model could not compute (a row near the input guide's
-// cut-off) is left out, and the warning names its frequency; the blocks
-// around it are written.
+// cut-off) is left out by the study, and the warning names its frequency;
+// the blocks around it are written.
 struct PoisonCase {
     std::string why;
-    void (*poison)(SphericalWaveBlock& block);
+    void (*poison)(SphericalWaves& waves);
 };
 
 class SphNotFinite : public ::testing::TestWithParam<PoisonCase> {};
@@ -166,16 +167,13 @@ TEST_P(SphNotFinite, BlocksAreLeftOutWithAWarningNamingTheFrequency) {
     cli::StudyOutput output(*studyNamed("analyse"), options);
     output.begin(RunHeader{.study = "analyse"});
     for (const double frequency : {11.0, 12.5, 13.0}) {
-        SphericalWaveBlock block{.title = "F=" + std::to_string(frequency),
-                                 .frequencyGHz = frequency,
-                                 .nMax = 2,
-                                 .minusOne = {{Complex{0.5, 0.0}, 0.0}, {}},
-                                 .plusOne = {{Complex{0.5, 0.0}, 0.0}, {}},
-                                 .power = 0.25};
+        SphericalWaves waves{.nMax = 2,
+                             .minusOne = {{Complex{0.5, 0.0}, 0.0}, {}},
+                             .plusOne = {{Complex{0.5, 0.0}, 0.0}, {}}};
         if (frequency == 12.5) {
-            GetParam().poison(block);
+            GetParam().poison(waves);
         }
-        output.sphericalWaves(block);
+        emitSphericalWaves(output, "F=" + std::to_string(frequency), frequency, waves);
     }
     output.finish({});
     const std::vector<SphBlock> blocks = readSph(readFile(folder.path() / "horn.sph"));
@@ -193,14 +191,17 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, SphNotFinite,
     ::testing::Values(
         PoisonCase{"a_NaN_coefficient_of_m_minus_1",
-                   [](SphericalWaveBlock& block) {
-                       block.minusOne[1][0] = Complex{kNaN, 0.0};
+                   [](SphericalWaves& waves) {
+                       waves.minusOne[1][0] = Complex{kNaN, 0.0};
                    }},
         PoisonCase{"an_infinite_imaginary_part_of_m_plus_1",
-                   [](SphericalWaveBlock& block) {
-                       block.plusOne[0][1] = Complex{0.0, std::numeric_limits<double>::infinity()};
+                   [](SphericalWaves& waves) {
+                       waves.plusOne[0][1] = Complex{0.0, std::numeric_limits<double>::infinity()};
                    }},
-        PoisonCase{"a_NaN_power", [](SphericalWaveBlock& block) { block.power = kNaN; }}),
+        PoisonCase{"a_finite_coefficient_whose_power_overflows",
+                   [](SphericalWaves& waves) {
+                       waves.plusOne[0][0] = Complex{1e200, 0.0};
+                   }}),
     [](const ::testing::TestParamInfo<PoisonCase>& row) { return row.param.why; });
 
 // A block of NMAX = 1 as the program writes it, for the reader's variants.

@@ -25,6 +25,7 @@
 #include "study/common/presentation.hpp"
 #include "study/common/profile_parameters.hpp"
 #include "study/common/rule_ranges.hpp"
+#include "study/common/spherical_wave_blocks.hpp"
 #include "study/common/warnings.hpp"
 #include "study/engine/reader.hpp"
 #include "study/engine/study_run.hpp"
@@ -551,13 +552,8 @@ void AnalyseRun::emitSphericalWaves(RunSink& sink, const AnalyseRow& row) const 
     if (!given_.sph || !row.analysis.figures || !row.analysis.figures->sphericalWaves) {
         return;
     }
-    const SphericalWaves& waves = *row.analysis.figures->sphericalWaves;
-    sink.sphericalWaves({.title = title() + ", F=" + shownOf(row.frequencyGHz) + " GHz",
-                         .frequencyGHz = decimalOf(row.frequencyGHz),
-                         .nMax = waves.nMax,
-                         .minusOne = waves.minusOne,
-                         .plusOne = waves.plusOne,
-                         .power = blockPower(waves)});
+    flaron::emitSphericalWaves(sink, title() + ", F=" + shownOf(row.frequencyGHz) + " GHz",
+                               decimalOf(row.frequencyGHz), *row.analysis.figures->sphericalWaves);
 }
 
 // --- reading and checking the inputs

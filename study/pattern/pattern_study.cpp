@@ -12,6 +12,7 @@
 #include "study/common/horn_arguments.hpp"
 #include "study/common/presentation.hpp"
 #include "study/common/rule_ranges.hpp"
+#include "study/common/spherical_wave_blocks.hpp"
 #include "study/common/warnings.hpp"
 #include "study/engine/columns.hpp"
 #include "study/engine/reader.hpp"
@@ -304,14 +305,9 @@ private:
         }
         out.sink().tableRow("frequencies", cells);
         if (figures.sphericalWaves) {
-            const SphericalWaves& waves = *figures.sphericalWaves;
-            out.sink().sphericalWaves(
-                {.title = hornTitle(figures.frequencyGHz),
-                 .frequencyGHz = decimalValue(StudyCell{figures.frequencyGHz}),
-                 .nMax = waves.nMax,
-                 .minusOne = waves.minusOne,
-                 .plusOne = waves.plusOne,
-                 .power = blockPower(waves)});
+            emitSphericalWaves(out.sink(), hornTitle(figures.frequencyGHz),
+                               decimalValue(StudyCell{figures.frequencyGHz}),
+                               *figures.sphericalWaves);
         }
         if (given_.cut) {
             cutsOf(out, figures);
