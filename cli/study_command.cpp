@@ -38,18 +38,17 @@ CLI::Option* valueOption(CLI::App& command, const std::string& names, std::strin
 
 std::string namesOf(const Parameter& parameter) {
     return parameter.shortOption.empty()
-               ? std::string(parameter.option)
-               : std::string(parameter.shortOption) + "," + std::string(parameter.option);
+               ? optionOf(parameter)
+               : std::string(parameter.shortOption) + "," + optionOf(parameter);
 }
 
 void addParameter(StudyCommand& command, const Parameter& parameter) {
     const std::string help = spelledText(parameter.help, *command.study, Spelling::CommandLine);
     if (parameter.takes == Takes::Flag) {
-        command.app->add_flag(std::string(parameter.option),
-                              command.flags[std::string(parameter.key)], help);
+        command.app->add_flag(optionOf(parameter), command.flags[std::string(parameter.key)], help);
         return;
     }
-    std::string& value = command.typed[std::string(parameter.option)];
+    std::string& value = command.typed[optionOf(parameter)];
     value = parameter.defaultValue;
     CLI::Option* option =
         valueOption(*command.app, namesOf(parameter), value, help, parameter.type);
@@ -142,14 +141,14 @@ void refuseSharedFiles(const StudyCommand& command,
         if (parameter.takes != Takes::Table) {
             continue;
         }
-        const std::string input = typedOf(command, std::string(parameter.option));
+        const std::string input = typedOf(command, optionOf(parameter));
         const auto reachesInput = [&](const auto& output) {
             return reachSameFile(input, output.second);
         };
         const auto output = std::find_if(outputs.begin(), outputs.end(), reachesInput);
         if (output != outputs.end()) {
             throw UsageError(output->first + ": '" + output->second +
-                             "' would overwrite the input of " + std::string(parameter.option) +
+                             "' would overwrite the input of " + optionOf(parameter) +
                              ": name another file");
         }
     }
@@ -224,9 +223,8 @@ void runStudyCommand(const StudyCommand& command, bool standardOutputClosed) {
             if (command.flags.at(std::string(parameter.key))) {
                 arguments.given[std::string(parameter.key)] = true;
             }
-        } else if (given(*command.app, std::string(parameter.option))) {
-            arguments.given[std::string(parameter.key)] =
-                command.typed.at(std::string(parameter.option));
+        } else if (given(*command.app, optionOf(parameter))) {
+            arguments.given[std::string(parameter.key)] = command.typed.at(optionOf(parameter));
         }
     }
     for (const auto& [option, path] : options.files) {

@@ -10,8 +10,8 @@ namespace {
 
 [[noreturn]] void wrongKind(const Parameter& parameter, std::string_view wanted,
                             const py::handle& given) {
-    throw py::type_error(std::string(parameter.keyword) + ": takes " + std::string(wanted) +
-                         ", not " + std::string(py::str(py::type::of(given).attr("__name__"))));
+    throw py::type_error(keywordOf(parameter) + ": takes " + std::string(wanted) + ", not " +
+                         std::string(py::str(py::type::of(given).attr("__name__"))));
 }
 
 // A real number: an int or float (NumPy's too), never a bool, a complex or
@@ -36,7 +36,7 @@ double doubleOf(const Parameter& parameter, const py::handle& value) {
         if (PyErr_ExceptionMatches(PyExc_OverflowError) != 0) {
             PyErr_Clear();
             const std::string message =
-                std::string(parameter.keyword) + ": the integer is too large to convert to a float";
+                keywordOf(parameter) + ": the integer is too large to convert to a float";
             PyErr_SetString(PyExc_OverflowError, message.c_str());
         }
         throw py::error_already_set();
@@ -64,8 +64,7 @@ py::array_t<double> realArray(const Parameter& parameter, const py::handle& valu
     }
     const char kind = array.dtype().kind();
     if (kind != 'f' && kind != 'i' && kind != 'u') {
-        throw py::type_error(std::string(parameter.keyword) +
-                             ": takes real numbers, not an array of " +
+        throw py::type_error(keywordOf(parameter) + ": takes real numbers, not an array of " +
                              std::string(py::str(array.dtype())));
     }
     return py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(array);
@@ -75,7 +74,7 @@ py::array_t<double> realArray(const Parameter& parameter, const py::handle& valu
 std::vector<double> realsOf(const Parameter& parameter, const py::handle& value) {
     const py::array_t<double> reals = realArray(parameter, value, "numbers");
     if (reals.ndim() != 1) {
-        throw py::value_error(std::string(parameter.keyword) + ": takes a 1-D list of values");
+        throw py::value_error(keywordOf(parameter) + ": takes a 1-D list of values");
     }
     return {reals.data(), reals.data() + reals.size()};
 }
@@ -87,7 +86,7 @@ GivenValue sweepOf(const Parameter& parameter, const py::handle& value) {
     if (py::isinstance<py::tuple>(value)) {
         const py::tuple parts = py::reinterpret_borrow<py::tuple>(value);
         if (parts.size() != 3) {
-            throw py::value_error(std::string(parameter.keyword) +
+            throw py::value_error(keywordOf(parameter) +
                                   ": a tuple is a range (start, stop, step) of three numbers; "
                                   "give the values as a list");
         }
@@ -105,8 +104,7 @@ GivenValue tableOf(const Parameter& parameter, const py::handle& value) {
     }
     const py::array_t<double> reals = realArray(parameter, value, "a path or an N x 2 array");
     if (reals.ndim() != 2 || reals.shape(1) != 2) {
-        throw py::value_error(std::string(parameter.keyword) +
-                              ": takes an N x 2 array of (radius, length)");
+        throw py::value_error(keywordOf(parameter) + ": takes an N x 2 array of (radius, length)");
     }
     return TableGiven{{reals.data(), reals.data() + reals.size()}, 2};
 }
@@ -144,7 +142,7 @@ GivenValue givenOf(const Parameter& parameter, const py::handle& value) {
     }
     const std::vector<double> pair = realsOf(parameter, value);
     if (pair.size() != 2) {
-        throw py::value_error(std::string(parameter.keyword) + ": takes (fmin, fmax)");
+        throw py::value_error(keywordOf(parameter) + ": takes (fmin, fmax)");
     }
     return BandGiven{pair[0], pair[1]};
 }
@@ -199,7 +197,7 @@ Arguments argumentsOf(const StudyDescription& study, const py::args& positional,
     const auto take = [&](std::size_t index, const py::handle& value) {
         if (seen[index]) {
             throw py::type_error(std::string(study.name) + "() got two values for " +
-                                 std::string(parameters[index]->keyword));
+                                 keywordOf(*parameters[index]));
         }
         seen[index] = true;
         if (!value.is_none()) {
@@ -213,7 +211,7 @@ Arguments argumentsOf(const StudyDescription& study, const py::args& positional,
     for (const auto& [name, value] : keywords) {
         const std::string keyword = py::str(name);
         std::size_t index = 0;
-        while (index < parameters.size() && parameters[index]->keyword != keyword) {
+        while (index < parameters.size() && keywordOf(*parameters[index]) != keyword) {
             ++index;
         }
         if (index == parameters.size()) {
@@ -224,8 +222,7 @@ Arguments argumentsOf(const StudyDescription& study, const py::args& positional,
     }
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         if (parameters[i]->required && !seen[i]) {
-            throw py::type_error(std::string(study.name) + "() needs " +
-                                 std::string(parameters[i]->keyword));
+            throw py::type_error(std::string(study.name) + "() needs " + keywordOf(*parameters[i]));
         }
     }
     return arguments;
@@ -237,11 +234,11 @@ std::string docstringOf(const StudyDescription& study) {
     std::string arguments;
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         const Parameter& parameter = *parameters[i];
-        signature += (i == 0 ? "" : ", ") + std::string(parameter.keyword);
+        signature += (i == 0 ? "" : ", ") + keywordOf(parameter);
         if (!parameter.required) {
             signature += "=" + pythonDefault(parameter);
         }
-        std::string keyword(parameter.keyword);
+        std::string keyword = keywordOf(parameter);
         keyword.resize(std::max<std::size_t>(keyword.size(), 21), ' ');
         arguments +=
             "  " + keyword + " " + spelledText(parameter.help, study, Spelling::Python) + "\n";

@@ -117,7 +117,7 @@ nlohmann::ordered_json parameterJson(const Parameter& parameter, const StudyDesc
         words.push_back(word);
     }
     return {{"key", parameter.key},
-            {"option", parameter.option},
+            {"option", flaron::optionOf(parameter)},
             {"short", parameter.shortOption},
             {"takes", takesName(parameter.takes)},
             {"type", parameter.type},

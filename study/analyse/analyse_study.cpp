@@ -33,74 +33,68 @@
 namespace flaron {
 namespace {
 
-constexpr std::array<Parameter, 29> kAnalyseParameters{{
-    {.key = "sections",
-     .option = "--sections",
-     .keyword = "sections",
-     .takes = Takes::Table,
-     .type = "FILE",
-     .help = "the horn as uniform circular sections: a CSV file with the header "
-             "radius_<unit>,length_<unit> (mm, cm, in or m), input guide first, aperture guide "
-             "last; in place of the profile's options"},
-    optionalParameter(kBandParameter),
-    optionalParameter(kProfileApertureParameter),
-    kProfileSlantParameter,
-    kLengthParameter,
-    kShapeParameter,
-    kFoFactorParameter,
-    kInputRadiusParameter,
-    kPitchDivisorParameter,
-    kProfileSlotRatioParameter,
-    kConverterParameter,
-    kConverterSlotsParameter,
-    kFirstDepthParameter,
-    kMinSlotRatioParameter,
-    kShapeAParameter,
-    kRhoParameter,
-    kGammaParameter,
-    kSlotsParameter,
-    kWallParameter,
+// Largest return loss a band may be held to: beyond it no horn is
+// measured.
+constexpr float kLargestReturnLossDb = 100.0f;
+
+constexpr Parameter kSectionsParameter{
+    .key = "sections",
+    .takes = Takes::Table,
+    .type = "FILE",
+    .help =
+        "the horn as uniform circular sections: a CSV file with the header "
+        "radius_<unit>,length_<unit> (mm, cm, in or m), input guide first, aperture guide "
+        "last; in place of the profile's options"};
+constexpr Parameter kAnalyseFrequenciesParameter =
     withHelp(optionalParameter(kFrequenciesParameter),
              "frequencies in GHz: F0:F1:DF, F1,F2,... or one value (default with a profile: "
-             "its band at 201 points)"),
-    {.key = "modes",
-     .option = "--modes",
-     .keyword = "modes",
-     .takes = Takes::Number,
-     .type = "NUMBER",
-     .help = "modes (TE1n and TM1n by cut-off) in the widest section; every section keeps those "
-             "below the same cut-off",
-     .defaultValue = "120"},
-    withDefault(kLevelsParameter, "10"),
-    {.key = "return-loss",
-     .option = "--return-loss",
-     .keyword = "return_loss_db",
-     .takes = Takes::Number,
-     .type = "NUMBER",
-     .help = "a return loss in dB the summary's band must hold besides 20 dB"},
-    {.key = "check-convergence",
-     .option = "--check-convergence",
-     .keyword = "check_convergence",
-     .takes = Takes::Flag,
-     .help = "solve each row again with 3/4 of the modes (about 1.4 times the work) and flag "
-             "|S11| that moves by more than 0.005, or a return loss below 30 dB that moves by "
-             "more than 0.5 dB"},
-    kUnitParameter,
-    kEdgeAngleParameter,
-    kFOverDParameter,
+             "its band at 201 points)");
+constexpr Parameter kModesParameter{
+    .key = "modes",
+    .takes = Takes::Number,
+    .type = "NUMBER",
+    .help =
+        "modes (TE1n and TM1n by cut-off) in the widest section; every section keeps those "
+        "below the same cut-off",
+    .defaultValue = "120",
+    .bounds = wholeBetween(1, double(kMostAnalysisModes))};
+constexpr Parameter kReturnLossParameter{
+    .key = "return-loss",
+    .unit = "db",
+    .takes = Takes::Number,
+    .type = "NUMBER",
+    .help = "a return loss in dB the summary's band must hold besides 20 dB",
+    .bounds = overTo(0, double(kLargestReturnLossDb), "dB")};
+constexpr Parameter kCheckConvergenceParameter{
+    .key = "check-convergence",
+    .takes = Takes::Flag,
+    .help =
+        "solve each row again with 3/4 of the modes (about 1.4 times the work) and flag "
+        "|S11| that moves by more than 0.005, or a return loss below 30 dB that moves by "
+        "more than 0.5 dB"};
+constexpr Parameter kAnalyseFocusParameter =
     withHelp(kFocusParameter,
              "the dish's one focus for every frequency: free (the place of the best worst "
              "aperture efficiency over the frequencies), phase-centre (the horn's phase centre "
              "at the band's centre, sqrt(fmin fmax)), phase-centre@GHZ (at that frequency) or a "
-             "length behind the aperture; with {f-over-d} or {edge-angle}"),
-    {.key = "diameter",
-     .option = "--diameter",
-     .keyword = "diameter",
-     .takes = Takes::Number,
-     .type = "LENGTH",
-     .help = "the dish's diameter: its directivity at each frequency and the feed's blockage; "
-             "with {f-over-d} or {edge-angle}"},
-}};
+             "length behind the aperture; with {f-over-d} or {edge-angle}");
+
+constexpr std::array<Parameter, 29> kAnalyseParameters = joined(
+    joined(std::array<Parameter, 1>{kSectionsParameter}, allOptional(kProfileGeometryParameters)),
+    std::array<Parameter, 10>{
+        kAnalyseFrequenciesParameter,
+        kModesParameter,
+        withDefault(kLevelsParameter, "10"),
+        kReturnLossParameter,
+        kCheckConvergenceParameter,
+        kUnitParameter,
+        kEdgeAngleParameter,
+        kFOverDParameter,
+        kAnalyseFocusParameter,
+        withHelp(kDiameterParameter,
+                 "the dish's diameter: its directivity at each frequency and the feed's "
+                 "blockage; with {f-over-d} or {edge-angle}"),
+    });
 
 constexpr std::array<FileOption, 3> kAnalyseFiles{{
     {.option = "--touchstone",
@@ -114,16 +108,6 @@ constexpr std::array<FileOption, 3> kAnalyseFiles{{
              "the aperture centre), one block per frequency",
      .kind = FileKind::Sph},
 }};
-
-// The profile's options: any of them given means the horn is a profile.
-constexpr std::array<std::string_view, 18> kProfileKeys{
-    "band",           "aperture",      "slant",      "length",    "shape",           "fo-factor",
-    "input-radius",   "pitch-divisor", "slot-ratio", "converter", "converter-slots", "first-depth",
-    "min-slot-ratio", "shape-a",       "rho",        "gamma",     "slots",           "wall"};
-
-// Largest return loss a band may be held to: beyond it no horn is
-// measured.
-constexpr float kLargestReturnLossDb = 100.0f;
 
 // Longest horn analysed, in wavelengths at the highest frequency, as the
 // other studies bound a horn's size: a longer staircase is no horn, and its
@@ -558,11 +542,6 @@ void AnalyseRun::emitSphericalWaves(RunSink& sink, const AnalyseRow& row) const 
 
 // --- reading and checking the inputs
 
-bool anyProfileOption(const ArgumentReader& read) {
-    return std::any_of(kProfileKeys.begin(), kProfileKeys.end(),
-                       [&](std::string_view key) { return read.given(key); });
-}
-
 std::vector<modes::Section> givenSections(const Arguments& arguments, const LengthUnit& unit,
                                           std::string& shown) {
     const GivenValue& value = arguments.given.at("sections");
@@ -581,7 +560,7 @@ std::vector<modes::Section> givenSections(const Arguments& arguments, const Leng
 // The horn's sections: from a file or Python's rows, or the profile its
 // options draw; exactly one of the two.
 void readHorn(const ArgumentReader& read, const Arguments& arguments, AnalyseInputs& given) {
-    const bool bySections = read.given("sections");
+    const bool bySections = read.given(kSectionsParameter);
     const bool byProfile = anyProfileOption(read);
     if (bySections == byProfile) {
         throw InputError("", bySections ? "give the horn one way: {sections}, or the profile's "
@@ -593,8 +572,10 @@ void readHorn(const ArgumentReader& read, const Arguments& arguments, AnalyseInp
         given.sections = givenSections(arguments, given.unit, given.sectionsShown);
         return;
     }
-    if (!read.given("band") || !read.given("aperture")) {
-        throw InputError(read.given("band") ? "aperture" : "band", "is required with a profile");
+    if (!read.given(kBandParameter) || !read.given(kProfileApertureParameter)) {
+        throw InputError(
+            read.given(kBandParameter) ? kProfileApertureParameter.key : kBandParameter.key,
+            "is required with a profile");
     }
     ProfileInputs inputs = profileInputsOf(read, millimetresPerUnit(given.unit));
     checkProfile(inputs);
@@ -607,8 +588,8 @@ void readHorn(const ArgumentReader& read, const Arguments& arguments, AnalyseInp
 
 // The frequencies: as given, or a profile's band at its 201 points.
 void readFrequencies(const ArgumentReader& read, AnalyseInputs& given) {
-    if (read.given("frequency")) {
-        given.frequencies = read.sweep("frequency");
+    if (read.given(kAnalyseFrequenciesParameter)) {
+        given.frequencies = read.sweep(kAnalyseFrequenciesParameter);
         checkFrequencies(given.frequencies);
         checkRows(double(given.frequencies.count()), "frequency");
         return;
@@ -642,18 +623,6 @@ void checkHornLength(const AnalyseInputs& given) {
                                          shortestDecimal(kLongestHornWavelengths) +
                                          " wavelengths at " + shownOf(highest) + " GHz");
     }
-}
-
-std::size_t wholeModes(const Read<float>& read) {
-    const double value = decimalOf(read.value);
-    if (!(value == std::floor(value) && value >= 1.0)) {
-        throw InputError("modes", "'" + read.shown + "' is not a whole number of 1 or more");
-    }
-    if (value > double(kMostAnalysisModes)) {
-        throw InputError(
-            "modes", read.shown + " is more than the most, " + std::to_string(kMostAnalysisModes));
-    }
-    return std::size_t(value);
 }
 
 // The fewest modes a horn needs, each bound with what it keeps: every
@@ -763,22 +732,21 @@ void checkFrequenciesOfHorn(const Arguments& arguments, const AnalyseInputs& giv
 // the body the rules draw about the horn's aperture for its band.
 void readDish(const ArgumentReader& read, AnalyseInputs& given) {
     if (!given.edgeAngleDegrees) {
-        for (const std::string_view key : {"focus", "diameter"}) {
-            if (read.given(key)) {
-                throw InputError(key, "goes with {f-over-d} or {edge-angle}");
+        for (const Parameter* ofDish : {&kAnalyseFocusParameter, &kDiameterParameter}) {
+            if (read.given(*ofDish)) {
+                throw InputError(ofDish->key, "goes with {f-over-d} or {edge-angle}");
             }
         }
         return;
     }
-    given.focus = readFocus(read, "focus");
+    given.focus = readFocus(read, kAnalyseFocusParameter);
     if (given.focus.placement == FocusPlacement::Fixed) {
         given.focusMm = decimalOf(given.focus.length) * millimetresPerUnit(given.unit);
     }
-    const std::optional<Read<float>> diameter = read.number("diameter");
+    const std::optional<Read<float>> diameter = read.number(kDiameterParameter);
     if (!diameter) {
         return;
     }
-    checkPositive(diameter->value, "diameter", diameter->shown);
     given.typedDiameter = diameter->value;
     given.diameterInches = double(given.unit.toInches(diameter->value));
     given.blockage =
@@ -825,21 +793,17 @@ std::unique_ptr<StudyRun> prepareAnalyse(const Arguments& arguments) {
     readHorn(read, arguments, given);
     readFrequencies(read, given);
     checkHornLength(given);
-    given.modes = wholeModes(read.requiredNumber("modes"));
+    given.modes = std::size_t(read.wholeNumber(kModesParameter));
     std::vector<std::string> shownLevels;
-    for (const Read<float>& level : levelsOf(read.sweep("levels"))) {
+    for (const Read<float>& level : levelsOf(read.sweep(kLevelsParameter))) {
         given.levelsDb.push_back(level.value);
         shownLevels.push_back(level.shown);
     }
     checkLevels(given.levelsDb, Method::Pattern, shownLevels);
-    if (const std::optional<Read<float>> returnLoss = read.number("return-loss")) {
-        checkPositive(returnLoss->value, "return-loss", returnLoss->shown);
-        if (!(returnLoss->value <= kLargestReturnLossDb)) {
-            throw InputError("return-loss", returnLoss->shown + " dB is above 100 dB");
-        }
+    if (const std::optional<Read<float>> returnLoss = read.number(kReturnLossParameter)) {
         given.returnLossDb = returnLoss->value;
     }
-    given.checkConvergence = read.flag("check-convergence");
+    given.checkConvergence = read.flag(kCheckConvergenceParameter);
     given.edgeAngleDegrees = rimOf(read);
     given.cut = arguments.files.contains("--cut");
     given.sph = arguments.files.contains("--sph");

@@ -77,12 +77,6 @@ void checkLevels(const std::vector<float>& levelsDb, Method method,
     }
 }
 
-void checkEdgeAngle(float edgeAngleDegrees, std::string_view shown) {
-    if (!(edgeAngleDegrees > 0.0f && edgeAngleDegrees <= 90.0f)) {
-        throw InputError("edge-angle", shownText(shown) + " is outside (0, 90]");
-    }
-}
-
 void checkRadii(const HornRadii& radii, std::string_view shownAperture,
                 std::string_view shownSlant) {
     checkPositive(radii.givenAperture, "aperture", shownAperture);

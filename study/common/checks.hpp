@@ -39,7 +39,6 @@ float checkLevel(float levelDb, std::string_view key, std::string_view shown);
 // Levels given once each, each a level; by the tables, table levels only.
 void checkLevels(const std::vector<float>& levelsDb, Method method,
                  std::span<const std::string> shown);
-void checkEdgeAngle(float edgeAngleDegrees, std::string_view shown);
 // The radii as given (in the front end's unit) and in inches.
 struct HornRadii {
     float apertureInches;

@@ -7,27 +7,15 @@
 #include <array>
 #include <string_view>
 
+#include "study/common/rows.hpp"
 #include "study/description.hpp"
+#include "study/engine/length_unit.hpp"
 
 namespace flaron {
-
-constexpr std::array<std::string_view, 4> kUnitWords{"mm", "cm", "in", "m"};
-constexpr Parameter kUnitParameter{
-    .key = "unit",
-    .option = "--unit",
-    .shortOption = "-u",
-    .keyword = "unit",
-    .takes = Takes::Word,
-    .type = "UNIT",
-    .help = "length unit: mm, cm, in or m (any case; inch, millimetre, ... too)",
-    .defaultValue = "mm",
-    .words = kUnitWords};
 
 // The sweep of the phase deviation S that a design and a feed take.
 constexpr Parameter kPhaseDeviationParameter{
     .key = "s",
-    .option = "--s",
-    .keyword = "s",
     .takes = Takes::Sweep,
     .type = "RANGE|LIST",
     .help = "phase deviation S in cycles: S0:S1:DS, S1,S2,... or one value",
@@ -35,37 +23,52 @@ constexpr Parameter kPhaseDeviationParameter{
 
 constexpr Parameter kEdgeAngleParameter{
     .key = "edge-angle",
-    .option = "--edge-angle",
-    .keyword = "edge_angle_deg",
+    .unit = "deg",
     .takes = Takes::Number,
     .type = "NUMBER",
     .help =
         "reflector half-angle in degrees (0, 90]: adds the feed figures; from a "
-        "paraboloid's f/D, 2 atan(1 / (4 f/D))"};
+        "paraboloid's f/D, 2 atan(1 / (4 f/D))",
+    .bounds = overTo(0, 90)};
 
 // A paraboloid's f/D, in place of the rim's half-angle.
 constexpr Parameter kFOverDParameter{
     .key = "f-over-d",
-    .option = "--f-over-d",
-    .keyword = "f_over_d",
     .takes = Takes::Number,
     .type = "NUMBER",
-    .help = "the paraboloid's f/D, at least 0.25: its rim half-angle is 2 atan(1 / (4 f/D))"};
+    .help = "the paraboloid's f/D, at least 0.25: its rim half-angle is 2 atan(1 / (4 f/D))",
+    .bounds = above(0)};
+
+// One frequency in GHz, and the level of a beamwidth in dB.
+constexpr Parameter kFrequencyParameter{.key = "frequency",
+                                        .unit = "ghz",
+                                        .shortOption = "-f",
+                                        .takes = Takes::Number,
+                                        .type = "NUMBER",
+                                        .help = "frequency in GHz",
+                                        .required = true,
+                                        .bounds = above(0)};
+constexpr Parameter kLevelParameter{.key = "level",
+                                    .unit = "db",
+                                    .shortOption = "-l",
+                                    .takes = Takes::Number,
+                                    .type = "NUMBER",
+                                    .help = "level of the beamwidth in dB (0, 40]",
+                                    .defaultValue = "10",
+                                    .bounds = overTo(0, 40, "dB")};
 
 // A sweep of frequencies, and of beamwidth levels.
 constexpr Parameter kFrequenciesParameter{
     .key = "frequency",
-    .option = "--frequency",
+    .unit = "ghz",
     .shortOption = "-f",
-    .keyword = "frequency_ghz",
     .takes = Takes::Sweep,
     .type = "RANGE|LIST",
     .help = "frequencies in GHz: F0:F1:DF, F1,F2,... or one value",
     .required = true};
 constexpr Parameter kLevelsParameter{
     .key = "levels",
-    .option = "--levels",
-    .keyword = "levels_db",
+    .unit = "db",
     .takes = Takes::Sweep,
     .type = "LIST|RANGE",
     .help = "beamwidth levels in dB: L1,L2,..., L0:L1:DL or one value",
@@ -86,14 +89,37 @@ constexpr Parameter withDefault(Parameter parameter, std::string_view defaultVal
     return parameter;
 }
 
+// The parameters of two lists, one after the other.
+template <std::size_t N, std::size_t M>
+constexpr std::array<Parameter, N + M> joined(const std::array<Parameter, N>& first,
+                                              const std::array<Parameter, M>& second) {
+    std::array<Parameter, N + M> both{};
+    for (std::size_t i = 0; i < N; ++i) {
+        both[i] = first[i];
+    }
+    for (std::size_t i = 0; i < M; ++i) {
+        both[N + i] = second[i];
+    }
+    return both;
+}
+
+// A list of shared parameters, none of them required.
+template <std::size_t N>
+constexpr std::array<Parameter, N> allOptional(std::array<Parameter, N> parameters) {
+    for (Parameter& parameter : parameters) {
+        parameter.required = false;
+    }
+    return parameters;
+}
+
 // Words of help and messages may name another parameter as {key}: each
 // front end writes it in its own spelling.
 
-constexpr std::array<std::string_view, 2> kMethodWords{"pattern", "tables"};
+constexpr std::array<Choice<Method>, 2> kMethodChoices{
+    {{"pattern", Method::Pattern}, {"tables", Method::Tables}}};
+constexpr std::array<std::string_view, 2> kMethodWords = wordsOf(kMethodChoices);
 constexpr Parameter kMethodParameter{
     .key = "method",
-    .option = "--method",
-    .keyword = "method",
     .takes = Takes::Word,
     .type = "METHOD",
     .help =
@@ -104,19 +130,16 @@ constexpr Parameter kMethodParameter{
     .words = kMethodWords};
 
 constexpr Parameter kApertureParameter{.key = "aperture",
-                                       .option = "--aperture",
                                        .shortOption = "-a",
-                                       .keyword = "aperture",
                                        .takes = Takes::Number,
                                        .type = "NUMBER",
                                        .help = "aperture radius",
-                                       .required = true};
+                                       .required = true,
+                                       .bounds = above(0)};
 
 constexpr std::array<std::string_view, 1> kInfinityWords{"inf"};
 constexpr Parameter kSlantParameter{.key = "slant",
-                                    .option = "--slant",
                                     .shortOption = "-r",
-                                    .keyword = "slant",
                                     .takes = Takes::NumberOrWord,
                                     .type = "NUMBER",
                                     .help = "slant radius, or inf",
@@ -125,14 +148,24 @@ constexpr Parameter kSlantParameter{.key = "slant",
 
 // The slot width over the pitch of a real wall, with its depth.
 constexpr Parameter kSlotRatioParameter{.key = "slot-ratio",
-                                        .option = "--slot-ratio",
-                                        .keyword = "slot_ratio",
                                         .takes = Takes::Number,
                                         .type = "NUMBER",
                                         .help =
                                             "slot width over pitch in (0, 1), the rules 0.7 to "
                                             "0.9 (outside them a warning); with {slot-depth}",
                                         .defaultValue = "0.8"};
+
+// The depth of a real wall's slots, in the run's unit: each study says what
+// it adds.
+constexpr Parameter kSlotDepthParameter{
+    .key = "slot-depth", .takes = Takes::Number, .type = "LENGTH", .help = "the slots' depth"};
+
+// A dish's diameter, in the run's unit.
+constexpr Parameter kDiameterParameter{.key = "diameter",
+                                       .takes = Takes::Number,
+                                       .type = "LENGTH",
+                                       .help = "the dish's diameter",
+                                       .bounds = above(0)};
 
 // Where a dish's feed sits, one place for every frequency: sought (free),
 // the horn's phase centre at the band's centre or at a frequency named, or
@@ -141,8 +174,6 @@ constexpr std::array<std::string_view, 2> kFocusWords{"free", "phase-centre"};
 constexpr std::array<std::string_view, 1> kFocusAliases{"phase-center:phase-centre"};
 constexpr Parameter kFocusParameter{
     .key = "focus",
-    .option = "--focus",
-    .keyword = "focus",
     .takes = Takes::NumberOrWord,
     .type = "free|phase-centre[@GHZ]|LENGTH",
     .help =

@@ -23,10 +23,11 @@ FocusChoice fixedAt(float length, std::string shown, std::string_view key) {
 
 }  // namespace
 
-FocusChoice readFocus(const ArgumentReader& read, std::string_view key) {
-    const std::optional<std::string> text = read.text(key);
+FocusChoice readFocus(const ArgumentReader& read, const Parameter& parameter) {
+    const std::string_view key = parameter.key;
+    const std::optional<std::string> text = read.text(parameter);
     if (!text) {
-        const Read<float> length = read.requiredNumber(key);
+        const Read<float> length = read.requiredNumber(parameter);
         return fixedAt(length.value, length.shown, key);
     }
     const std::string lower = lowerCase(*text);

@@ -21,10 +21,10 @@ struct FocusChoice {
     std::string shown = "free";             // free, phase-centre, phase-centre@12.5 or the length
 };
 
-// The focus parameter `key` as given or at its default: the words free and
+// The focus parameter as given or at its default: the words free and
 // phase-centre (phase-center too), phase-centre@GHZ with a frequency the
 // sweeps take, or a finite length (a Python number is a length).
-FocusChoice readFocus(const ArgumentReader& read, std::string_view key);
+FocusChoice readFocus(const ArgumentReader& read, const Parameter& parameter);
 
 // The focus in the JSON of the inputs: its word, or the length as a
 // number.

@@ -2,44 +2,41 @@
 
 #include <cmath>
 
+#include "study/common/common_parameters.hpp"
+
 namespace flaron {
 
-Method methodNamed(std::string_view word) {
-    return word == "tables" ? Method::Tables : Method::Pattern;
+Method methodOf(const ArgumentReader& read) {
+    return *read.choice(kMethodParameter, kMethodChoices);
 }
 
 std::optional<float> edgeAngleOf(const ArgumentReader& read) {
-    const std::optional<Read<float>> edge = read.number("edge-angle");
-    if (!edge) {
-        return std::nullopt;
-    }
-    checkEdgeAngle(edge->value, edge->shown);
-    return edge->value;
+    const std::optional<Read<float>> edge = read.number(kEdgeAngleParameter);
+    return edge ? std::optional<float>(edge->value) : std::nullopt;
 }
 
 std::optional<float> rimOf(const ArgumentReader& read) {
     const std::optional<float> edgeAngle = edgeAngleOf(read);
-    if (!read.given("f-over-d")) {
+    if (!read.given(kFOverDParameter)) {
         return edgeAngle;
     }
     if (edgeAngle) {
         throw InputError("", "{f-over-d} and {edge-angle} both give the rim; give one of them");
     }
-    const Read<float> fOverD = *read.number("f-over-d");
+    const Read<float> fOverD = *read.number(kFOverDParameter);
     return checkFOverD(fOverD.value, fOverD.shown);
 }
 
 std::optional<float> fOverDOf(const ArgumentReader& read) {
-    if (!read.given("f-over-d")) {
+    if (!read.given(kFOverDParameter)) {
         return std::nullopt;
     }
-    return read.number("f-over-d")->value;
+    return read.number(kFOverDParameter)->value;
 }
 
 HornRadii radiiOf(const ArgumentReader& read, const LengthUnit& unit) {
-    const Read<float> aperture = read.requiredNumber("aperture");
-    checkPositive(aperture.value, "aperture", aperture.shown);
-    const Read<float> slant = read.requiredNumber("slant");
+    const Read<float> aperture = read.requiredNumber(kApertureParameter);
+    const Read<float> slant = read.requiredNumber(kSlantParameter);
     const HornRadii radii{unit.toInches(aperture.value),
                           std::isinf(slant.value) ? slant.value : unit.toInches(slant.value),
                           aperture.value, slant.value};
@@ -49,16 +46,17 @@ HornRadii radiiOf(const ArgumentReader& read, const LengthUnit& unit) {
 
 std::optional<SlotWall> slotWallOf(const ArgumentReader& read, const LengthUnit& unit,
                                    float& typedDepth) {
-    const std::optional<Read<float>> depth = read.number("slot-depth");
-    const std::optional<Read<float>> ratio = read.number("slot-ratio");
+    const std::optional<Read<float>> depth = read.number(kSlotDepthParameter);
+    const std::optional<Read<float>> ratio = read.number(kSlotRatioParameter);
     std::optional<float> depthInches;
     if (depth) {
         typedDepth = depth->value;
         depthInches = unit.toInches(depth->value);
     }
-    checkSlotWall(depthInches,
-                  read.given("slot-ratio") ? std::optional<float>(ratio->value) : std::nullopt,
-                  depth ? depth->shown : "", ratio->shown);
+    checkSlotWall(
+        depthInches,
+        read.given(kSlotRatioParameter) ? std::optional<float>(ratio->value) : std::nullopt,
+        depth ? depth->shown : "", ratio->shown);
     if (!depthInches) {
         return std::nullopt;
     }

@@ -13,8 +13,8 @@
 
 namespace flaron {
 
-// "pattern" or "tables", as a checked word gives it.
-Method methodNamed(std::string_view word);
+// The method a study's --method names.
+Method methodOf(const ArgumentReader& read);
 // The rim's half-angle in degrees where it is given, checked within (0, 90].
 std::optional<float> edgeAngleOf(const ArgumentReader& read);
 // The same from one of the half-angle and a paraboloid's f/D (checked),

@@ -15,40 +15,45 @@
 
 namespace flaron {
 
-constexpr std::array<std::string_view, 8> kShapeWords{"linear",     "sinusoid",   "tangential",
-                                                      "xpower",     "asym-sine2", "exponential",
-                                                      "hyperbolic", "polynomial"};
-constexpr std::array<std::string_view, 2> kConverterWords{"variable-depth", "variable-width"};
+constexpr std::array<Choice<profile::Shape>, 8> kShapeChoices{{
+    {"linear", profile::Shape::Linear},
+    {"sinusoid", profile::Shape::Sinusoid},
+    {"tangential", profile::Shape::Tangential},
+    {"xpower", profile::Shape::XPower},
+    {"asym-sine2", profile::Shape::AsymSine2},
+    {"exponential", profile::Shape::Exponential},
+    {"hyperbolic", profile::Shape::Hyperbolic},
+    {"polynomial", profile::Shape::Polynomial},
+}};
+constexpr std::array<std::string_view, 8> kShapeWords = wordsOf(kShapeChoices);
+constexpr std::array<Choice<profile::ConverterKind>, 2> kConverterChoices{{
+    {"variable-depth", profile::ConverterKind::VariableDepth},
+    {"variable-width", profile::ConverterKind::VariableWidth},
+}};
+constexpr std::array<std::string_view, 2> kConverterWords = wordsOf(kConverterChoices);
 
 static_assert(kMostProfileSlots == 1'500, "the help of --slots gives the most slots");
 
 constexpr Parameter kBandParameter{.key = "band",
-                                   .option = "--band",
-                                   .keyword = "band_ghz",
+                                   .unit = "ghz",
                                    .takes = Takes::Band,
                                    .type = "RANGE",
                                    .help = "the band in GHz, FMIN:FMAX (fmax/fmin <= 2.05)",
                                    .required = true};
 constexpr Parameter kProfileApertureParameter{.key = "aperture",
-                                              .option = "--aperture",
                                               .shortOption = "-a",
-                                              .keyword = "aperture",
                                               .takes = Takes::Number,
                                               .type = "LENGTH",
                                               .help = "aperture radius",
                                               .required = true};
 constexpr Parameter kProfileSlantParameter{
     .key = "slant",
-    .option = "--slant",
     .shortOption = "-r",
-    .keyword = "slant",
     .takes = Takes::NumberOrWord,
     .type = "LENGTH",
     .help = "slant radius of the cone (a linear profile, as FLARON's model)",
     .words = kInfinityWords};
 constexpr Parameter kLengthParameter{.key = "length",
-                                     .option = "--length",
-                                     .keyword = "length",
                                      .takes = Takes::Number,
                                      .type = "LENGTH",
                                      .help =
@@ -57,8 +62,6 @@ constexpr Parameter kLengthParameter{.key = "length",
                                          "aperture face one pitch further (with {shape})"};
 constexpr Parameter kShapeParameter{
     .key = "shape",
-    .option = "--shape",
-    .keyword = "shape",
     .takes = Takes::Word,
     .type = "WORD",
     .help =
@@ -67,8 +70,6 @@ constexpr Parameter kShapeParameter{
     .words = kShapeWords};
 constexpr Parameter kFoFactorParameter{
     .key = "fo-factor",
-    .option = "--fo-factor",
-    .keyword = "fo_factor",
     .takes = Takes::Number,
     .type = "NUMBER",
     .help =
@@ -77,16 +78,12 @@ constexpr Parameter kFoFactorParameter{
         "warning"};
 constexpr Parameter kInputRadiusParameter{
     .key = "input-radius",
-    .option = "--input-radius",
-    .keyword = "input_radius",
     .takes = Takes::Number,
     .type = "LENGTH",
     .help =
         "radius of the input guide (default 3 lambda_c / 2 pi; at least the TE11 cut-off "
         "at FMIN)"};
 constexpr Parameter kPitchDivisorParameter{.key = "pitch-divisor",
-                                           .option = "--pitch-divisor",
-                                           .keyword = "pitch_divisor",
                                            .takes = Takes::Number,
                                            .type = "NUMBER",
                                            .help =
@@ -100,24 +97,19 @@ constexpr Parameter kProfileSlotRatioParameter =
              "warning); every slot and tooth at least 1 % of lambda_c");
 constexpr Parameter kConverterParameter{
     .key = "converter",
-    .option = "--converter",
-    .keyword = "converter",
     .takes = Takes::Word,
     .type = "WORD",
     .help = "variable-depth (fmax up to 1.8 fmin) or variable-width (up to 2.05)",
     .defaultValue = "variable-depth",
     .words = kConverterWords};
 constexpr Parameter kConverterSlotsParameter{.key = "converter-slots",
-                                             .option = "--converter-slots",
-                                             .keyword = "converter_slots",
                                              .takes = Takes::Number,
                                              .type = "NUMBER",
                                              .help = "slots of the mode converter, 5 to 12",
-                                             .defaultValue = "5"};
+                                             .defaultValue = "5",
+                                             .bounds = wholeNumber()};
 constexpr Parameter kFirstDepthParameter{
     .key = "first-depth",
-    .option = "--first-depth",
-    .keyword = "first_depth",
     .takes = Takes::Number,
     .type = "NUMBER",
     .help =
@@ -126,50 +118,65 @@ constexpr Parameter kFirstDepthParameter{
     .defaultValue = "0.42"};
 constexpr Parameter kMinSlotRatioParameter{
     .key = "min-slot-ratio",
-    .option = "--min-slot-ratio",
-    .keyword = "min_slot_ratio",
     .takes = Takes::Number,
     .type = "NUMBER",
     .help = "first slot ratio of a variable-width converter, 0.125 to the slot ratio",
     .defaultValue = "0.125"};
 constexpr Parameter kShapeAParameter{.key = "shape-a",
-                                     .option = "--shape-a",
-                                     .keyword = "shape_a",
                                      .takes = Takes::Number,
                                      .type = "NUMBER",
                                      .help = "A of a shaped profile, 0 to 1",
                                      .defaultValue = "1"};
 constexpr Parameter kRhoParameter{.key = "rho",
-                                  .option = "--rho",
-                                  .keyword = "rho",
                                   .takes = Takes::Number,
                                   .type = "NUMBER",
                                   .help = "rho of a shaped profile",
                                   .defaultValue = "2"};
 constexpr Parameter kGammaParameter{.key = "gamma",
-                                    .option = "--gamma",
-                                    .keyword = "gamma",
                                     .takes = Takes::Number,
                                     .type = "NUMBER",
                                     .help = "gamma = L2 / L1 of asym-sine2",
                                     .defaultValue = "1"};
 constexpr Parameter kSlotsParameter{
     .key = "slots",
-    .option = "--slots",
-    .keyword = "slots",
     .takes = Takes::Number,
     .type = "NUMBER",
     .help =
         "number of slots N (default round(L / p) + 1; at least the converter's + 2, at "
         "most 1500): a pitch L / (N - 1) outside the rules' lambda_c / 10 to lambda_c / 5 is "
-        "warned of, teeth or slots under 1 % of lambda_c refused"};
+        "warned of, teeth or slots under 1 % of lambda_c refused",
+    .bounds = wholeNumber()};
 constexpr Parameter kWallParameter{
     .key = "wall",
-    .option = "--wall",
-    .keyword = "wall",
     .takes = Takes::Number,
     .type = "LENGTH",
     .help = "wall outside the deepest slot (default lambda_c / 10, at least 1 mm)"};
+
+// The profile's geometry and design rules, in the order the studies that
+// draw a profile list them.
+constexpr std::array<Parameter, 18> kProfileGeometryParameters{{
+    kBandParameter,
+    kProfileApertureParameter,
+    kProfileSlantParameter,
+    kLengthParameter,
+    kShapeParameter,
+    kFoFactorParameter,
+    kInputRadiusParameter,
+    kPitchDivisorParameter,
+    kProfileSlotRatioParameter,
+    kConverterParameter,
+    kConverterSlotsParameter,
+    kFirstDepthParameter,
+    kMinSlotRatioParameter,
+    kShapeAParameter,
+    kRhoParameter,
+    kGammaParameter,
+    kSlotsParameter,
+    kWallParameter,
+}};
+
+// Whether any of the profile's options is given: the horn is then a profile.
+bool anyProfileOption(const ArgumentReader& read);
 
 // The profile's inputs in millimetres from its options, checked as far as
 // each option alone goes (checkProfile checks them together).

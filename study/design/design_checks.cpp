@@ -11,12 +11,6 @@
 
 namespace flaron {
 
-void checkBeamwidth(float beamwidthDegrees, std::string_view shown) {
-    if (!(beamwidthDegrees > 0.0f && beamwidthDegrees < 180.0f)) {
-        throw InputError("beamwidth", shownText(shown) + " is outside (0, 180)");
-    }
-}
-
 namespace {
 
 // S not below 0, not above 100, and the aperture the beamwidth asks for at

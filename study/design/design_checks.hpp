@@ -9,7 +9,6 @@
 
 namespace flaron {
 
-void checkBeamwidth(float beamwidthDegrees, std::string_view shown);
 // A design's S values: not below 0, and S and the designed aperture within
 // a run's bounded work (probed at the first, middle and last S of a range,
 // at every value of a list).

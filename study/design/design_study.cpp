@@ -20,31 +20,19 @@
 namespace flaron {
 namespace {
 
+constexpr Parameter kBeamwidthParameter{.key = "beamwidth",
+                                        .unit = "deg",
+                                        .shortOption = "-b",
+                                        .takes = Takes::Number,
+                                        .type = "NUMBER",
+                                        .help = "full beamwidth in degrees (0, 180)",
+                                        .required = true,
+                                        .bounds = openBetween(0, 180)};
+
 constexpr std::array<Parameter, 8> kDesignParameters{{
-    {.key = "frequency",
-     .option = "--frequency",
-     .shortOption = "-f",
-     .keyword = "frequency_ghz",
-     .takes = Takes::Number,
-     .type = "NUMBER",
-     .help = "design frequency in GHz",
-     .required = true},
-    {.key = "beamwidth",
-     .option = "--beamwidth",
-     .shortOption = "-b",
-     .keyword = "beamwidth_deg",
-     .takes = Takes::Number,
-     .type = "NUMBER",
-     .help = "full beamwidth in degrees (0, 180)",
-     .required = true},
-    {.key = "level",
-     .option = "--level",
-     .shortOption = "-l",
-     .keyword = "level_db",
-     .takes = Takes::Number,
-     .type = "NUMBER",
-     .help = "level of the beamwidth in dB (0, 40]",
-     .defaultValue = "10"},
+    withHelp(kFrequencyParameter, "design frequency in GHz"),
+    kBeamwidthParameter,
+    kLevelParameter,
     kPhaseDeviationParameter,
     kMethodParameter,
     kUnitParameter,
@@ -109,15 +97,13 @@ private:
 
 std::unique_ptr<StudyRun> prepareDesign(const Arguments& arguments) {
     const ArgumentReader read(designStudy(), arguments);
-    const Read<float> frequency = read.requiredNumber("frequency");
-    checkFrequency(frequency.value, "frequency", frequency.shown);
-    const Read<float> beamwidth = read.requiredNumber("beamwidth");
-    const Read<float> level = read.requiredNumber("level");
-    checkLevel(level.value, "level", level.shown);
-    SweepRead s = read.sweep("s");
-    const Method method = methodNamed(read.word("method")->value);
+    const Read<float> frequency = read.requiredNumber(kFrequencyParameter);
+    checkFrequency(frequency.value, kFrequencyParameter.key, frequency.shown);
+    const Read<float> beamwidth = read.requiredNumber(kBeamwidthParameter);
+    const Read<float> level = read.requiredNumber(kLevelParameter);
+    SweepRead s = read.sweep(kPhaseDeviationParameter);
+    const Method method = methodOf(read);
     checkLevels({level.value}, method, std::array<std::string, 1>{level.shown});
-    checkBeamwidth(beamwidth.value, beamwidth.shown);
     const LengthUnit unit = read.unit();
     const DesignInputs inputs{frequency.value, beamwidth.value, level.value, method, rimOf(read)};
     checkDesignSweep(inputs, s, beamwidth.shown);

@@ -5,9 +5,12 @@
 // millimetres and metres are the inch values times 25.4 and 0.0254, formed
 // in double from the single inch value and stored in single precision.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "study/description.hpp"
 
 namespace flaron {
 
@@ -18,6 +21,17 @@ struct LengthUnit {
     float fromInches(double inches) const;
     float toInches(float length) const;
 };
+
+// The run's length unit, which every study takes.
+constexpr std::array<std::string_view, 4> kUnitWords{"mm", "cm", "in", "m"};
+constexpr Parameter kUnitParameter{
+    .key = "unit",
+    .shortOption = "-u",
+    .takes = Takes::Word,
+    .type = "UNIT",
+    .help = "length unit: mm, cm, in or m (any case; inch, millimetre, ... too)",
+    .defaultValue = "mm",
+    .words = kUnitWords};
 
 // mm, cm, in or m, in any case and in their usual spellings (inch, inches,
 // millimetre(s), millimeter(s), metre(s), meter(s), ...); none for any

@@ -57,7 +57,70 @@ SweepRead typedSweep(const Parameter& parameter, const std::string& text) {
     return read;
 }
 
+// A bound as a refusal writes it.
+std::string boundText(double bound) {
+    return shortestText(bound);
+}
+
+// "(0, 40]", "[2, 401]".
+std::string intervalText(const Bounds& bounds) {
+    return (bounds.lowIncluded ? "[" : "(") + boundText(bounds.low) + ", " +
+           boundText(bounds.high) + (bounds.highIncluded ? "]" : ")");
+}
+
+bool withinLow(const Bounds& bounds, double value) {
+    return std::isinf(bounds.low) ||
+           (bounds.lowIncluded ? value >= bounds.low : value > bounds.low);
+}
+
+bool withinHigh(const Bounds& bounds, double value) {
+    return std::isinf(bounds.high) ||
+           (bounds.highIncluded ? value <= bounds.high : value < bounds.high);
+}
+
+// The largest whole number a count or an index is read as.
+constexpr double kLargestWhole = 1e9;
+
+void checkWhole(const Parameter& parameter, double value, std::string_view shown) {
+    const Bounds& bounds = parameter.bounds;
+    if (value == std::floor(value) && std::fabs(value) < kLargestWhole &&
+        withinLow(bounds, value) && withinHigh(bounds, value)) {
+        return;
+    }
+    std::string detail = "'" + std::string(shown) + "' is not a whole number";
+    if (!std::isinf(bounds.low) && !std::isinf(bounds.high)) {
+        detail += " in " + intervalText(bounds);
+    } else if (!std::isinf(bounds.low)) {
+        detail += " of " + boundText(bounds.low) + " or more";
+    }
+    throw InputError(parameter.key, detail);
+}
+
 }  // namespace
+
+void checkBounds(const Parameter& parameter, float single, std::string_view shown) {
+    const Bounds& bounds = parameter.bounds;
+    const double value = single;
+    if (bounds.whole) {
+        checkWhole(parameter, value, shown);
+        return;
+    }
+    if (withinLow(bounds, value) && withinHigh(bounds, value)) {
+        return;
+    }
+    const std::string what =
+        std::string(shown) + (bounds.unit.empty() ? "" : " " + std::string(bounds.unit));
+    if (!std::isinf(bounds.low) && !std::isinf(bounds.high)) {
+        throw InputError(parameter.key, what + " is outside " + intervalText(bounds));
+    }
+    if (!std::isinf(bounds.low)) {
+        throw InputError(
+            parameter.key,
+            what + (bounds.lowIncluded ? " is below " : " is not above ") + boundText(bounds.low));
+    }
+    throw InputError(parameter.key, what + (bounds.highIncluded ? " is above " : " is not below ") +
+                                        boundText(bounds.high));
+}
 
 float singleOf(double value) {
     if (!std::isfinite(value)) {
@@ -89,10 +152,10 @@ std::vector<float> SweepRead::values() const {
 ArgumentReader::ArgumentReader(const StudyDescription& study, const Arguments& arguments)
     : study_(study), arguments_(arguments) {}
 
-const Parameter& ArgumentReader::parameter(std::string_view key) const {
-    const Parameter* found = parameterOf(study_, key);
+const Parameter& ArgumentReader::entry(const Parameter& parameter) const {
+    const Parameter* found = parameterOf(study_, parameter.key);
     if (found == nullptr) {
-        throw std::logic_error("the study has no parameter " + std::string(key));
+        throw std::logic_error("the study has no parameter " + std::string(parameter.key));
     }
     return *found;
 }
@@ -102,12 +165,21 @@ const GivenValue* ArgumentReader::givenValue(std::string_view key) const {
     return found == arguments_.given.end() ? nullptr : &found->second;
 }
 
-bool ArgumentReader::given(std::string_view key) const {
-    return givenValue(key) != nullptr;
+bool ArgumentReader::given(const Parameter& parameter) const {
+    return givenValue(entry(parameter).key) != nullptr;
 }
 
-std::optional<Read<float>> ArgumentReader::number(std::string_view key) const {
-    const Parameter& p = parameter(key);
+std::optional<Read<float>> ArgumentReader::number(const Parameter& parameter) const {
+    std::optional<Read<float>> read = unchecked(parameter);
+    if (read) {
+        checkBounds(entry(parameter), read->value, read->shown);
+    }
+    return read;
+}
+
+std::optional<Read<float>> ArgumentReader::unchecked(const Parameter& parameter) const {
+    const Parameter& p = entry(parameter);
+    const std::string_view key = p.key;
     const GivenValue* value = givenValue(key);
     if (value == nullptr) {
         if (p.defaultValue.empty()) {
@@ -127,22 +199,42 @@ std::optional<Read<float>> ArgumentReader::number(std::string_view key) const {
         *value);
 }
 
-Read<float> ArgumentReader::requiredNumber(std::string_view key) const {
-    std::optional<Read<float>> read = number(key);
+Read<float> ArgumentReader::requiredNumber(const Parameter& parameter) const {
+    std::optional<Read<float>> read = number(parameter);
     if (!read) {
-        throw InputError(key, "is required");
+        throw InputError(parameter.key, "is required");
     }
     return *read;
 }
 
-SweepRead ArgumentReader::sweep(std::string_view key) const {
-    SweepRead read = givenSweep(key);
-    read.key = key;
+std::optional<int> ArgumentReader::optionalWholeNumber(const Parameter& parameter) const {
+    const std::optional<Read<float>> read = number(parameter);
+    if (!read) {
+        return std::nullopt;
+    }
+    if (!entry(parameter).bounds.whole) {
+        throw std::logic_error(std::string(parameter.key) + " is not declared whole");
+    }
+    return static_cast<int>(read->value);
+}
+
+int ArgumentReader::wholeNumber(const Parameter& parameter) const {
+    const std::optional<int> read = optionalWholeNumber(parameter);
+    if (!read) {
+        throw InputError(parameter.key, "is required");
+    }
+    return *read;
+}
+
+SweepRead ArgumentReader::sweep(const Parameter& parameter) const {
+    SweepRead read = givenSweep(parameter);
+    read.key = entry(parameter).key;
     return read;
 }
 
-SweepRead ArgumentReader::givenSweep(std::string_view key) const {
-    const Parameter& p = parameter(key);
+SweepRead ArgumentReader::givenSweep(const Parameter& parameter) const {
+    const Parameter& p = entry(parameter);
+    const std::string_view key = p.key;
     const GivenValue* value = givenValue(key);
     if (value == nullptr) {
         if (p.defaultValue.empty()) {
@@ -188,8 +280,17 @@ SweepRead ArgumentReader::givenSweep(std::string_view key) const {
         *value);
 }
 
-std::vector<Read<float>> ArgumentReader::list(std::string_view key) const {
-    const Parameter& p = parameter(key);
+std::vector<Read<float>> ArgumentReader::list(const Parameter& parameter) const {
+    std::vector<Read<float>> read = uncheckedList(parameter);
+    for (const Read<float>& value : read) {
+        checkBounds(entry(parameter), value.value, value.shown);
+    }
+    return read;
+}
+
+std::vector<Read<float>> ArgumentReader::uncheckedList(const Parameter& parameter) const {
+    const Parameter& p = entry(parameter);
+    const std::string_view key = p.key;
     const GivenValue* value = givenValue(key);
     const auto typed = [&](std::string_view text) {
         std::vector<Read<float>> read;
@@ -220,8 +321,9 @@ std::vector<Read<float>> ArgumentReader::list(std::string_view key) const {
                       *value);
 }
 
-std::optional<Read<std::string>> ArgumentReader::word(std::string_view key) const {
-    const Parameter& p = parameter(key);
+std::optional<Read<std::string>> ArgumentReader::word(const Parameter& parameter) const {
+    const Parameter& p = entry(parameter);
+    const std::string_view key = p.key;
     const GivenValue* value = givenValue(key);
     std::string typed;
     if (value == nullptr) {
@@ -249,7 +351,8 @@ std::optional<Read<std::string>> ArgumentReader::word(std::string_view key) cons
     throw InputError(key, notAWord(typed, p.words));
 }
 
-bool ArgumentReader::flag(std::string_view key) const {
+bool ArgumentReader::flag(const Parameter& parameter) const {
+    const std::string_view key = entry(parameter).key;
     const GivenValue* value = givenValue(key);
     if (value == nullptr) {
         return false;
@@ -260,23 +363,24 @@ bool ArgumentReader::flag(std::string_view key) const {
     throw InputError(key, "is a flag: true or false");
 }
 
-std::optional<std::string> ArgumentReader::text(std::string_view key) const {
-    const GivenValue* value = givenValue(key);
+std::optional<std::string> ArgumentReader::text(const Parameter& parameter) const {
+    const Parameter& p = entry(parameter);
+    const GivenValue* value = givenValue(p.key);
     if (value == nullptr) {
-        const Parameter& p = parameter(key);
         return p.defaultValue.empty() ? std::nullopt : std::optional<std::string>(p.defaultValue);
     }
     const auto* typed = std::get_if<std::string>(value);
     return typed == nullptr ? std::nullopt : std::optional<std::string>(*typed);
 }
 
-bool ArgumentReader::givenAsWord(std::string_view key, std::string_view word) const {
-    const GivenValue* value = givenValue(key);
+bool ArgumentReader::givenAsWord(const Parameter& parameter, std::string_view word) const {
+    const GivenValue* value = givenValue(entry(parameter).key);
     const auto* text = value == nullptr ? nullptr : std::get_if<std::string>(value);
     return text != nullptr && lowerCase(*text) == word;
 }
 
-std::pair<double, double> ArgumentReader::band(std::string_view key) const {
+std::pair<double, double> ArgumentReader::band(const Parameter& parameter) const {
+    const std::string_view key = entry(parameter).key;
     const GivenValue* value = givenValue(key);
     if (value == nullptr) {
         throw InputError(key, "is required");
@@ -296,11 +400,11 @@ std::pair<double, double> ArgumentReader::band(std::string_view key) const {
 }
 
 LengthUnit ArgumentReader::unit() const {
-    const Parameter& p = parameter("unit");
-    const GivenValue* value = givenValue("unit");
+    const Parameter& p = entry(kUnitParameter);
+    const GivenValue* value = givenValue(p.key);
     const auto* text = value == nullptr ? nullptr : std::get_if<std::string>(value);
     if (value != nullptr && text == nullptr) {
-        throw InputError("unit", "takes a word");
+        throw InputError(p.key, "takes a word");
     }
     return parseUnit(text == nullptr ? p.defaultValue : std::string_view(*text));
 }

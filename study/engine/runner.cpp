@@ -141,6 +141,19 @@ const Parameter* parameterOf(const StudyDescription& study, std::string_view key
     return nullptr;
 }
 
+std::string optionOf(const Parameter& parameter) {
+    return "--" + std::string(parameter.key);
+}
+
+std::string keywordOf(const Parameter& parameter) {
+    if (!parameter.keyword.empty()) {
+        return std::string(parameter.keyword);
+    }
+    std::string keyword(parameter.key);
+    std::replace(keyword.begin(), keyword.end(), '-', '_');
+    return parameter.unit.empty() ? keyword : keyword + "_" + std::string(parameter.unit);
+}
+
 const StudyDescription* studyNamed(std::string_view name) {
     for (const StudyDescription* study : studyDescriptions()) {
         if (study->name == name) {
@@ -158,7 +171,7 @@ std::string spelledText(std::string_view text, const StudyDescription& study, Sp
                                      ? nullptr
                                      : parameterOf(study, text.substr(i + 1, close - i - 1));
         if (named != nullptr) {
-            spelled += spelling == Spelling::CommandLine ? named->option : named->keyword;
+            spelled += spelling == Spelling::CommandLine ? optionOf(*named) : keywordOf(*named);
             i = close;
         } else {
             spelled += text[i];
@@ -176,8 +189,7 @@ std::string inputErrorMessage(const InputError& error, Spelling spelling) {
         if (parameter == nullptr) {
             return std::string(key);
         }
-        return std::string(spelling == Spelling::CommandLine ? parameter->option
-                                                             : parameter->keyword);
+        return spelling == Spelling::CommandLine ? optionOf(*parameter) : keywordOf(*parameter);
     };
     // {key} in the detail names another parameter.
     const std::string detail = error.study() == nullptr

@@ -19,10 +19,6 @@
 namespace flaron {
 
 void checkFeedTarget(const FeedInputs& inputs, std::string_view shown) {
-    if (inputs.target == FeedTarget::EdgeTaper) {
-        checkLevel(inputs.targetDb, "edge-taper", shown);
-        return;
-    }
     if (inputs.target != FeedTarget::EdgeIllumination) {
         return;
     }
@@ -174,24 +170,16 @@ void checkFeedSweep(const FeedInputs& inputs, const SweepRead& s, std::string_vi
 }
 
 FeedBand checkFeedBand(const ArgumentReader& read) {
-    const auto [low, high] = read.band("band");
+    const auto [low, high] = read.band(kFeedBandParameter);
     checkFrequency(float(low), "band", shortestDecimal(float(low)));
     checkFrequency(float(high), "band", shortestDecimal(float(high)));
     if (!(low <= high)) {
         throw InputError("band", "FMIN " + shortestDecimal(low) + " GHz is above FMAX " +
                                      shortestDecimal(high) + " GHz");
     }
-    const Read<float> points = read.requiredNumber("points");
-    const double count = double(points.value);
-    if (!(count == std::floor(count) && count >= 2.0 && count <= double(kMostBandPoints))) {
-        throw InputError("points", shownText(points.shown) + " is not a whole number in [2, " +
-                                       std::to_string(kMostBandPoints) + "]");
-    }
-    FeedBand band{
-        low, high, std::size_t(count),
-        read.word("criterion")->value == "mean" ? BandCriterion::Mean : BandCriterion::Worst,
-        FocusPlacement::Free};
-    band.choice = readFocus(read, "focus");
+    FeedBand band{low, high, std::size_t(read.wholeNumber(kPointsParameter)),
+                  *read.choice(kCriterionParameter, kCriterionChoices), FocusPlacement::Free};
+    band.choice = readFocus(read, kFeedFocusParameter);
     band.focus = band.choice.placement;
     band.fixedFocusInches = double(read.unit().toInches(band.choice.length));
     return band;

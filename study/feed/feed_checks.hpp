@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "study/engine/reader.hpp"
+#include "study/feed/feed_parameters.hpp"
 #include "study/feed/feed_rows.hpp"
 
 namespace flaron {
@@ -26,8 +27,6 @@ void checkFeedLengths(const SweepRead& lengths);
 void checkFeedSweep(const FeedInputs& inputs, const SweepRead& s, std::string_view geometry,
                     std::string_view shownGeometry);
 
-// The most frequencies a band's criterion samples.
-constexpr std::size_t kMostBandPoints = 201;
 // A feed's band: FMIN:FMAX each a frequency, FMIN not above FMAX, its
 // points a whole number in [2, kMostBandPoints], its criterion and focus.
 FeedBand checkFeedBand(const ArgumentReader& read);

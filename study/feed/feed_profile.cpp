@@ -44,8 +44,9 @@ std::string optionText(const std::vector<std::pair<std::string, std::string>>& w
     std::string text;
     for (const auto& [key, word] : words) {
         const Parameter* parameter = parameterOf(profileStudy(), key);
-        const std::string_view option =
-            parameter->shortOption.empty() ? parameter->option : parameter->shortOption;
+        const std::string option = parameter->shortOption.empty()
+                                       ? optionOf(*parameter)
+                                       : std::string(parameter->shortOption);
         text += (text.empty() ? "" : " ") + std::string(option) + " " + word;
     }
     return text;

@@ -19,98 +19,11 @@
 #include "study/engine/study_run.hpp"
 #include "study/feed/feed_checks.hpp"
 #include "study/feed/feed_columns.hpp"
+#include "study/feed/feed_parameters.hpp"
 #include "study/feed/feed_rows.hpp"
 
 namespace flaron {
 namespace {
-
-constexpr std::array<std::string_view, 2> kCriterionWords{"worst", "mean"};
-constexpr std::array<std::string_view, 1> kAutoWords{"auto"};
-
-constexpr std::array<Parameter, 16> kFeedParameters{{
-    {.key = "frequency",
-     .option = "--frequency",
-     .shortOption = "-f",
-     .keyword = "frequency_ghz",
-     .takes = Takes::Number,
-     .type = "NUMBER",
-     .help = "frequency in GHz (or {band})"},
-    kFOverDParameter,
-    {.key = "edge-illumination",
-     .option = "--edge-illumination",
-     .keyword = "edge_illumination_db",
-     .takes = Takes::Number,
-     .type = "NUMBER",
-     .help = "the dish's illumination at the rim in dB below the centre: the feed's taper plus "
-             "the space loss"},
-    {.key = "edge-taper",
-     .option = "--edge-taper",
-     .keyword = "edge_taper_db",
-     .takes = Takes::Number,
-     .type = "NUMBER",
-     .help = "the feed's own taper at the rim in dB below its axis (0, 40]"},
-    {.key = "best",
-     .option = "--best",
-     .keyword = "best",
-     .takes = Takes::Flag,
-     .type = "",
-     .help = "the aperture radius of the largest aperture efficiency at each S (with {band}: "
-             "the radius and focus of the best band criterion)"},
-    kPhaseDeviationParameter,
-    {.key = "length",
-     .option = "--length",
-     .keyword = "length",
-     .takes = Takes::Sweep,
-     .type = "RANGE|LIST",
-     .help = "the horn's axial length as flaron profile measures it, in place of {s} (with "
-             "{band} and {best}): each row the cone of that length through its best aperture, "
-             "its S the cone's at fc"},
-    kUnitParameter,
-    withHelp(kEdgeAngleParameter,
-             "the rim's half-angle seen from the focus in degrees (0, 90], in place of "
-             "{f-over-d}"),
-    {.key = "band",
-     .option = "--band",
-     .keyword = "band_ghz",
-     .takes = Takes::Band,
-     .type = "RANGE",
-     .help = "one horn and one focus for the band FMIN:FMAX in GHz, in place of {frequency} "
-             "(with {best}); S is taken at fc = sqrt(fmin fmax)"},
-    {.key = "points",
-     .option = "--points",
-     .keyword = "points",
-     .takes = Takes::Number,
-     .type = "NUMBER",
-     .help = "frequencies of the band the criterion samples, its ends included (2 to 201)",
-     .defaultValue = "21"},
-    {.key = "criterion",
-     .option = "--criterion",
-     .keyword = "criterion",
-     .takes = Takes::Word,
-     .type = "WORD",
-     .help = "worst (the band's lowest aperture efficiency) or mean",
-     .defaultValue = "worst",
-     .words = kCriterionWords},
-    withHelp(kFocusParameter,
-             "free (the focus sought with the radius), phase-centre (the horn's phase centre at "
-             "fc at the focus), phase-centre@GHZ (its phase centre at that frequency) or a "
-             "length behind the aperture"),
-    {.key = "slot-depth",
-     .option = "--slot-depth",
-     .keyword = "slot_depth",
-     .takes = Takes::NumberOrWord,
-     .type = "LENGTH|auto",
-     .help = "a real wall's slots: every figure from their single hybrid mode's pattern; auto: "
-             "the depth the profile rules give each aperture",
-     .words = kAutoWords},
-    kSlotRatioParameter,
-    {.key = "diameter",
-     .option = "--diameter",
-     .keyword = "diameter",
-     .takes = Takes::Number,
-     .type = "LENGTH",
-     .help = "the dish's diameter: its focal length, directivity and the feed's blockage"},
-}};
 
 const char* targetName(FeedTarget target) {
     switch (target) {
@@ -395,16 +308,16 @@ void readRim(const ArgumentReader& read, FeedStudyInputs& given) {
         throw InputError("", "give the dish's rim: one of {f-over-d} and {edge-angle}");
     }
     given.inputs.edgeAngleDegrees = *edgeAngle;
-    if (read.given("f-over-d")) {
-        given.fOverD = read.number("f-over-d")->value;
+    if (read.given(kFOverDParameter)) {
+        given.fOverD = read.number(kFOverDParameter)->value;
     }
 }
 
 // The target from exactly one of the edge illumination, the edge taper and
 // the best; returns the level as shown.
 std::string readTarget(const ArgumentReader& read, FeedInputs& inputs) {
-    const int given = int(read.given("edge-illumination")) + int(read.given("edge-taper")) +
-                      int(read.flag("best"));
+    const int given = int(read.given(kEdgeIlluminationParameter)) +
+                      int(read.given(kEdgeTaperParameter)) + int(read.flag(kBestParameter));
     if (given == 0) {
         throw InputError(
             "", "give the feed's target: one of {edge-illumination}, {edge-taper} and {best}");
@@ -414,28 +327,30 @@ std::string readTarget(const ArgumentReader& read, FeedInputs& inputs) {
                          "{edge-illumination}, {edge-taper} and {best} each give the target; give "
                          "one of them");
     }
-    if (read.flag("best")) {
+    if (read.flag(kBestParameter)) {
         inputs.target = FeedTarget::Best;
         return {};
     }
-    const bool illumination = read.given("edge-illumination");
+    const bool illumination = read.given(kEdgeIlluminationParameter);
     inputs.target = illumination ? FeedTarget::EdgeIllumination : FeedTarget::EdgeTaper;
-    const Read<float> level = *read.number(illumination ? "edge-illumination" : "edge-taper");
+    const Read<float> level =
+        *read.number(illumination ? kEdgeIlluminationParameter : kEdgeTaperParameter);
     inputs.targetDb = level.value;
     return level.shown;
 }
 
 // The design frequency, or the band with its sampling, criterion and focus.
 void readFrequencyOrBand(const ArgumentReader& read, FeedInputs& inputs) {
-    if (read.given("frequency") == read.given("band")) {
+    if (read.given(kFeedFrequencyParameter) == read.given(kFeedBandParameter)) {
         throw InputError("", "give one of {frequency} and {band}");
     }
-    if (read.given("frequency")) {
-        const Read<float> frequency = read.requiredNumber("frequency");
+    if (read.given(kFeedFrequencyParameter)) {
+        const Read<float> frequency = read.requiredNumber(kFeedFrequencyParameter);
         inputs.frequencyGHz = checkFrequency(frequency.value, "frequency", frequency.shown);
-        for (const std::string_view key : {"points", "criterion", "focus"}) {
-            if (read.given(key)) {
-                throw InputError(key, "goes with {band}");
+        for (const Parameter* ofBand :
+             {&kPointsParameter, &kCriterionParameter, &kFeedFocusParameter}) {
+            if (read.given(*ofBand)) {
+                throw InputError(ofBand->key, "goes with {band}");
             }
         }
         return;
@@ -447,21 +362,21 @@ void readFrequencyOrBand(const ArgumentReader& read, FeedInputs& inputs) {
 // A real wall's slots: a depth above 0 or the rules' (auto), its ratio in
 // (0, 1].
 void readSlots(const ArgumentReader& read, FeedStudyInputs& given) {
-    const std::optional<Read<float>> ratio = read.number("slot-ratio");
-    if (!read.given("slot-depth")) {
-        if (read.given("slot-ratio")) {
+    const std::optional<Read<float>> ratio = read.number(kSlotRatioParameter);
+    if (!read.given(kFeedSlotDepthParameter)) {
+        if (read.given(kSlotRatioParameter)) {
             throw InputError("slot-ratio", "a slot ratio needs the slot depth");
         }
         return;
     }
     BandSlots slots{std::nullopt, ratio->value};
-    if (read.givenAsWord("slot-depth", "auto")) {
+    if (read.givenAsWord(kFeedSlotDepthParameter, "auto")) {
         checkSlotWall(1.0f, ratio->value, "auto", ratio->shown);
         if (given.inputs.band) {
             checkRulesBand(*given.inputs.band);
         }
     } else {
-        const Read<float> depth = *read.number("slot-depth");
+        const Read<float> depth = *read.number(kFeedSlotDepthParameter);
         slots.depthInches = given.unit.toInches(depth.value);
         checkSlotWall(slots.depthInches, ratio->value, depth.shown, ratio->shown);
         given.typedSlotDepth = depth.value;
@@ -473,10 +388,10 @@ void readSlots(const ArgumentReader& read, FeedStudyInputs& given) {
 // Rows of one axial length each, in place of S: a band's best feed, each
 // length above 0.
 void readLengths(const ArgumentReader& read, FeedStudyInputs& given) {
-    if (!read.given("length")) {
+    if (!read.given(kFeedLengthParameter)) {
         return;
     }
-    if (read.given("s")) {
+    if (read.given(kPhaseDeviationParameter)) {
         throw InputError("length", "gives the rows in place of {s}; give one of them");
     }
     if (!given.inputs.band || given.inputs.target != FeedTarget::Best) {
@@ -484,7 +399,7 @@ void readLengths(const ArgumentReader& read, FeedStudyInputs& given) {
                          "goes with {band} and {best}: a row is the band's best cone "
                          "of that length");
     }
-    given.lengths = read.sweep("length");
+    given.lengths = read.sweep(kFeedLengthParameter);
     checkFeedLengths(*given.lengths);
 }
 
@@ -493,7 +408,7 @@ std::unique_ptr<StudyRun> prepareFeed(const Arguments& arguments) {
     FeedStudyInputs given{
         .inputs = {0.0f, 0.0f, FeedTarget::Best, 0.0f}, .s = {}, .fOverD = {}, .unit = read.unit()};
     readFrequencyOrBand(read, given.inputs);
-    given.s = read.sweep("s");
+    given.s = read.sweep(kPhaseDeviationParameter);
     readRim(read, given);
     const std::string shownTarget = readTarget(read, given.inputs);
     readLengths(read, given);
@@ -506,12 +421,11 @@ std::unique_ptr<StudyRun> prepareFeed(const Arguments& arguments) {
     readSlots(read, given);
     const bool byFOverD = given.fOverD.has_value();
     if (!given.lengths) {
-        checkFeedSweep(
-            given.inputs, given.s, byFOverD ? "f-over-d" : "edge-angle",
-            byFOverD ? read.number("f-over-d")->shown : read.number("edge-angle")->shown + " deg");
+        checkFeedSweep(given.inputs, given.s, byFOverD ? "f-over-d" : "edge-angle",
+                       byFOverD ? read.number(kFOverDParameter)->shown
+                                : read.number(kEdgeAngleParameter)->shown + " deg");
     }
-    if (const std::optional<Read<float>> diameter = read.number("diameter")) {
-        checkPositive(diameter->value, "diameter", diameter->shown);
+    if (const std::optional<Read<float>> diameter = read.number(kDiameterParameter)) {
         given.typedDiameter = diameter->value;
         given.inputs.diameterInches = double(given.unit.toInches(diameter->value));
         if (given.lengths) {

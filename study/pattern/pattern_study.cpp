@@ -25,45 +25,46 @@
 namespace flaron {
 namespace {
 
-constexpr std::array<std::string_view, 2> kPhaseReferenceWords{"aperture", "phase-centre"};
+constexpr std::array<Choice<bool>, 2> kPhaseReferenceChoices{
+    {{"aperture", false}, {"phase-centre", true}}};  // about the phase centre
+constexpr std::array<std::string_view, 2> kPhaseReferenceWords = wordsOf(kPhaseReferenceChoices);
 constexpr std::array<std::string_view, 1> kPhaseReferenceAliases{"phase-center:phase-centre"};
+
+constexpr Parameter kThetaParameter{
+    .key = "theta",
+    .unit = "deg",
+    .takes = Takes::Sweep,
+    .type = "RANGE|LIST",
+    .help = "angles in degrees [0, 180]: T0:T1:DT, T1,T2,... or one value",
+    .defaultValue = "0:180:0.5"};
+constexpr Parameter kPhiParameter{
+    .key = "phi",
+    .unit = "deg",
+    .takes = Takes::Sweep,
+    .type = "LIST|RANGE",
+    .help = "cut planes in degrees (cut format only): P1,P2,..., P0:P1:DP or one value",
+    .defaultValue = "0,45,90",
+    .commandLineOnly = true};
+constexpr Parameter kPhaseReferenceParameter{
+    .key = "phase-reference",
+    .takes = Takes::Word,
+    .type = "WORD",
+    .help = "aperture or phase-centre (phase-center too; cut format only)",
+    .defaultValue = "aperture",
+    .words = kPhaseReferenceWords,
+    .aliases = kPhaseReferenceAliases,
+    .commandLineOnly = true};
 
 constexpr std::array<Parameter, 11> kPatternParameters{{
     kApertureParameter,
     kSlantParameter,
     kFrequenciesParameter,
-    {.key = "theta",
-     .option = "--theta",
-     .keyword = "theta_deg",
-     .takes = Takes::Sweep,
-     .type = "RANGE|LIST",
-     .help = "angles in degrees [0, 180]: T0:T1:DT, T1,T2,... or one value",
-     .defaultValue = "0:180:0.5"},
-    {.key = "phi",
-     .option = "--phi",
-     .keyword = "phi_deg",
-     .takes = Takes::Sweep,
-     .type = "LIST|RANGE",
-     .help = "cut planes in degrees (cut format only): P1,P2,..., P0:P1:DP or one value",
-     .defaultValue = "0,45,90",
-     .commandLineOnly = true},
-    {.key = "phase-reference",
-     .option = "--phase-reference",
-     .keyword = "phase_reference",
-     .takes = Takes::Word,
-     .type = "WORD",
-     .help = "aperture or phase-centre (phase-center too; cut format only)",
-     .defaultValue = "aperture",
-     .words = kPhaseReferenceWords,
-     .aliases = kPhaseReferenceAliases,
-     .commandLineOnly = true},
-    {.key = "slot-depth",
-     .option = "--slot-depth",
-     .keyword = "slot_depth",
-     .takes = Takes::Number,
-     .type = "LENGTH",
-     .help = "the slots' depth: adds the single hybrid mode's E-, H- and 45-degree-plane "
-             "co-polar and cross-polar levels (and the cross-polar field of a .cut file)"},
+    kThetaParameter,
+    kPhiParameter,
+    kPhaseReferenceParameter,
+    withHelp(kSlotDepthParameter,
+             "the slots' depth: adds the single hybrid mode's E-, H- and 45-degree-plane "
+             "co-polar and cross-polar levels (and the cross-polar field of a .cut file)"),
     kSlotRatioParameter,
     kUnitParameter,
     kEdgeAngleParameter,
@@ -395,24 +396,24 @@ std::unique_ptr<StudyRun> preparePattern(const Arguments& arguments) {
     given.radii = radiiOf(read, given.unit);
     given.inputs.apertureRadiusInches = given.radii.apertureInches;
     given.inputs.slantRadiusInches = given.radii.slantInches;
-    given.frequencies = read.sweep("frequency");
+    given.frequencies = read.sweep(kFrequenciesParameter);
     // Counted before the values are used: a huge range is refused, not run.
     checkRows(double(given.frequencies.count()), "frequency");
     checkFrequencies(given.frequencies);
-    given.theta = read.sweep("theta");
+    given.theta = read.sweep(kThetaParameter);
     checkAngles(given.theta);
-    for (const std::string_view key : {"phi", "phase-reference"}) {
-        if (!given.cut && read.given(key)) {
-            throw InputError(key, "goes with the cut format only");
+    for (const Parameter* cutOnly : {&kPhiParameter, &kPhaseReferenceParameter}) {
+        if (!given.cut && read.given(*cutOnly)) {
+            throw InputError(cutOnly->key, "goes with the cut format only");
         }
     }
     if (given.cut && !given.theta.range) {
         throw InputError("theta", "a .cut file takes T0:T1:DT or one angle");
     }
-    for (const Read<float>& phi : levelsOf(read.sweep("phi"))) {
+    for (const Read<float>& phi : levelsOf(read.sweep(kPhiParameter))) {
         given.phiDegrees.push_back(phi.value);
     }
-    given.aboutPhaseCentre = read.word("phase-reference")->value != "aperture";
+    given.aboutPhaseCentre = *read.choice(kPhaseReferenceParameter, kPhaseReferenceChoices);
     given.inputs.slots = slotWallOf(read, given.unit, given.typedSlotDepth);
     const std::size_t planes = given.cut ? given.phiDegrees.size() : 1;
     // Frequencies x angles (x cut planes): named by the angles, the finer sweep.

@@ -20,15 +20,8 @@
 namespace flaron {
 namespace {
 
-constexpr std::array<Parameter, 19> kProfileParameters{{
-    kBandParameter,         kProfileApertureParameter, kProfileSlantParameter,
-    kLengthParameter,       kShapeParameter,           kFoFactorParameter,
-    kInputRadiusParameter,  kPitchDivisorParameter,    kProfileSlotRatioParameter,
-    kConverterParameter,    kConverterSlotsParameter,  kFirstDepthParameter,
-    kMinSlotRatioParameter, kShapeAParameter,          kRhoParameter,
-    kGammaParameter,        kSlotsParameter,           kWallParameter,
-    kUnitParameter,
-}};
+constexpr std::array<Parameter, 19> kProfileParameters =
+    joined(kProfileGeometryParameters, std::array<Parameter, 1>{kUnitParameter});
 constexpr std::array<FileOption, 2> kProfileFiles{{
     {.option = "--dxf",
      .help = "also write the half-section as a DXF drawing",

@@ -23,33 +23,33 @@
 namespace flaron {
 namespace {
 
+constexpr Parameter kFocusFrequencyParameter{
+    .key = "focus-frequency",
+    .unit = "ghz",
+    .takes = Takes::Number,
+    .type = "NUMBER",
+    .help =
+        "a feed fixed across the band, its phase centre at this frequency in GHz at the "
+        "focus (with {edge-angle})"};
+constexpr Parameter kFocusOffsetParameter{
+    .key = "focus-offset",
+    .takes = Takes::Number,
+    .type = "LENGTH",
+    .help =
+        "a feed fixed across the band, the focus this length behind the aperture (with "
+        "{edge-angle})"};
+
 constexpr std::array<Parameter, 12> kResponseParameters{{
     kApertureParameter,
     kSlantParameter,
     kFrequenciesParameter,
     kLevelsParameter,
     kMethodParameter,
-    {.key = "focus-frequency",
-     .option = "--focus-frequency",
-     .keyword = "focus_frequency_ghz",
-     .takes = Takes::Number,
-     .type = "NUMBER",
-     .help = "a feed fixed across the band, its phase centre at this frequency in GHz at the "
-             "focus (with {edge-angle})"},
-    {.key = "focus-offset",
-     .option = "--focus-offset",
-     .keyword = "focus_offset",
-     .takes = Takes::Number,
-     .type = "LENGTH",
-     .help = "a feed fixed across the band, the focus this length behind the aperture (with "
-             "{edge-angle})"},
-    {.key = "slot-depth",
-     .option = "--slot-depth",
-     .keyword = "slot_depth",
-     .takes = Takes::Number,
-     .type = "LENGTH",
-     .help = "the slots' depth: adds the single hybrid mode of a real wall (its factor, the "
-             "cross-polar peak, the E- and H-plane beamwidths and the band)"},
+    kFocusFrequencyParameter,
+    kFocusOffsetParameter,
+    withHelp(kSlotDepthParameter,
+             "the slots' depth: adds the single hybrid mode of a real wall (its factor, the "
+             "cross-polar peak, the E- and H-plane beamwidths and the band)"),
     kSlotRatioParameter,
     kUnitParameter,
     kEdgeAngleParameter,
@@ -154,8 +154,8 @@ private:
 // without either.
 std::optional<FeedFocus> focusOf(const ArgumentReader& read, const LengthUnit& unit,
                                  bool withEdgeAngle, float& typedFocus) {
-    const std::optional<Read<float>> frequency = read.number("focus-frequency");
-    const std::optional<Read<float>> offset = read.number("focus-offset");
+    const std::optional<Read<float>> frequency = read.number(kFocusFrequencyParameter);
+    const std::optional<Read<float>> offset = read.number(kFocusOffsetParameter);
     if (!frequency && !offset) {
         return std::nullopt;
     }
@@ -181,15 +181,15 @@ std::unique_ptr<StudyRun> prepareResponse(const Arguments& arguments) {
     const std::optional<float> edgeAngle = rimOf(read);
     given.fOverD = fOverDOf(read);
     given.radii = radiiOf(read, given.unit);
-    given.frequencies = read.sweep("frequency");
+    given.frequencies = read.sweep(kFrequenciesParameter);
     checkFrequencies(given.frequencies);
     std::vector<float> levels;
     std::vector<std::string> shownLevels;
-    for (const Read<float>& level : levelsOf(read.sweep("levels"))) {
+    for (const Read<float>& level : levelsOf(read.sweep(kLevelsParameter))) {
         levels.push_back(level.value);
         shownLevels.push_back(level.shown);
     }
-    const Method method = methodNamed(read.word("method")->value);
+    const Method method = methodOf(read);
     checkLevels(levels, method, shownLevels);
     given.inputs =
         ResponseInputs{given.radii.apertureInches,
@@ -208,7 +208,7 @@ std::unique_ptr<StudyRun> prepareResponse(const Arguments& arguments) {
         checkHornBounded(given.radii, *given.inputs.focus->frequencyGHz, false, "focus-frequency");
         if (!std::isfinite(focusInches(given.inputs))) {
             throw InputError("focus-frequency",
-                             read.number("focus-frequency")->shown +
+                             read.number(kFocusFrequencyParameter)->shown +
                                  " GHz gives the horn no phase centre (the model's fit is not "
                                  "finite there): give a frequency where it has one");
         }

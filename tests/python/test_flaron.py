@@ -239,7 +239,7 @@ def test_refusals_are_the_command_lines_naming_the_python_argument():
         (lambda: flaron.feed(11.7, band_ghz=(10.7, 12.75), f_over_d=0.38, best=True),
          "give one of frequency_ghz and band_ghz"),
         (lambda: flaron.feed(band_ghz=(10.7, 12.75), f_over_d=0.38, best=True, points=1),
-         "points: 1 is not a whole number in [2, 201]"),
+         "points: '1' is not a whole number in [2, 201]"),
         (lambda: flaron.feed(11.7, f_over_d=0.38, best=True, slot_depth="deep"),
          "slot_depth: 'deep' is not a number"),
         (lambda: flaron.analyse(frequency_ghz=12), "give the horn: sections, or band_ghz"),

@@ -7,9 +7,12 @@
 // help, Python's keywords, defaults and docstrings, the web page's forms.
 // Defaults and word lists live here only.
 
+#include <array>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace flaron {
@@ -26,11 +29,51 @@ enum class Takes {
     Table,         // a CSV file of rows by its path (in Python, a path or an N x 2 array)
 };
 
+// The values a number may take, declared with its parameter and checked
+// where it is read, in one wording: "45 dB is outside (0, 40]", "0 is not
+// above 0", "'2.5' is not a whole number in [2, 401]". The default admits
+// any finite number.
+struct Bounds {
+    double low = -std::numeric_limits<double>::infinity();
+    double high = std::numeric_limits<double>::infinity();
+    bool lowIncluded = false;
+    bool highIncluded = false;
+    bool whole = false;
+    std::string_view unit{};  // after the value in a refusal: "dB"
+};
+
+// Bounds of a number above `low`, within (low, high], [low, high] or
+// (low, high), and of a whole number in [low, high] or of `low` or more.
+constexpr Bounds above(double low) {
+    return {.low = low};
+}
+constexpr Bounds overTo(double low, double high, std::string_view unit = {}) {
+    return {.low = low, .high = high, .highIncluded = true, .unit = unit};
+}
+constexpr Bounds between(double low, double high) {
+    return {.low = low, .high = high, .lowIncluded = true, .highIncluded = true};
+}
+constexpr Bounds openBetween(double low, double high) {
+    return {.low = low, .high = high};
+}
+constexpr Bounds wholeBetween(double low, double high) {
+    return {.low = low, .high = high, .lowIncluded = true, .highIncluded = true, .whole = true};
+}
+constexpr Bounds wholeFrom(double low) {
+    return {.low = low, .lowIncluded = true, .whole = true};
+}
+constexpr Bounds wholeNumber() {
+    return {.whole = true};
+}
+
+// A parameter, named in code by the constant that declares it (a misspelt
+// name does not compile). Its option on the command line is "--" and its
+// key; its Python keyword the key in snake_case with the unit's suffix
+// ("frequency" in GHz: frequency_ghz), unless `keyword` says otherwise.
 struct Parameter {
     std::string_view key{};          // the study's own name for it
-    std::string_view option{};       // on the command line: --frequency
+    std::string_view unit{};         // the keyword's suffix: ghz, deg, db; empty: none
     std::string_view shortOption{};  // -f, or empty
-    std::string_view keyword{};      // in Python: frequency_ghz
     Takes takes = Takes::Number;
     std::string_view type{};  // the kind of value in --help: NUMBER, RANGE, LIST, LENGTH, WORD
     std::string_view help{};
@@ -40,7 +83,32 @@ struct Parameter {
     std::span<const std::string_view> aliases{};
     bool required = false;
     bool commandLineOnly = false;  // an option of the command line's .cut file only
+    Bounds bounds{};               // of a Number's value (and each of a List's)
+    std::string_view keyword{};    // in Python, where it is not the key's
 };
+
+// The parameter's option on the command line (--frequency) and its keyword
+// in Python (frequency_ghz).
+std::string optionOf(const Parameter& parameter);
+std::string keywordOf(const Parameter& parameter);
+
+// A word of a Word parameter and what it stands for: the study takes the
+// value, never the word, and a word not listed is refused.
+template <class Value>
+struct Choice {
+    std::string_view word;
+    Value value;
+};
+
+// The words of a list of choices, for the parameter's `words`.
+template <class Value, std::size_t N>
+constexpr std::array<std::string_view, N> wordsOf(const std::array<Choice<Value>, N>& choices) {
+    std::array<std::string_view, N> words{};
+    for (std::size_t i = 0; i < N; ++i) {
+        words[i] = choices[i].word;
+    }
+    return words;
+}
 
 // What a file beside the output holds, and so which writer makes it.
 enum class FileKind {
