@@ -24,6 +24,7 @@
 #include "study/common/horn_columns.hpp"
 #include "study/common/presentation.hpp"
 #include "study/common/profile_parameters.hpp"
+#include "study/common/rim.hpp"
 #include "study/common/rule_ranges.hpp"
 #include "study/common/spherical_wave_blocks.hpp"
 #include "study/common/warnings.hpp"
@@ -804,7 +805,7 @@ std::unique_ptr<StudyRun> prepareAnalyse(const Arguments& arguments) {
         given.returnLossDb = returnLoss->value;
     }
     given.checkConvergence = read.flag(kCheckConvergenceParameter);
-    given.edgeAngleDegrees = rimOf(read);
+    given.edgeAngleDegrees = Rim::read(read).edgeAngleDegrees;
     given.cut = arguments.files.contains("--cut");
     given.sph = arguments.files.contains("--sph");
     checkModes(given);

@@ -9,6 +9,7 @@
 #include "study/common/common_parameters.hpp"
 #include "study/common/horn_arguments.hpp"
 #include "study/common/presentation.hpp"
+#include "study/common/rim.hpp"
 #include "study/common/warnings.hpp"
 #include "study/design/design_checks.hpp"
 #include "study/design/design_columns.hpp"
@@ -42,11 +43,11 @@ constexpr std::array<Parameter, 8> kDesignParameters{{
 
 class DesignRun : public StudyRun {
 public:
-    DesignRun(DesignInputs inputs, SweepRead s, LengthUnit unit, std::optional<float> fOverD)
+    DesignRun(DesignInputs inputs, SweepRead s, LengthUnit unit, Rim rim)
         : inputs_(inputs),
           s_(std::move(s)),
           unit_(unit),
-          fOverD_(fOverD),
+          rim_(rim),
           columns_(designColumns(unit_, inputs_.edgeAngleDegrees.has_value())) {}
 
     RunHeader header() const override {
@@ -66,9 +67,8 @@ public:
                        {"level_db", levelHeld(inputs_.levelDb, inputs_.method)},
                        {"s", nullptr},
                        {"method", methodName(inputs_.method)},
-                       {"unit", unit_.name},
-                       {"edge_angle_deg", optionalJson(inputs_.edgeAngleDegrees)}};
-        addFOverD(header.used, fOverD_);
+                       {"unit", unit_.name}};
+        rim_.echo(header.used);
         header.used["s"] = sweepJson("s", s_, header);
         return header;
     }
@@ -91,7 +91,7 @@ private:
     DesignInputs inputs_;
     SweepRead s_;
     LengthUnit unit_;
-    std::optional<float> fOverD_;
+    Rim rim_;
     std::vector<RunColumn<DesignRow>> columns_;
 };
 
@@ -105,9 +105,11 @@ std::unique_ptr<StudyRun> prepareDesign(const Arguments& arguments) {
     const Method method = methodOf(read);
     checkLevels({level.value}, method, std::array<std::string, 1>{level.shown});
     const LengthUnit unit = read.unit();
-    const DesignInputs inputs{frequency.value, beamwidth.value, level.value, method, rimOf(read)};
+    const Rim rim = Rim::read(read);
+    const DesignInputs inputs{frequency.value, beamwidth.value, level.value, method,
+                              rim.edgeAngleDegrees};
     checkDesignSweep(inputs, s, beamwidth.shown);
-    return std::make_unique<DesignRun>(inputs, std::move(s), unit, fOverDOf(read));
+    return std::make_unique<DesignRun>(inputs, std::move(s), unit, rim);
 }
 
 }  // namespace

@@ -49,6 +49,8 @@ public:
     ArgumentReader(const StudyDescription& study, const Arguments& arguments);
 
     bool given(const Parameter& parameter) const;
+    // The study's own entry of a parameter (its default, words and help).
+    const Parameter& entry(const Parameter& parameter) const;
     Spelling spelling() const { return arguments_.spelling; }
     const std::string& view() const { return arguments_.view; }
 
@@ -93,7 +95,6 @@ public:
     LengthUnit unit() const;
 
 private:
-    const Parameter& entry(const Parameter& parameter) const;
     const GivenValue* givenValue(std::string_view key) const;
     std::optional<Read<float>> unchecked(const Parameter& parameter) const;
     SweepRead givenSweep(const Parameter& parameter) const;

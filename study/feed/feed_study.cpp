@@ -12,7 +12,9 @@
 #include "study/common/common_parameters.hpp"
 #include "study/common/horn_arguments.hpp"
 #include "study/common/presentation.hpp"
+#include "study/common/rim.hpp"
 #include "study/common/rule_ranges.hpp"
+#include "study/common/slots.hpp"
 #include "study/common/warnings.hpp"
 #include "study/engine/columns.hpp"
 #include "study/engine/reader.hpp"
@@ -43,8 +45,8 @@ struct FeedStudyInputs {
     std::optional<SweepRead> lengths{};  // rows of one axial length each, in place of S
     std::optional<float> fOverD;         // when the rim was given by f/D
     LengthUnit unit;
-    std::optional<float> typedDiameter{};   // in the unit, as given
-    std::optional<float> typedSlotDepth{};  // in the unit, as given
+    std::optional<float> typedDiameter{};  // in the unit, as given
+    std::optional<Slots> slots{};
 };
 
 FeedColumnSet columnSetOf(const FeedInputs& inputs, bool lengths) {
@@ -210,8 +212,8 @@ public:
                          .unit = std::string(given_.unit.name)};
         header.used = {
             {"frequency_ghz", jsonValue(inputs.frequencyGHz)},
-            {"f_over_d", given_.fOverD ? jsonValue(*given_.fOverD) : nullptr},
-            {"edge_angle_deg", jsonValue(inputs.edgeAngleDegrees)},
+            {keywordOf(kFOverDParameter), given_.fOverD ? jsonValue(*given_.fOverD) : nullptr},
+            {keywordOf(kEdgeAngleParameter), jsonValue(inputs.edgeAngleDegrees)},
             {"target", targetName(inputs.target)},
             {"target_db", inputs.target == FeedTarget::Best ? nullptr : jsonValue(inputs.targetDb)},
             {"s", nullptr},
@@ -287,10 +289,8 @@ private:
             used["criterion"] = inputs.band->criterion == BandCriterion::Worst ? "worst" : "mean";
             used["focus"] = focusJson(inputs.band->choice);
         }
-        if (inputs.slots) {
-            used["slot_depth"] = given_.typedSlotDepth ? jsonValue(*given_.typedSlotDepth)
-                                                       : nlohmann::ordered_json("auto");
-            used["slot_ratio"] = jsonValue(inputs.slots->slotRatio);
+        if (given_.slots) {
+            given_.slots->echo(used);
         }
         if (given_.typedDiameter) {
             used["diameter"] = jsonValue(*given_.typedDiameter);
@@ -303,14 +303,9 @@ private:
 
 // The dish's rim half-angle from exactly one of f/D and the edge angle.
 void readRim(const ArgumentReader& read, FeedStudyInputs& given) {
-    const std::optional<float> edgeAngle = rimOf(read);
-    if (!edgeAngle) {
-        throw InputError("", "give the dish's rim: one of {f-over-d} and {edge-angle}");
-    }
-    given.inputs.edgeAngleDegrees = *edgeAngle;
-    if (read.given(kFOverDParameter)) {
-        given.fOverD = read.number(kFOverDParameter)->value;
-    }
+    const Rim rim = Rim::required(read);
+    given.inputs.edgeAngleDegrees = *rim.edgeAngleDegrees;
+    given.fOverD = rim.fOverD;
 }
 
 // The target from exactly one of the edge illumination, the edge taper and
@@ -359,30 +354,18 @@ void readFrequencyOrBand(const ArgumentReader& read, FeedInputs& inputs) {
     inputs.frequencyGHz = bandCentreGHz(bandInputsOf(inputs));
 }
 
-// A real wall's slots: a depth above 0 or the rules' (auto), its ratio in
-// (0, 1].
+// A real wall's slots: a depth above 0 or the rules' (auto, for a band the
+// rules draw), its ratio in (0, 1).
 void readSlots(const ArgumentReader& read, FeedStudyInputs& given) {
-    const std::optional<Read<float>> ratio = read.number(kSlotRatioParameter);
-    if (!read.given(kFeedSlotDepthParameter)) {
-        if (read.given(kSlotRatioParameter)) {
-            throw InputError("slot-ratio", "a slot ratio needs the slot depth");
-        }
+    given.slots = Slots::read(read, given.unit);
+    if (!given.slots) {
         return;
     }
-    BandSlots slots{std::nullopt, ratio->value};
-    if (read.givenAsWord(kFeedSlotDepthParameter, "auto")) {
-        checkSlotWall(1.0f, ratio->value, "auto", ratio->shown);
-        if (given.inputs.band) {
-            checkRulesBand(*given.inputs.band);
-        }
-    } else {
-        const Read<float> depth = *read.number(kFeedSlotDepthParameter);
-        slots.depthInches = given.unit.toInches(depth.value);
-        checkSlotWall(slots.depthInches, ratio->value, depth.shown, ratio->shown);
-        given.typedSlotDepth = depth.value;
-        given.inputs.shownSlotDepth = depth.value;
+    if (!given.slots->depth && given.inputs.band) {
+        checkRulesBand(*given.inputs.band);
     }
-    given.inputs.slots = slots;
+    given.inputs.slots = BandSlots{given.slots->depthInches(given.unit), given.slots->ratio};
+    given.inputs.shownSlotDepth = given.slots->depth;
 }
 
 // Rows of one axial length each, in place of S: a band's best feed, each

@@ -11,7 +11,9 @@
 #include "study/common/common_parameters.hpp"
 #include "study/common/horn_arguments.hpp"
 #include "study/common/presentation.hpp"
+#include "study/common/rim.hpp"
 #include "study/common/rule_ranges.hpp"
+#include "study/common/slots.hpp"
 #include "study/common/spherical_wave_blocks.hpp"
 #include "study/common/warnings.hpp"
 #include "study/engine/columns.hpp"
@@ -92,9 +94,9 @@ struct PatternStudyInputs {
     bool cut = false;  // the .cut view: cuts in place of rows
     bool sph = false;  // the .sph file asked for
     bool aboutPhaseCentre = false;
-    float typedSlotDepth = 0.0f;
     LengthUnit unit;
-    std::optional<float> fOverD{};  // where the rim was given by it
+    Rim rim{};
+    std::optional<Slots> slots{};
 };
 
 std::string feedFooter(float edgeAngle, const FeedFigures& feed) {
@@ -234,12 +236,10 @@ public:
                        {"slant", slantJson(given_.radii.givenSlant)},
                        {"frequency_ghz", nullptr},
                        {"theta_deg", nullptr},
-                       {"unit", given_.unit.name},
-                       {"edge_angle_deg", optionalJson(given_.inputs.edgeAngleDegrees)}};
-        addFOverD(header.used, given_.fOverD);
-        if (given_.inputs.slots) {
-            header.used["slot_depth"] = jsonValue(given_.typedSlotDepth);
-            header.used["slot_ratio"] = jsonValue(given_.inputs.slots->slotRatio);
+                       {"unit", given_.unit.name}};
+        given_.rim.echo(header.used);
+        if (given_.slots) {
+            given_.slots->echo(header.used);
         }
         header.used["frequency_ghz"] = sweepJson("frequency_ghz", given_.frequencies, header);
         header.used["theta_deg"] = sweepJson("theta_deg", given_.theta, header);
@@ -388,8 +388,8 @@ std::unique_ptr<StudyRun> preparePattern(const Arguments& arguments) {
                              .unit = read.unit()};
     given.cut = read.view() == "cut";
     given.sph = arguments.files.contains("--sph");
-    given.inputs.edgeAngleDegrees = rimOf(read);
-    given.fOverD = fOverDOf(read);
+    given.rim = Rim::read(read);
+    given.inputs.edgeAngleDegrees = given.rim.edgeAngleDegrees;
     if (given.cut && given.inputs.edgeAngleDegrees) {
         throw InputError("edge-angle", "no feed figures in a .cut file");
     }
@@ -414,7 +414,8 @@ std::unique_ptr<StudyRun> preparePattern(const Arguments& arguments) {
         given.phiDegrees.push_back(phi.value);
     }
     given.aboutPhaseCentre = *read.choice(kPhaseReferenceParameter, kPhaseReferenceChoices);
-    given.inputs.slots = slotWallOf(read, given.unit, given.typedSlotDepth);
+    given.slots = Slots::read(read, given.unit);
+    given.inputs.slots = wallOf(given.slots, given.unit);
     const std::size_t planes = given.cut ? given.phiDegrees.size() : 1;
     // Frequencies x angles (x cut planes): named by the angles, the finer sweep.
     checkRows(double(given.frequencies.count()) * double(given.theta.count()) * double(planes),

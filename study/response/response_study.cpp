@@ -11,7 +11,9 @@
 #include "study/common/common_parameters.hpp"
 #include "study/common/horn_arguments.hpp"
 #include "study/common/presentation.hpp"
+#include "study/common/rim.hpp"
 #include "study/common/rule_ranges.hpp"
+#include "study/common/slots.hpp"
 #include "study/common/warnings.hpp"
 #include "study/engine/columns.hpp"
 #include "study/engine/reader.hpp"
@@ -60,10 +62,10 @@ struct ResponseStudyInputs {
     ResponseInputs inputs;
     HornRadii radii;
     SweepRead frequencies;
-    float typedFocus = 0.0f;      // its frequency, or its offset in the unit, as given
-    float typedSlotDepth = 0.0f;  // in the unit, as given
+    float typedFocus = 0.0f;  // its frequency, or its offset in the unit, as given
     LengthUnit unit;
-    std::optional<float> fOverD{};  // where the rim was given by it
+    Rim rim{};
+    std::optional<Slots> slots{};
 };
 
 class ResponseRun : public StudyRun {
@@ -98,9 +100,8 @@ public:
                        {"frequency_ghz", nullptr},
                        {"levels_db", levels},
                        {"method", methodName(in.method)},
-                       {"unit", given_.unit.name},
-                       {"edge_angle_deg", optionalJson(in.edgeAngleDegrees)}};
-        addFOverD(header.used, given_.fOverD);
+                       {"unit", given_.unit.name}};
+        given_.rim.echo(header.used);
         header.used["frequency_ghz"] = sweepJson("frequency_ghz", given_.frequencies, header);
         if (in.focus) {
             header.used[in.focus->frequencyGHz ? "focus_frequency_ghz" : "focus_offset"] =
@@ -109,9 +110,8 @@ public:
                 "integrated over the far-field pattern, phase about the fixed focus, split at "
                 "nulls";
         }
-        if (in.slots) {
-            header.used["slot_depth"] = jsonValue(given_.typedSlotDepth);
-            header.used["slot_ratio"] = jsonValue(in.slots->slotRatio);
+        if (given_.slots) {
+            given_.slots->echo(header.used);
         }
         return header;
     }
@@ -178,8 +178,8 @@ std::optional<FeedFocus> focusOf(const ArgumentReader& read, const LengthUnit& u
 std::unique_ptr<StudyRun> prepareResponse(const Arguments& arguments) {
     const ArgumentReader read(responseStudy(), arguments);
     ResponseStudyInputs given{.inputs = {}, .radii = {}, .frequencies = {}, .unit = read.unit()};
-    const std::optional<float> edgeAngle = rimOf(read);
-    given.fOverD = fOverDOf(read);
+    given.rim = Rim::read(read);
+    const std::optional<float> edgeAngle = given.rim.edgeAngleDegrees;
     given.radii = radiiOf(read, given.unit);
     given.frequencies = read.sweep(kFrequenciesParameter);
     checkFrequencies(given.frequencies);
@@ -198,7 +198,9 @@ std::unique_ptr<StudyRun> prepareResponse(const Arguments& arguments) {
                        method,
                        edgeAngle,
                        focusOf(read, given.unit, edgeAngle.has_value(), given.typedFocus),
-                       slotWallOf(read, given.unit, given.typedSlotDepth)};
+                       std::nullopt};
+    given.slots = Slots::read(read, given.unit);
+    given.inputs.slots = wallOf(given.slots, given.unit);
     checkRows(double(given.frequencies.count()), "frequency");
     checkHornBounded(given.radii, highestOf(given.frequencies), false);
     if (given.inputs.slots) {
