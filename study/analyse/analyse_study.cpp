@@ -235,7 +235,7 @@ public:
                          .expectedRows = given_.frequencies.count(),
                          .title = title(),
                          .unit = std::string(given_.unit.name)};
-        header.used["frequency_ghz"] = sweepJson("frequency_ghz", given_.frequencies, header);
+        echoSweep(header, kAnalyseFrequenciesParameter, given_.frequencies);
         return header;
     }
 
@@ -258,26 +258,27 @@ private:
 };
 
 nlohmann::ordered_json AnalyseRun::usedJson() const {
-    nlohmann::ordered_json used = {{"sections", given_.sectionsShown},
-                                   {"section_count", given_.sections.size()},
-                                   {"frequency_ghz", nullptr},
-                                   {"modes", given_.modes},
-                                   {"levels_db", valuesJson(given_.levelsDb)},
-                                   {"return_loss_db", optionalJson(given_.returnLossDb)},
-                                   {"check_convergence", given_.checkConvergence},
-                                   {"unit", given_.unit.name},
-                                   {"edge_angle_deg", optionalJson(given_.edgeAngleDegrees)}};
+    nlohmann::ordered_json used = {
+        {keywordOf(kSectionsParameter), given_.sectionsShown},
+        {"section_count", given_.sections.size()},
+        {keywordOf(kAnalyseFrequenciesParameter), nullptr},
+        {keywordOf(kModesParameter), given_.modes},
+        {keywordOf(kLevelsParameter), valuesJson(given_.levelsDb)},
+        {keywordOf(kReturnLossParameter), optionalJson(given_.returnLossDb)},
+        {keywordOf(kCheckConvergenceParameter), given_.checkConvergence},
+        {keywordOf(kUnitParameter), given_.unit.name},
+        {keywordOf(kEdgeAngleParameter), optionalJson(given_.edgeAngleDegrees)}};
     if (given_.edgeAngleDegrees) {
-        used["focus"] = focusJson(given_.focus);
+        used[keywordOf(kAnalyseFocusParameter)] = focusJson(given_.focus);
     }
     if (given_.typedDiameter) {
-        used["diameter"] = jsonValue(*given_.typedDiameter);
+        used[keywordOf(kDiameterParameter)] = jsonValue(*given_.typedDiameter);
     }
     if (given_.profile) {
         const ProfileInputs& inputs = given_.profile->inputs;
-        used["band_ghz"] = {inputs.fMinGHz, inputs.fMaxGHz};
-        used["shape"] = profile::shapeName(inputs.shape);
-        used["slots"] = given_.profile->slots.size();
+        used[keywordOf(kBandParameter)] = {inputs.fMinGHz, inputs.fMaxGHz};
+        used[keywordOf(kShapeParameter)] = profile::shapeName(inputs.shape);
+        used[keywordOf(kSlotsParameter)] = given_.profile->slots.size();
     }
     return used;
 }

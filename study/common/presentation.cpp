@@ -16,6 +16,11 @@ nlohmann::ordered_json valuesJson(const std::vector<float>& values) {
     return list;
 }
 
+void echoSweep(RunHeader& header, const Parameter& parameter, const SweepRead& sweep) {
+    const std::string keyword = keywordOf(parameter);
+    header.used[keyword] = sweepJson(keyword, sweep, header);
+}
+
 nlohmann::ordered_json sweepJson(const std::string& key, const SweepRead& sweep,
                                  RunHeader& header) {
     if (!sweep.range) {
@@ -66,12 +71,6 @@ nlohmann::ordered_json baseUnits(const LengthUnit& unit) {
 
 nlohmann::ordered_json optionalJson(const std::optional<float>& value) {
     return value ? jsonValue(StudyCell{*value}) : nlohmann::ordered_json(nullptr);
-}
-
-void addFOverD(nlohmann::ordered_json& used, const std::optional<float>& fOverD) {
-    if (fOverD) {
-        used["f_over_d"] = jsonValue(*fOverD);
-    }
 }
 
 nlohmann::ordered_json methodsJson(const MethodNotes& notes) {

@@ -22,6 +22,8 @@ namespace flaron {
 // added to the header's streamed ranges under `key`), the list of values of
 // a list or a single value.
 nlohmann::ordered_json sweepJson(const std::string& key, const SweepRead& sweep, RunHeader& header);
+// The same into the inputs used, under the parameter's keyword.
+void echoSweep(RunHeader& header, const Parameter& parameter, const SweepRead& sweep);
 nlohmann::ordered_json valuesJson(const std::vector<float>& values);
 // The slant radius as typed: a number, or "inf" (JSON holds no infinity).
 nlohmann::ordered_json slantJson(float givenSlant);
@@ -35,9 +37,6 @@ nlohmann::ordered_json feedJson(const FeedFigures& feed);
 nlohmann::ordered_json baseUnits(const LengthUnit& unit);
 nlohmann::ordered_json optionalJson(const std::optional<float>& value);
 nlohmann::ordered_json methodsJson(const MethodNotes& notes);
-// The f/D the rim was given by, in the inputs used after the edge angle;
-// nothing where it was not.
-void addFOverD(nlohmann::ordered_json& used, const std::optional<float>& fOverD);
 
 // One limit's runs of a band as JSON entries ({from_ghz, to_ghz,
 // open_below, open_above}), each added to the footer line in words (" none"

@@ -62,14 +62,14 @@ public:
                                   shownOf(inputs_.frequencyGHz) + " GHz (" +
                                   methodName(inputs_.method) + " method)",
                          .unit = std::string(unit_.name)};
-        header.used = {{"frequency_ghz", jsonValue(inputs_.frequencyGHz)},
-                       {"beamwidth_deg", jsonValue(inputs_.beamwidthDegrees)},
-                       {"level_db", levelHeld(inputs_.levelDb, inputs_.method)},
-                       {"s", nullptr},
-                       {"method", methodName(inputs_.method)},
-                       {"unit", unit_.name}};
+        header.used = {{keywordOf(kFrequencyParameter), jsonValue(inputs_.frequencyGHz)},
+                       {keywordOf(kBeamwidthParameter), jsonValue(inputs_.beamwidthDegrees)},
+                       {keywordOf(kLevelParameter), levelHeld(inputs_.levelDb, inputs_.method)},
+                       {keywordOf(kPhaseDeviationParameter), nullptr},
+                       {keywordOf(kMethodParameter), methodName(inputs_.method)},
+                       {keywordOf(kUnitParameter), unit_.name}};
         rim_.echo(header.used);
-        header.used["s"] = sweepJson("s", s_, header);
+        echoSweep(header, kPhaseDeviationParameter, s_);
         return header;
     }
 

@@ -211,17 +211,17 @@ public:
                          .title = feedTitle(given_),
                          .unit = std::string(given_.unit.name)};
         header.used = {
-            {"frequency_ghz", jsonValue(inputs.frequencyGHz)},
+            {keywordOf(kFeedFrequencyParameter), jsonValue(inputs.frequencyGHz)},
             {keywordOf(kFOverDParameter), given_.fOverD ? jsonValue(*given_.fOverD) : nullptr},
             {keywordOf(kEdgeAngleParameter), jsonValue(inputs.edgeAngleDegrees)},
             {"target", targetName(inputs.target)},
             {"target_db", inputs.target == FeedTarget::Best ? nullptr : jsonValue(inputs.targetDb)},
-            {"s", nullptr},
-            {"unit", given_.unit.name}};
+            {keywordOf(kPhaseDeviationParameter), nullptr},
+            {keywordOf(kUnitParameter), given_.unit.name}};
         if (given_.lengths) {
-            header.used["length"] = sweepJson("length", *given_.lengths, header);
+            echoSweep(header, kFeedLengthParameter, *given_.lengths);
         } else {
-            header.used["s"] = sweepJson("s", given_.s, header);
+            echoSweep(header, kPhaseDeviationParameter, given_.s);
         }
         addBandUsed(header.used);
         return header;
@@ -284,16 +284,17 @@ private:
     void addBandUsed(nlohmann::ordered_json& used) const {
         const FeedInputs& inputs = given_.inputs;
         if (inputs.band) {
-            used["band_ghz"] = {inputs.band->fMinGHz, inputs.band->fMaxGHz};
-            used["points"] = inputs.band->points;
-            used["criterion"] = inputs.band->criterion == BandCriterion::Worst ? "worst" : "mean";
-            used["focus"] = focusJson(inputs.band->choice);
+            used[keywordOf(kFeedBandParameter)] = {inputs.band->fMinGHz, inputs.band->fMaxGHz};
+            used[keywordOf(kPointsParameter)] = inputs.band->points;
+            used[keywordOf(kCriterionParameter)] =
+                wordOf(kCriterionChoices, inputs.band->criterion);
+            used[keywordOf(kFeedFocusParameter)] = focusJson(inputs.band->choice);
         }
         if (given_.slots) {
             given_.slots->echo(used);
         }
         if (given_.typedDiameter) {
-            used["diameter"] = jsonValue(*given_.typedDiameter);
+            used[keywordOf(kDiameterParameter)] = jsonValue(*given_.typedDiameter);
         }
     }
 

@@ -232,17 +232,17 @@ public:
                                   " " + unit + ", slant radius " +
                                   shownOf(given_.radii.givenSlant) + " " + unit + ": far field",
                          .unit = unit};
-        header.used = {{"aperture", jsonValue(given_.radii.givenAperture)},
-                       {"slant", slantJson(given_.radii.givenSlant)},
-                       {"frequency_ghz", nullptr},
-                       {"theta_deg", nullptr},
-                       {"unit", given_.unit.name}};
+        header.used = {{keywordOf(kApertureParameter), jsonValue(given_.radii.givenAperture)},
+                       {keywordOf(kSlantParameter), slantJson(given_.radii.givenSlant)},
+                       {keywordOf(kFrequenciesParameter), nullptr},
+                       {keywordOf(kThetaParameter), nullptr},
+                       {keywordOf(kUnitParameter), given_.unit.name}};
         given_.rim.echo(header.used);
         if (given_.slots) {
             given_.slots->echo(header.used);
         }
-        header.used["frequency_ghz"] = sweepJson("frequency_ghz", given_.frequencies, header);
-        header.used["theta_deg"] = sweepJson("theta_deg", given_.theta, header);
+        echoSweep(header, kFrequenciesParameter, given_.frequencies);
+        echoSweep(header, kThetaParameter, given_.theta);
         return header;
     }
 

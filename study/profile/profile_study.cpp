@@ -89,15 +89,16 @@ public:
             .columns = view_ == ProfileView::Outline    ? publicColumns(outlineColumns(unit_))
                        : view_ == ProfileView::Sections ? publicColumns(sectionColumns(unit_))
                                                         : publicColumns(profileColumns(unit_)),
-            .used = {{"band_ghz", {inputs_.fMinGHz, inputs_.fMaxGHz}},
-                     {"aperture", inputs_.apertureRadiusMm / millimetres},
-                     {"slant", inputs_.slantRadiusMm && std::isinf(*inputs_.slantRadiusMm)
-                                   ? nlohmann::ordered_json("inf")
-                                   : length(inputs_.slantRadiusMm)},
-                     {"length", length(inputs_.lengthMm)},
-                     {"shape", profile::shapeName(inputs_.shape)},
-                     {"converter", profile::converterName(inputs_.converter)},
-                     {"unit", unit_.name}},
+            .used = {{keywordOf(kBandParameter), {inputs_.fMinGHz, inputs_.fMaxGHz}},
+                     {keywordOf(kProfileApertureParameter), inputs_.apertureRadiusMm / millimetres},
+                     {keywordOf(kProfileSlantParameter),
+                      inputs_.slantRadiusMm && std::isinf(*inputs_.slantRadiusMm)
+                          ? nlohmann::ordered_json("inf")
+                          : length(inputs_.slantRadiusMm)},
+                     {keywordOf(kLengthParameter), length(inputs_.lengthMm)},
+                     {keywordOf(kShapeParameter), wordOf(kShapeChoices, inputs_.shape)},
+                     {keywordOf(kConverterParameter), wordOf(kConverterChoices, inputs_.converter)},
+                     {keywordOf(kUnitParameter), unit_.name}},
             .units = baseUnits(unit_),
             .methods = methodsJson(profileMethods()),
             .expectedRows = std::size_t(frame.slots),

@@ -95,16 +95,17 @@ public:
         for (const float level : in.levelsDb) {
             levels.push_back(levelHeld(level, in.method));
         }
-        header.used = {{"aperture", jsonValue(given_.radii.givenAperture)},
-                       {"slant", slantJson(given_.radii.givenSlant)},
-                       {"frequency_ghz", nullptr},
-                       {"levels_db", levels},
-                       {"method", methodName(in.method)},
-                       {"unit", given_.unit.name}};
+        header.used = {{keywordOf(kApertureParameter), jsonValue(given_.radii.givenAperture)},
+                       {keywordOf(kSlantParameter), slantJson(given_.radii.givenSlant)},
+                       {keywordOf(kFrequenciesParameter), nullptr},
+                       {keywordOf(kLevelsParameter), levels},
+                       {keywordOf(kMethodParameter), methodName(in.method)},
+                       {keywordOf(kUnitParameter), given_.unit.name}};
         given_.rim.echo(header.used);
-        header.used["frequency_ghz"] = sweepJson("frequency_ghz", given_.frequencies, header);
+        echoSweep(header, kFrequenciesParameter, given_.frequencies);
         if (in.focus) {
-            header.used[in.focus->frequencyGHz ? "focus_frequency_ghz" : "focus_offset"] =
+            header.used[keywordOf(in.focus->frequencyGHz ? kFocusFrequencyParameter
+                                                         : kFocusOffsetParameter)] =
                 jsonValue(given_.typedFocus);
             header.methods["feed"] =
                 "integrated over the far-field pattern, phase about the fixed focus, split at "

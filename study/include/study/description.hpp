@@ -100,6 +100,17 @@ struct Choice {
     Value value;
 };
 
+// The word of a choice's value.
+template <class Value, std::size_t N>
+constexpr std::string_view wordOf(const std::array<Choice<Value>, N>& choices, Value value) {
+    for (const Choice<Value>& choice : choices) {
+        if (choice.value == value) {
+            return choice.word;
+        }
+    }
+    return {};
+}
+
 // The words of a list of choices, for the parameter's `words`.
 template <class Value, std::size_t N>
 constexpr std::array<std::string_view, N> wordsOf(const std::array<Choice<Value>, N>& choices) {
