@@ -591,9 +591,7 @@ void readHorn(const ArgumentReader& read, const Arguments& arguments, AnalyseInp
 // The frequencies: as given, or a profile's band at its 201 points.
 void readFrequencies(const ArgumentReader& read, AnalyseInputs& given) {
     if (read.given(kAnalyseFrequenciesParameter)) {
-        given.frequencies = read.sweep(kAnalyseFrequenciesParameter);
-        checkFrequencies(given.frequencies);
-        checkRows(double(given.frequencies.count()), "frequency");
+        given.frequencies = readFrequencies(read, kAnalyseFrequenciesParameter);
         return;
     }
     if (!given.profile) {

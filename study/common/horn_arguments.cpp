@@ -6,6 +6,14 @@
 
 namespace flaron {
 
+SweepRead readFrequencies(const ArgumentReader& read, const Parameter& parameter) {
+    SweepRead frequencies = read.sweep(parameter);
+    // Counted before the values are used: a huge range is refused, not run.
+    checkRows(double(frequencies.count()), parameter.key);
+    checkFrequencies(frequencies);
+    return frequencies;
+}
+
 Method methodOf(const ArgumentReader& read) {
     return *read.choice(kMethodParameter, kMethodChoices);
 }

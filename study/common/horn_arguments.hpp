@@ -13,6 +13,9 @@
 
 namespace flaron {
 
+// A sweep of frequencies in GHz, each above 0 and within the highest a run
+// computes, of no more rows than a run writes.
+SweepRead readFrequencies(const ArgumentReader& read, const Parameter& parameter);
 // The method a study's --method names.
 Method methodOf(const ArgumentReader& read);
 // The aperture and slant radius in the unit and in inches, as the dialogue

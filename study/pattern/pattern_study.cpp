@@ -396,10 +396,7 @@ std::unique_ptr<StudyRun> preparePattern(const Arguments& arguments) {
     given.radii = radiiOf(read, given.unit);
     given.inputs.apertureRadiusInches = given.radii.apertureInches;
     given.inputs.slantRadiusInches = given.radii.slantInches;
-    given.frequencies = read.sweep(kFrequenciesParameter);
-    // Counted before the values are used: a huge range is refused, not run.
-    checkRows(double(given.frequencies.count()), "frequency");
-    checkFrequencies(given.frequencies);
+    given.frequencies = readFrequencies(read, kFrequenciesParameter);
     given.theta = read.sweep(kThetaParameter);
     checkAngles(given.theta);
     for (const Parameter* cutOnly : {&kPhiParameter, &kPhaseReferenceParameter}) {

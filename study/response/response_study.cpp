@@ -182,8 +182,7 @@ std::unique_ptr<StudyRun> prepareResponse(const Arguments& arguments) {
     given.rim = Rim::read(read);
     const std::optional<float> edgeAngle = given.rim.edgeAngleDegrees;
     given.radii = radiiOf(read, given.unit);
-    given.frequencies = read.sweep(kFrequenciesParameter);
-    checkFrequencies(given.frequencies);
+    given.frequencies = readFrequencies(read, kFrequenciesParameter);
     std::vector<float> levels;
     std::vector<std::string> shownLevels;
     for (const Read<float>& level : levelsOf(read.sweep(kLevelsParameter))) {
@@ -202,7 +201,6 @@ std::unique_ptr<StudyRun> prepareResponse(const Arguments& arguments) {
                        std::nullopt};
     given.slots = Slots::read(read, given.unit);
     given.inputs.slots = wallOf(given.slots, given.unit);
-    checkRows(double(given.frequencies.count()), "frequency");
     checkHornBounded(given.radii, highestOf(given.frequencies), false);
     if (given.inputs.slots) {
         checkHybridBounded(given.radii, highestOf(given.frequencies));
