@@ -42,3 +42,40 @@ add_library(flaron_dxflib STATIC ${FLARON_DXFLIB_SOURCE}/src/dl_dxf.cpp
 target_include_directories(flaron_dxflib SYSTEM PUBLIC ${CMAKE_BINARY_DIR}/deps/include
                                                        ${FLARON_DXFLIB_SOURCE}/src)
 target_compile_options(flaron_dxflib PRIVATE -w)  # not the project's code
+
+# Boost's header-only libraries (Boost.Random's Sobol sequence), from
+# Debian's headers as the others.
+if(NOT EXISTS /usr/include/boost/random/sobol.hpp)
+    message(FATAL_ERROR "Boost's headers are missing: bash scripts/ensure-packages.sh wasm")
+endif()
+file(CREATE_LINK /usr/include/boost ${FLARON_HOST_HEADERS}/boost SYMBOLIC)
+add_library(Boost::headers INTERFACE IMPORTED GLOBAL)
+set_target_properties(Boost::headers PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${FLARON_HOST_HEADERS}
+                                               INTERFACE_SYSTEM_INCLUDE_DIRECTORIES ${FLARON_HOST_HEADERS})
+
+# NLopt, the optimiser's search, built from its Debian source package (the
+# checksum is the one its .dsc signs), the C library alone.
+set(FLARON_NLOPT_VERSION 2.7.1)
+set(FLARON_NLOPT_ARCHIVE ${CMAKE_BINARY_DIR}/deps/nlopt_${FLARON_NLOPT_VERSION}.orig.tar.gz)
+set(FLARON_NLOPT_SOURCE ${CMAKE_BINARY_DIR}/deps/nlopt-${FLARON_NLOPT_VERSION})
+if(NOT EXISTS ${FLARON_NLOPT_SOURCE}/CMakeLists.txt)
+    file(DOWNLOAD
+        http://deb.debian.org/debian/pool/main/n/nlopt/nlopt_${FLARON_NLOPT_VERSION}.orig.tar.gz
+        ${FLARON_NLOPT_ARCHIVE}
+        EXPECTED_HASH SHA256=db88232fa5cef0ff6e39943fc63ab6074208831dc0031cf1545f6ecd31ae2a1a
+        TLS_VERIFY ON STATUS fetched)
+    list(GET fetched 0 code)
+    if(NOT code EQUAL 0)
+        message(FATAL_ERROR "cannot fetch NLopt's Debian source: ${fetched}")
+    endif()
+    file(ARCHIVE_EXTRACT INPUT ${FLARON_NLOPT_ARCHIVE} DESTINATION ${CMAKE_BINARY_DIR}/deps)
+endif()
+foreach(option IN ITEMS NLOPT_CXX NLOPT_FORTRAN NLOPT_PYTHON NLOPT_OCTAVE NLOPT_MATLAB NLOPT_GUILE
+                        NLOPT_SWIG NLOPT_TESTS BUILD_SHARED_LIBS)
+    set(${option} OFF CACHE BOOL "" FORCE)
+endforeach()
+add_subdirectory(${FLARON_NLOPT_SOURCE} ${CMAKE_BINARY_DIR}/deps/nlopt-build EXCLUDE_FROM_ALL)
+target_compile_options(nlopt PRIVATE -w)  # not the project's code
+set_target_properties(nlopt PROPERTIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES
+                                       $<TARGET_PROPERTY:nlopt,INTERFACE_INCLUDE_DIRECTORIES>)
+add_library(NLopt::nlopt ALIAS nlopt)
