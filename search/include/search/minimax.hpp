@@ -62,8 +62,16 @@ SearchResult searchFrom(const Evaluate& evaluate, std::span<const double> start,
                         const SearchOptions& options);
 
 // Whether `a` is better than `b`: met before not met, then the larger least
-// figure, then the smaller violation.
-bool better(const SearchResult& a, const SearchResult& b);
+// figure; of two that miss, the smaller violation.
+inline bool better(const SearchResult& a, const SearchResult& b) {
+    if (a.met() != b.met()) {
+        return a.met();
+    }
+    if (!a.met()) {
+        return a.worstConstraint < b.worstConstraint;
+    }
+    return a.leastTerm > b.leastTerm;
+}
 
 // `count` points spread in the box by a Sobol sequence, skipping the first
 // `seed` points of the sequence: the same seed, the same points.
