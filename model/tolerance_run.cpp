@@ -80,6 +80,11 @@ SampleFigures sampleFigures(const ToleranceRun& run, std::uint64_t sample) {
         return figures;
     }
     figures.redraws = horn->redraws;
+    // The mode count was chosen for the nominal horn: a machined horn whose
+    // narrowest section it leaves without TE11 has no analysis at N.
+    if (!everySectionHasTe11(horn->sections, run.modes)) {
+        return figures;
+    }
     // The analysis's own row: its return loss and cross-polar peak do not
     // depend on its levels, rim or convergence check.
     const HornAnalysis analysis(horn->sections, run.modes, {});

@@ -174,6 +174,25 @@ TEST(ToleranceRun, SamplesDoNotDependOnTheThreadsOrOnHowTheRunWasSplit) {
     EXPECT_EQ(a.worstSample, b.worstSample);
 }
 
+// N is the fewest that leave the narrow guide its TE11 mode: a sample whose
+// radii tip the balance has no analysis, and no figures, rather than a
+// cascade without the input's mode.
+TEST(ToleranceRun, ASampleWhoseNarrowestSectionLosesTe11AtNHasNoFigures) {
+    const std::vector<modes::Section> sections{{5.0, 10.0}, {20.0, 10.0}};
+    const std::optional<std::size_t> fewest = fewestModesWithTe11(sections);
+    ASSERT_TRUE(fewest);
+    const ToleranceRun run{sections, {.radiusMm = 0.2}, 4, {40.0}, *fewest};
+    std::size_t without = 0;
+    for (const SampleFigures& sample : runSamples(run, 1, 40, 2)) {
+        const bool keeps = everySectionHasTe11(
+            machinedHorn(run.horn, run.tolerances, run.seed, sample.sample)->sections, run.modes);
+        EXPECT_EQ(std::isnan(sample.returnLossDb[0]), !keeps) << "sample " << sample.sample;
+        without += keeps ? 0U : 1U;
+    }
+    EXPECT_GT(without, 0U) << "some samples lose TE11";
+    EXPECT_LT(without, 40U) << "some keep it";
+}
+
 // Hand-made samples at two frequencies, limits 20 dB and -30 dB.
 SampleFigures made(std::uint64_t sample, std::vector<double> returnLoss,
                    std::vector<double> crossPolar, std::uint64_t redraws = 0) {

@@ -29,8 +29,9 @@ struct ToleranceRun {
 };
 
 // One sample's figures, a value per frequency; NaN where the analysis gives
-// none (the input guide cut off, no finite solution) and, for a refused
-// sample, at every frequency.
+// none (the input guide cut off, no finite solution) and at every frequency
+// for a refused sample or one whose narrowest section keeps no TE11 mode
+// at N.
 struct SampleFigures {
     std::uint64_t sample = 0;
     std::uint64_t redraws = 0;
