@@ -1,20 +1,57 @@
 #include "numeric/sample_statistics.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
 namespace flaron {
+namespace {
+
+// NumPy's pairwise summation of float64 (numpy.sum, and so numpy.mean and
+// numpy.std): fewer than 8 values in turn; up to 128 in eight running sums
+// over interleaved values, joined as a tree, then the rest in turn; more,
+// split near the half at a multiple of 8. Its rounding error grows as
+// log n, not n, and its sum is NumPy's bit for bit.
+double pairwiseSum(std::span<const double> values) {
+    constexpr std::size_t kUnroll = 8;
+    constexpr std::size_t kBlock = 128;
+    const std::size_t n = values.size();
+    if (n < kUnroll) {
+        double sum = 0.0;
+        for (const double value : values) {
+            sum += value;
+        }
+        return sum;
+    }
+    if (n <= kBlock) {
+        std::array<double, kUnroll> partial{};
+        std::copy_n(values.begin(), kUnroll, partial.begin());
+        std::size_t i = kUnroll;
+        for (; i < n - n % kUnroll; i += kUnroll) {
+            for (std::size_t j = 0; j < kUnroll; ++j) {
+                partial[j] += values[i + j];
+            }
+        }
+        double sum = ((partial[0] + partial[1]) + (partial[2] + partial[3])) +
+                     ((partial[4] + partial[5]) + (partial[6] + partial[7]));
+        for (; i < n; ++i) {
+            sum += values[i];
+        }
+        return sum;
+    }
+    std::size_t half = n / 2;
+    half -= half % kUnroll;
+    return pairwiseSum(values.first(half)) + pairwiseSum(values.subspan(half));
+}
+
+}  // namespace
 
 std::optional<double> sampleMean(std::span<const double> values) {
     if (values.empty()) {
         return std::nullopt;
     }
-    double sum = 0.0;
-    for (const double value : values) {
-        sum += value;
-    }
-    return sum / double(values.size());
+    return pairwiseSum(values) / double(values.size());
 }
 
 std::optional<double> sampleStandardDeviation(std::span<const double> values) {
@@ -22,11 +59,12 @@ std::optional<double> sampleStandardDeviation(std::span<const double> values) {
         return std::nullopt;
     }
     const double mean = *sampleMean(values);
-    double squares = 0.0;
+    std::vector<double> squares;
+    squares.reserve(values.size());
     for (const double value : values) {
-        squares += (value - mean) * (value - mean);
+        squares.push_back((value - mean) * (value - mean));
     }
-    return std::sqrt(squares / double(values.size() - 1));
+    return std::sqrt(pairwiseSum(squares) / double(values.size() - 1));
 }
 
 std::optional<double> sortedPercentile(std::span<const double> sorted, double q) {

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "case_name.hpp"
@@ -59,6 +60,20 @@ TEST(SampleStatistics, TheStandardDeviationTakesTheNMinusOneDivisor) {
     EXPECT_EQ(sampleStandardDeviation(std::vector<double>{3.0}), std::nullopt) << "one value";
     EXPECT_EQ(sampleMean(std::vector<double>{}), std::nullopt);
     EXPECT_EQ(sortedPercentile(std::vector<double>{}, 50), std::nullopt);
+}
+
+// 1,000 values i / 10 + 1 / 3: a sum in turn gives a mean of
+// 50.283333333333275; NumPy's pairwise sum gives these.
+TEST(SampleStatistics, TheMeanAndDeviationAreNumpysBitForBit) {
+    std::vector<double> values;
+    for (int i = 0; i < 1000; ++i) {
+        values.push_back(double(i) * 0.1 + 1.0 / 3.0);
+    }
+    EXPECT_EQ(sampleMean(values), 50.28333333333334);
+    EXPECT_EQ(sampleStandardDeviation(values), 28.88194360957494);
+    // Below 8 values, summed in turn, and within one block of 128.
+    EXPECT_EQ(sampleMean(std::span(values).first(7)), 0.6333333333333334);
+    EXPECT_EQ(sampleMean(std::span(values).first(100)), 5.283333333333334) << "in turn: ...335";
 }
 
 TEST(SampleStatistics, TheSummarySortsLeavesOutNaNAndKeepsBothEnds) {

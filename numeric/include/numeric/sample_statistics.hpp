@@ -7,8 +7,11 @@
 // partial sums).
 //
 // Conventions, as NumPy and pandas users expect them:
+// - sums are NumPy's pairwise summation, so that the mean is numpy.mean's
+//   bit for bit;
 // - the standard deviation is the sample's, with the n - 1 divisor
-//   (pandas' default; numpy.std(x, ddof=1)), none below two values;
+//   (pandas' default; numpy.std(x, ddof=1), bit for bit), none below two
+//   values;
 // - a percentile interpolates linearly between the closest ranks (NumPy's
 //   default, method "linear"): at q percent of n sorted values it lies at
 //   the virtual index (q / 100) (n - 1), evaluated as numpy.percentile does;
@@ -20,11 +23,12 @@
 
 namespace flaron {
 
-// The arithmetic mean, summed in the given order; none for no values.
+// The arithmetic mean, numpy.mean's of the values in the given order; none
+// for no values.
 std::optional<double> sampleMean(std::span<const double> values);
 
-// The standard deviation with the n - 1 divisor, about the mean; none below
-// two values.
+// The standard deviation with the n - 1 divisor, about the mean, as
+// numpy.std(values, ddof=1); none below two values.
 std::optional<double> sampleStandardDeviation(std::span<const double> values);
 
 // The q-th percentile (0 <= q <= 100) of values sorted ascending, by linear
