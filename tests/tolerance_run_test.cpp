@@ -139,7 +139,7 @@ TEST(ToleranceRun, SamplesDoNotDependOnTheThreadsOrOnHowTheRunWasSplit) {
     const std::vector<SampleFigures> whole = runSamples(run, 1, 10, 1);
     ASSERT_EQ(whole.size(), 10U);
     EXPECT_NE(whole[0].returnLossDb[1], whole[1].returnLossDb[1]) << "the samples differ";
-    const std::vector<SampleFigures> threaded = runSamples(run, 1, 10, 4);
+    const std::vector<SampleFigures> threaded = runSamples(run, 1, 10, 16);
     // Two chunks, on other threads, gathered in whatever order they came.
     const std::vector<std::vector<SampleFigures>> chunks{runSamples(run, 6, 10, 3),
                                                          runSamples(run, 1, 5, 2)};
@@ -148,7 +148,7 @@ TEST(ToleranceRun, SamplesDoNotDependOnTheThreadsOrOnHowTheRunWasSplit) {
     ASSERT_EQ(gathered.size(), 10U);
     for (std::size_t i = 0; i < 10; ++i) {
         EXPECT_EQ(whole[i].sample, i + 1);
-        expectSameFigures(threaded[i], whole[i], "4 threads, sample " + std::to_string(i + 1));
+        expectSameFigures(threaded[i], whole[i], "16 threads, sample " + std::to_string(i + 1));
         expectSameFigures(gathered[i], whole[i], "gathered, sample " + std::to_string(i + 1));
     }
     // The statistics of the gathered run are the whole run's, bit for bit.
