@@ -24,8 +24,10 @@ struct ToleranceRun {
     NominalHorn horn;
     MachiningTolerances tolerances;
     std::uint64_t seed = 0;
+    // As the analysis takes them: the decimal of each swept value.
     std::vector<double> frequenciesGHz;
-    std::size_t modes = 0;  // N in the widest section
+    // N in the widest section, chosen for the nominal horn.
+    std::size_t modes = 0;
 };
 
 // One sample's figures, a value per frequency; NaN where the analysis gives
