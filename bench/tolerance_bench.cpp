@@ -61,7 +61,7 @@ void BM_ToleranceSamples(benchmark::State& state) {
     state.counters["avx2"] = modes::cascadeModuleInUse() ? 1.0 : 0.0;
 }
 BENCHMARK(BM_ToleranceSamples)->Arg(64)->Unit(benchmark::kSecond)->UseRealTime();
-// The whole run: 1,000 horns, at most 60 s.
+// A whole tolerance study of 1,000 horns, which is to take at most 60 s.
 BENCHMARK(BM_ToleranceSamples)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_ToleranceSample(benchmark::State& state) {
