@@ -25,10 +25,10 @@ set -euo pipefail
 build=(g++ cmake make ninja-build pkg-config libgtest-dev libcli11-dev nlohmann-json3-dev librsvg2-dev libcairo2-dev
        python3-dev pybind11-dev python3-numpy libdxflib-dev libocct-foundation-dev
        libocct-modeling-algorithms-dev libocct-data-exchange-dev libeigen3-dev
-       libnlopt-cxx-dev libboost-random-dev)
+       libnlopt-cxx-dev libboost-random-dev libboost-math-dev)
 test=("${build[@]}" chromium zlib1g-dev python3-pytest python3-matplotlib python3-ezdxf)
 ci=("${test[@]}" libbenchmark-dev clang clang-tidy libclang-rt-14-dev)
-wasm=(emscripten cmake ninja-build libcli11-dev nlohmann-json3-dev libeigen3-dev libboost-random-dev chromium)
+wasm=(emscripten cmake ninja-build libcli11-dev nlohmann-json3-dev libeigen3-dev libboost-random-dev libboost-math-dev chromium)
 
 # The page's test driver, from the npm registry, where it is not yet there.
 page_driver() {

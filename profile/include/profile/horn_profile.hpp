@@ -70,6 +70,9 @@ double defaultWallMm(double wavelengthCMm);
 // tan(alpha) = (a_o - a_i) / L. Not a number where a_o <= a_i.
 double coneSlantRadiusMm(const ProfileFrame& frame, double apertureRadiusMm);
 
+// The thinnest slot or tooth one can machine, in lambda_c.
+constexpr double kThinnestCorrugationWavelengths = 0.01;
+
 struct ProfileSlot {
     int j;
     bool converter;
