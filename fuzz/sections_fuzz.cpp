@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "fuzz_input.hpp"
-#include "study/analyse/sections_file.hpp"
+#include "study/common/sections_file.hpp"
 #include "study/flaron.hpp"
 
 namespace {

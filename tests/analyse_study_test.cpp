@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "case_name.hpp"
-#include "study/analyse/sections_file.hpp"
+#include "study/common/sections_file.hpp"
 #include "study/flaron.hpp"
 
 namespace flaron {

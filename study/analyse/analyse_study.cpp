@@ -15,7 +15,6 @@
 #include "profile/corrugation_rules.hpp"
 #include "profile/horn_profile.hpp"
 #include "study/analyse/analysis_rows.hpp"
-#include "study/analyse/sections_file.hpp"
 #include "study/common/checks.hpp"
 #include "study/common/common_parameters.hpp"
 #include "study/common/dish.hpp"
@@ -26,8 +25,10 @@
 #include "study/common/profile_parameters.hpp"
 #include "study/common/rim.hpp"
 #include "study/common/rule_ranges.hpp"
+#include "study/common/sections_file.hpp"
 #include "study/common/spherical_wave_blocks.hpp"
 #include "study/common/warnings.hpp"
+#include "study/common/whole_horn.hpp"
 #include "study/engine/reader.hpp"
 #include "study/engine/study_run.hpp"
 
@@ -38,27 +39,6 @@ namespace {
 // measured.
 constexpr float kLargestReturnLossDb = 100.0f;
 
-constexpr Parameter kSectionsParameter{
-    .key = "sections",
-    .takes = Takes::Table,
-    .type = "FILE",
-    .help =
-        "the horn as uniform circular sections: a CSV file with the header "
-        "radius_<unit>,length_<unit> (mm, cm, in or m), input guide first, aperture guide "
-        "last; in place of the profile's options"};
-constexpr Parameter kAnalyseFrequenciesParameter =
-    withHelp(optionalParameter(kFrequenciesParameter),
-             "frequencies in GHz: F0:F1:DF, F1,F2,... or one value (default with a profile: "
-             "its band at 201 points)");
-constexpr Parameter kModesParameter{
-    .key = "modes",
-    .takes = Takes::Number,
-    .type = "NUMBER",
-    .help =
-        "modes (TE1n and TM1n by cut-off) in the widest section; every section keeps those "
-        "below the same cut-off",
-    .defaultValue = "120",
-    .bounds = wholeBetween(1, double(kMostAnalysisModes))};
 constexpr Parameter kReturnLossParameter{
     .key = "return-loss",
     .unit = "db",
@@ -83,7 +63,7 @@ constexpr Parameter kAnalyseFocusParameter =
 constexpr std::array<Parameter, 29> kAnalyseParameters = joined(
     joined(std::array<Parameter, 1>{kSectionsParameter}, allOptional(kProfileGeometryParameters)),
     std::array<Parameter, 10>{
-        kAnalyseFrequenciesParameter,
+        kWholeHornFrequenciesParameter,
         kModesParameter,
         withDefault(kLevelsParameter, "10"),
         kReturnLossParameter,
@@ -110,11 +90,6 @@ constexpr std::array<FileOption, 3> kAnalyseFiles{{
      .kind = FileKind::Sph},
 }};
 
-// Longest horn analysed, in wavelengths at the highest frequency, as the
-// other studies bound a horn's size: a longer staircase is no horn, and its
-// phases (a length of 1e300 mm) would hold no digit.
-constexpr double kLongestHornWavelengths = 1000.0;
-
 // The angles of a cut: 0 to 180 degrees by half a degree.
 static_assert(kFarFieldSamples == 361 && kFarFieldStepDegrees == 0.5, "the cuts' angles");
 constexpr std::array<float, 3> kCutPlanes{0.0f, 45.0f, 90.0f};
@@ -136,12 +111,8 @@ StudyWord modeWord(const modes::CircularMode& mode) {
 
 struct AnalyseInputs {
     LengthUnit unit;
-    std::vector<modes::Section> sections{};  // mm
-    std::optional<HornProfile> profile{};    // where the horn is a profile's
-    std::string sectionsShown{};             // a file's path, or "N rows"
-    SweepRead frequencies{};
+    WholeHorn horn{};
     std::vector<float> levelsDb{};
-    std::size_t modes = 0;
     std::optional<float> returnLossDb{};
     bool checkConvergence = false;
     std::optional<float> edgeAngleDegrees{};
@@ -162,20 +133,20 @@ double outerRadiusMmOf(const AnalyseInputs& given);
 
 // The band the horn serves: a profile's, or the frequencies' span.
 std::pair<double, double> bandOf(const AnalyseInputs& given) {
-    if (given.profile) {
-        return {given.profile->inputs.fMinGHz, given.profile->inputs.fMaxGHz};
+    if (given.horn.profile) {
+        return {given.horn.profile->inputs.fMinGHz, given.horn.profile->inputs.fMaxGHz};
     }
-    const std::vector<float> values = given.frequencies.values();
+    const std::vector<float> values = given.horn.frequencies.values();
     return {double(*std::min_element(values.begin(), values.end())),
             double(*std::max_element(values.begin(), values.end()))};
 }
 
 double outerRadiusMmOf(const AnalyseInputs& given) {
-    if (given.profile) {
-        return given.profile->outerRadiusMm;
+    if (given.horn.profile) {
+        return given.horn.profile->outerRadiusMm;
     }
     double widest = 0.0;
-    for (const modes::Section& section : given.sections) {
+    for (const modes::Section& section : given.horn.sections) {
         widest = std::max(widest, section.radius);
     }
     const auto [low, high] = bandOf(given);
@@ -232,10 +203,10 @@ public:
                          .units = baseUnits(given_.unit),
                          .methods = methodsJson(analysisMethods(given_.edgeAngleDegrees.has_value(),
                                                                 given_.diameterInches.has_value())),
-                         .expectedRows = given_.frequencies.count(),
+                         .expectedRows = given_.horn.frequencies.count(),
                          .title = title(),
                          .unit = std::string(given_.unit.name)};
-        echoSweep(header, kAnalyseFrequenciesParameter, given_.frequencies);
+        echoSweep(header, kWholeHornFrequenciesParameter, given_.horn.frequencies);
         return header;
     }
 
@@ -259,10 +230,10 @@ private:
 
 nlohmann::ordered_json AnalyseRun::usedJson() const {
     nlohmann::ordered_json used = {
-        {keywordOf(kSectionsParameter), given_.sectionsShown},
-        {"section_count", given_.sections.size()},
-        {keywordOf(kAnalyseFrequenciesParameter), nullptr},
-        {keywordOf(kModesParameter), given_.modes},
+        {keywordOf(kSectionsParameter), given_.horn.sectionsShown},
+        {"section_count", given_.horn.sections.size()},
+        {keywordOf(kWholeHornFrequenciesParameter), nullptr},
+        {keywordOf(kModesParameter), given_.horn.modes},
         {keywordOf(kLevelsParameter), valuesJson(given_.levelsDb)},
         {keywordOf(kReturnLossParameter), optionalJson(given_.returnLossDb)},
         {keywordOf(kCheckConvergenceParameter), given_.checkConvergence},
@@ -274,22 +245,22 @@ nlohmann::ordered_json AnalyseRun::usedJson() const {
     if (given_.typedDiameter) {
         used[keywordOf(kDiameterParameter)] = jsonValue(*given_.typedDiameter);
     }
-    if (given_.profile) {
-        const ProfileInputs& inputs = given_.profile->inputs;
+    if (given_.horn.profile) {
+        const ProfileInputs& inputs = given_.horn.profile->inputs;
         used[keywordOf(kBandParameter)] = {inputs.fMinGHz, inputs.fMaxGHz};
         used[keywordOf(kShapeParameter)] = profile::shapeName(inputs.shape);
-        used[keywordOf(kSlotsParameter)] = given_.profile->slots.size();
+        used[keywordOf(kSlotsParameter)] = given_.horn.profile->slots.size();
     }
     return used;
 }
 
 std::string AnalyseRun::title() const {
     std::string horn =
-        given_.profile
-            ? "the " + std::string(profile::shapeName(given_.profile->inputs.shape)) +
-                  " profile of " + std::to_string(given_.profile->slots.size()) + " slots"
-            : "sections " + given_.sectionsShown;
-    return "Whole horn by mode matching: " + horn + ", " + std::to_string(given_.modes) +
+        given_.horn.profile
+            ? "the " + std::string(profile::shapeName(given_.horn.profile->inputs.shape)) +
+                  " profile of " + std::to_string(given_.horn.profile->slots.size()) + " slots"
+            : "sections " + given_.horn.sectionsShown;
+    return "Whole horn by mode matching: " + horn + ", " + std::to_string(given_.horn.modes) +
            " modes in the widest section";
 }
 
@@ -414,17 +385,17 @@ unsigned rowsInFlightOf(const HornAnalysis& analysis) {
 }
 
 void AnalyseRun::run(RowEmitter& out) {
-    const HornAnalysis analysis(given_.sections, given_.modes, options());
+    const HornAnalysis analysis(given_.horn.sections, given_.horn.modes, options());
     out.limitRowsInFlight(rowsInFlightOf(analysis));
     StudyWarnings warnings("F", "GHz");
-    out.warnOffGrid(given_.frequencies);
+    out.warnOffGrid(given_.horn.frequencies);
     std::vector<double> returnLossLimits{kBandReturnLossDb};
     if (given_.returnLossDb && double(*given_.returnLossDb) != kBandReturnLossDb) {
         returnLossLimits.push_back(decimalOf(*given_.returnLossDb));
     }
     AnalysisBand band(returnLossLimits);
     // The patterns a figure draws: the band's ends and centre.
-    const std::size_t count = given_.frequencies.count();
+    const std::size_t count = given_.horn.frequencies.count();
     const std::array<std::size_t, 3> drawn{0, (count - 1) / 2, count - 1};
     const auto isDrawn = [&](std::size_t i) {
         return std::find(drawn.begin(), drawn.end(), i) != drawn.end();
@@ -433,12 +404,12 @@ void AnalyseRun::run(RowEmitter& out) {
     sink.tableBegin("touchstone", touchstoneColumns());
     sink.tableBegin("aperture_waves", waveColumns());
     sink.tableBegin("patterns", patternColumns());
-    if (given_.profile) {
-        out.warn(profileRuleAdvice(*given_.profile));
+    if (given_.horn.profile) {
+        out.warn(profileRuleAdvice(*given_.horn.profile));
     }
     std::size_t index = 0;
     const auto make = [&](std::size_t i) {
-        const float frequency = given_.frequencies.at(i);
+        const float frequency = given_.horn.frequencies.at(i);
         AnalyseRow row{frequency,
                        analysis.at(decimalOf(frequency), given_.cut || isDrawn(i), given_.sph)};
         if (given_.focusMm) {
@@ -521,7 +492,7 @@ void AnalyseRun::emitCuts(RunSink& sink, const AnalyseRow& row) const {
     std::vector<CutValue> values(far.size());
     for (const float phi : kCutPlanes) {
         const double radians = radiansFromDegrees(double(phi));
-        sink.cutBegin({"FLARON whole horn by mode matching (" + std::to_string(given_.modes) +
+        sink.cutBegin({"FLARON whole horn by mode matching (" + std::to_string(given_.horn.modes) +
                            " modes) F=" + shownOf(row.frequencyGHz) + " GHz phi=" + shownOf(phi) +
                            " deg, phase about the aperture centre",
                        0.0, kFarFieldStepDegrees, far.size(), double(phi)});
@@ -543,190 +514,6 @@ void AnalyseRun::emitSphericalWaves(RunSink& sink, const AnalyseRow& row) const 
 }
 
 // --- reading and checking the inputs
-
-std::vector<modes::Section> givenSections(const Arguments& arguments, const LengthUnit& unit,
-                                          std::string& shown) {
-    const GivenValue& value = arguments.given.at("sections");
-    if (const auto* path = std::get_if<std::string>(&value)) {
-        shown = *path;
-        return readSectionsFile(*path, "sections");
-    }
-    if (const auto* rows = std::get_if<TableGiven>(&value)) {
-        shown =
-            std::to_string(rows->values.size() / std::max<std::size_t>(rows->columns, 1)) + " rows";
-        return sectionsOfRows(*rows, millimetresPerUnit(unit), "sections");
-    }
-    throw InputError("sections", "takes a file's path or rows of (radius, length)");
-}
-
-// The horn's sections: from a file or Python's rows, or the profile its
-// options draw; exactly one of the two.
-void readHorn(const ArgumentReader& read, const Arguments& arguments, AnalyseInputs& given) {
-    const bool bySections = read.given(kSectionsParameter);
-    const bool byProfile = anyProfileOption(read);
-    if (bySections == byProfile) {
-        throw InputError("", bySections ? "give the horn one way: {sections}, or the profile's "
-                                          "options ({band}, {aperture}, ...)"
-                                        : "give the horn: {sections}, or {band} and {aperture} "
-                                          "with {slant} or {length} as flaron profile takes them");
-    }
-    if (bySections) {
-        given.sections = givenSections(arguments, given.unit, given.sectionsShown);
-        return;
-    }
-    if (!read.given(kBandParameter) || !read.given(kProfileApertureParameter)) {
-        throw InputError(
-            read.given(kBandParameter) ? kProfileApertureParameter.key : kBandParameter.key,
-            "is required with a profile");
-    }
-    ProfileInputs inputs = profileInputsOf(read, millimetresPerUnit(given.unit));
-    checkProfile(inputs);
-    given.profile = designProfile(inputs);
-    for (const profile::ProfileSection& section : profileSections(*given.profile)) {
-        given.sections.push_back({section.radiusMm, section.lengthMm});
-    }
-    given.sectionsShown = "profile";
-}
-
-// The frequencies: as given, or a profile's band at its 201 points.
-void readFrequencies(const ArgumentReader& read, AnalyseInputs& given) {
-    if (read.given(kAnalyseFrequenciesParameter)) {
-        given.frequencies = readFrequencies(read, kAnalyseFrequenciesParameter);
-        return;
-    }
-    if (!given.profile) {
-        throw InputError("frequency", "is required with {sections}");
-    }
-    const ProfileInputs& inputs = given.profile->inputs;
-    given.frequencies =
-        SweepRead{.range = std::nullopt, .list = {}, .shown = {}, .key = "frequency"};
-    for (std::size_t i = 0; i < kProfileBandFrequencies; ++i) {
-        given.frequencies.list.push_back(
-            float(inputs.fMinGHz + (inputs.fMaxGHz - inputs.fMinGHz) * double(i) /
-                                       double(kProfileBandFrequencies - 1)));
-    }
-    given.frequencies.shown = shownOf(given.frequencies.list.front()) + ":" +
-                              shownOf(given.frequencies.list.back()) + " at 201 points";
-}
-
-// The horn within kLongestHornWavelengths at the highest frequency.
-void checkHornLength(const AnalyseInputs& given) {
-    double lengthMm = 0.0;
-    for (const modes::Section& section : given.sections) {
-        lengthMm += section.length;
-    }
-    const float highest = highestOf(given.frequencies);
-    const double wavelengths = lengthMm * double(highest) / profile::kLightMmGHz;
-    if (!(wavelengths <= kLongestHornWavelengths)) {
-        throw InputError("sections", "the horn is " + shortestDecimal(lengthMm) +
-                                         " mm long, more than " +
-                                         shortestDecimal(kLongestHornWavelengths) +
-                                         " wavelengths at " + shownOf(highest) + " GHz");
-    }
-}
-
-// The fewest modes a horn needs, each bound with what it keeps: every
-// section's TE11 mode (with the convergence check, at 3/4 of N too) and
-// every mode that propagates at the highest frequency; none where more
-// than the most an analysis takes are needed.
-struct FewestModes {
-    std::optional<std::size_t> fewest;
-    std::string keeps;
-};
-
-std::vector<FewestModes> fewestModesOf(const AnalyseInputs& given) {
-    std::optional<std::size_t> te11 = fewestModesWithTe11(given.sections);
-    std::string keeps = "the narrowest section keeps its TE11 mode";
-    if (given.checkConvergence && te11) {
-        te11 = (4 * *te11 + 2) / 3;
-        keeps += " (at 3/4 of the count too, for {check-convergence})";
-        if (*te11 > kMostAnalysisModes) {
-            te11.reset();
-        }
-    }
-    const float highest = highestOf(given.frequencies);
-    return {{te11, keeps},
-            {fewestModesKeepingPropagating(given.sections, double(highest)),
-             "every mode that propagates at " + shownOf(highest) + " GHz is kept"}};
-}
-
-// Where no N fits the horn: a refusal that says so, with the bounds that
-// cross.
-void checkSomeModeCountFits(const AnalyseInputs& given, std::size_t most) {
-    std::string unmet;
-    for (const FewestModes& need : fewestModesOf(given)) {
-        if (need.fewest && *need.fewest <= most) {
-            continue;
-        }
-        unmet += (unmet.empty() ? "" : ", and ") + need.keeps + " only with " +
-                 (need.fewest ? "at least " + std::to_string(*need.fewest)
-                              : "more than " + std::to_string(kMostAnalysisModes));
-    }
-    if (unmet.empty()) {
-        return;
-    }
-    throw InputError("modes", "no mode count fits these " + std::to_string(given.sections.size()) +
-                                  " sections (modes counted in the widest): " + unmet +
-                                  ", while a row's work allows at most " + std::to_string(most));
-}
-
-// N leaves every section its TE11 mode, keeps a row's work bounded and
-// keeps every mode that propagates at the highest frequency; where no N
-// does all three, the refusal says so rather than advise one that fails.
-void checkModes(const AnalyseInputs& given) {
-    const std::string n = std::to_string(given.modes);
-    const std::size_t most = mostModesWithinWork(given.sections, given.checkConvergence);
-    const std::vector<FewestModes> fewest = fewestModesOf(given);
-    const bool withinWork =
-        analysisWork(given.sections, given.modes, given.checkConvergence) <= kMostAnalysisWork;
-    const bool enough = std::all_of(fewest.begin(), fewest.end(), [&](const FewestModes& need) {
-        return need.fewest && given.modes >= *need.fewest;
-    });
-    if (withinWork && enough) {
-        return;
-    }
-    checkSomeModeCountFits(given, most);
-    const std::optional<std::size_t> te11 = fewestModesWithTe11(given.sections);
-    if (given.modes < *te11) {
-        throw InputError("modes", n +
-                                      " modes leave the narrowest section without its TE11 mode: "
-                                      "give at least " +
-                                      std::to_string(*te11));
-    }
-    if (given.modes < *fewest[0].fewest) {
-        throw InputError("check-convergence",
-                         "3/4 of " + n +
-                             " modes leave the narrowest section without its TE11 "
-                             "mode: give {modes} of at least " +
-                             std::to_string(*fewest[0].fewest));
-    }
-    if (!withinWork) {
-        throw InputError("modes", n + " modes in " + std::to_string(given.sections.size()) +
-                                      " sections make more work a frequency than a row may "
-                                      "take: give at most " +
-                                      std::to_string(most));
-    }
-    throw InputError("modes", n + " modes leave out modes that propagate at " +
-                                  shownOf(highestOf(given.frequencies)) + " GHz: give at least " +
-                                  std::to_string(*fewest[1].fewest));
-}
-
-// Some frequency above the input guide's TE11 cut-off; rising frequencies
-// for a Touchstone file.
-void checkFrequenciesOfHorn(const Arguments& arguments, const AnalyseInputs& given) {
-    const double cutOff = inputCutOffGHz(given.sections.front().radius);
-    if (!(double(highestOf(given.frequencies)) > cutOff)) {
-        throw InputError("frequency", "every frequency is below " + fixedDecimals(cutOff, 4) +
-                                          " GHz, the TE11 cut-off of the input guide");
-    }
-    if (arguments.files.contains("--touchstone")) {
-        for (std::size_t i = 1; i < given.frequencies.count(); ++i) {
-            if (!(given.frequencies.at(i) > given.frequencies.at(i - 1))) {
-                throw InputError("frequency", "a Touchstone file takes rising frequencies");
-            }
-        }
-    }
-}
 
 // The dish's focus and diameter, which go with its rim; the blockage of
 // the body the rules draw about the horn's aperture for its band.
@@ -769,17 +556,17 @@ void placePhaseCentreFocus(AnalyseInputs& given) {
     const double frequency =
         given.focus.phaseCentreGHz ? decimalOf(*given.focus.phaseCentreGHz) : bandCentreOf(given);
     const std::string at = shortestDecimal(frequency) + " GHz";
-    if (!(frequency > inputCutOffGHz(given.sections.front().radius))) {
+    if (!(frequency > inputCutOffGHz(given.horn.sections.front().radius))) {
         throw InputError("focus", "at " + at +
                                       " the input guide is below its TE11 cut-off: the horn has "
                                       "no phase centre there");
     }
-    if (!(frequency < highestFrequencyKeptGHz(given.sections, given.modes))) {
-        throw InputError("focus", std::to_string(given.modes) +
+    if (!(frequency < highestFrequencyKeptGHz(given.horn.sections, given.horn.modes))) {
+        throw InputError("focus", std::to_string(given.horn.modes) +
                                       " modes leave out modes that propagate at " + at +
                                       ": give {modes} more");
     }
-    const HornAnalysis probe(given.sections, given.modes, {});
+    const HornAnalysis probe(given.horn.sections, given.horn.modes, {});
     const AnalysisRow row = probe.at(frequency, false);
     if (!row.figures || !row.figures->phaseCentreMm) {
         throw InputError("focus", "the horn has no phase centre at " + at);
@@ -790,10 +577,7 @@ void placePhaseCentreFocus(AnalyseInputs& given) {
 std::unique_ptr<StudyRun> prepareAnalyse(const Arguments& arguments) {
     const ArgumentReader read(analyseStudy(), arguments);
     AnalyseInputs given{.unit = read.unit()};
-    readHorn(read, arguments, given);
-    readFrequencies(read, given);
-    checkHornLength(given);
-    given.modes = std::size_t(read.wholeNumber(kModesParameter));
+    given.horn = readWholeHorn(read, arguments, given.unit);
     std::vector<std::string> shownLevels;
     for (const Read<float>& level : levelsOf(read.sweep(kLevelsParameter))) {
         given.levelsDb.push_back(level.value);
@@ -807,8 +591,8 @@ std::unique_ptr<StudyRun> prepareAnalyse(const Arguments& arguments) {
     given.edgeAngleDegrees = Rim::read(read).edgeAngleDegrees;
     given.cut = arguments.files.contains("--cut");
     given.sph = arguments.files.contains("--sph");
-    checkModes(given);
-    checkFrequenciesOfHorn(arguments, given);
+    checkModeCount(given.horn, given.checkConvergence);
+    checkFrequenciesOfHorn(given.horn, arguments.files.contains("--touchstone"));
     readDish(read, given);
     placePhaseCentreFocus(given);
     return std::make_unique<AnalyseRun>(std::move(given));

@@ -1,4 +1,4 @@
-#include "study/analyse/sections_file.hpp"
+#include "study/common/sections_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
