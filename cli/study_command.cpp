@@ -229,8 +229,10 @@ void runStudyCommand(const StudyCommand& command, bool standardOutputClosed) {
                 command.typed.at(std::string(parameter.option));
         }
     }
-    for (const auto& [option, path] : options.files) {
-        arguments.files.insert(option);
+    for (const FileOption& file : command.study->files) {
+        if (options.files.contains(std::string(file.option))) {
+            arguments.files.insert(file.kind);
+        }
     }
     StudyOutput output(*command.study, options);
     runStudy(*command.study, arguments, output);

@@ -14,6 +14,7 @@
 #include "numeric/physical_constants.hpp"
 #include "profile/corrugation_rules.hpp"
 #include "profile/horn_profile.hpp"
+#include "study/analyse/analyse_outputs.hpp"
 #include "study/analyse/analysis_rows.hpp"
 #include "study/analyse/sections_file.hpp"
 #include "study/common/checks.hpp"
@@ -750,7 +751,7 @@ void checkFrequenciesOfHorn(const Arguments& arguments, const AnalyseInputs& giv
         throw InputError("frequency", "every frequency is below " + fixedDecimals(cutOff, 4) +
                                           " GHz, the TE11 cut-off of the input guide");
     }
-    if (arguments.files.contains("--touchstone")) {
+    if (arguments.files.contains(FileKind::Touchstone)) {
         for (std::size_t i = 1; i < given.frequencies.count(); ++i) {
             if (!(given.frequencies.at(i) > given.frequencies.at(i - 1))) {
                 throw InputError("frequency", "a Touchstone file takes rising frequencies");
@@ -841,8 +842,8 @@ std::unique_ptr<StudyRun> prepareAnalyse(const Arguments& arguments) {
     }
     given.checkConvergence = read.flag("check-convergence");
     given.edgeAngleDegrees = rimOf(read);
-    given.cut = arguments.files.contains("--cut");
-    given.sph = arguments.files.contains("--sph");
+    given.cut = arguments.files.contains(FileKind::Cut);
+    given.sph = arguments.files.contains(FileKind::Sph);
     checkModes(given);
     checkFrequenciesOfHorn(arguments, given);
     readDish(read, given);
@@ -880,7 +881,10 @@ frequency x mode array, NaN where a mode is cut off).)",
         .parameters = kAnalyseParameters,
         .views = {},
         .files = kAnalyseFiles,
-        .prepare = prepareAnalyse};
+        .prepare = prepareAnalyse,
+        .tables = kAnalyseTables,
+        .figure = kAnalyseFigure,
+        .example = kAnalyseExample};
     return kAnalyse;
 }
 

@@ -20,6 +20,7 @@
 #include "study/engine/values.hpp"
 #include "study/pattern/pattern_checks.hpp"
 #include "study/pattern/pattern_columns.hpp"
+#include "study/pattern/pattern_outputs.hpp"
 #include "study/pattern/pattern_rows.hpp"
 
 namespace flaron {
@@ -242,6 +243,15 @@ public:
         }
         header.used["frequency_ghz"] = sweepJson("frequency_ghz", given_.frequencies, header);
         header.used["theta_deg"] = sweepJson("theta_deg", given_.theta, header);
+        // The rim's edge angle is marked on the level; the hybrid mode's
+        // planes are a real wall's.
+        const nlohmann::ordered_json& edge = header.used["edge_angle_deg"];
+        if (edge.is_number()) {
+            header.figure.numbers["edge_angle_deg"] = edge.get<double>();
+        }
+        if (!given_.inputs.slots) {
+            header.figure.omittedPanels.emplace_back("hybrid planes");
+        }
         return header;
     }
 
@@ -386,7 +396,7 @@ std::unique_ptr<StudyRun> preparePattern(const Arguments& arguments) {
                              .phiDegrees = {},
                              .unit = read.unit()};
     given.cut = read.view() == "cut";
-    given.sph = arguments.files.contains("--sph");
+    given.sph = arguments.files.contains(FileKind::Sph);
     given.inputs.edgeAngleDegrees = rimOf(read);
     given.fOverD = fOverDOf(read);
     if (given.cut && given.inputs.edgeAngleDegrees) {
@@ -447,7 +457,10 @@ and s.)",
         .parameters = kPatternParameters,
         .views = kViews,
         .files = kPatternFiles,
-        .prepare = preparePattern};
+        .prepare = preparePattern,
+        .tables = kPatternTables,
+        .figure = kPatternFigure,
+        .example = kPatternExample};
     return kPattern;
 }
 

@@ -12,6 +12,8 @@
 #include <span>
 #include <string_view>
 
+#include "study/outputs.hpp"
+
 namespace flaron {
 
 // What a parameter takes.
@@ -75,6 +77,13 @@ struct StudyDescription {
     // Reads and checks the arguments in the parameters' order (throws
     // InputError), and returns the run.
     std::unique_ptr<StudyRun> (*prepare)(const Arguments& arguments) = nullptr;
+    // The tables the run gives besides its rows.
+    std::span<const SideTable> tables{};
+    FigureDeclaration figure{};
+    // A run that shows what the study does: the command line's words after
+    // the study's name, one space between words (none holds a space); a
+    // flag stands alone.
+    std::string_view example{};
 };
 
 // Every study, in the order the front ends list them.
