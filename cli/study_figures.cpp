@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "plot/panel_kinds.hpp"
 #include "study_plots.hpp"
 
 namespace flaron::cli {
@@ -301,6 +302,94 @@ plot::Figure analyseDrawing(const FigureInputs& in) {
     return analysisFigure(curves);
 }
 
+// --- panels as their kinds draw them
+
+// A panel's title: its name, capitalised.
+std::string titleOf(std::string_view name) {
+    std::string title(name);
+    if (!title.empty() && title[0] >= 'a' && title[0] <= 'z') {
+        title[0] = char(title[0] - 'a' + 'A');
+    }
+    return title;
+}
+
+// The columns of a quantity in the panel's source (the rows, or a kept
+// table), each with its name and values.
+std::vector<std::pair<std::string, std::vector<double>>> valuesOf(const FigureInputs& in,
+                                                                  const PanelDeclaration& panel,
+                                                                  std::string_view quantity) {
+    std::vector<std::pair<std::string, std::vector<double>>> found;
+    if (!panel.table.empty()) {
+        const auto table = in.tables.find(panel.table);
+        if (table != in.tables.end() && columnPlace(table->second.columns, quantity)) {
+            const std::size_t place = *columnPlace(table->second.columns, quantity);
+            found.emplace_back(table->second.columns[place].name, table->second.column(quantity));
+        }
+        return found;
+    }
+    std::set<std::size_t> places;
+    addPlacesOf(in.header, quantity, panel.level, places);
+    for (const std::size_t place : places) {
+        found.emplace_back(in.header.columns[place].name, in.recorded.column(place));
+    }
+    return found;
+}
+
+// Bins of a histogram of n values: about the square root of their count,
+// at most 50.
+std::size_t binsFor(std::size_t count) {
+    constexpr std::size_t kMostBins = 50;
+    return std::clamp<std::size_t>(std::size_t(std::ceil(std::sqrt(double(count)))), 1, kMostBins);
+}
+
+plot::Panel declaredPanel(const FigureInputs& in, const PanelDeclaration& panel) {
+    std::vector<std::pair<std::string, std::vector<double>>> curves;
+    for (const std::string_view quantity : panel.curves) {
+        for (auto& curve : valuesOf(in, panel, quantity)) {
+            curves.push_back(std::move(curve));
+        }
+    }
+    const std::string yTitle = curves.empty() ? std::string() : curves.front().first;
+    if (panel.kind == PanelKind::History) {
+        return plot::historyPanel(titleOf(panel.name), yTitle, curves);
+    }
+    if (panel.kind == PanelKind::Histogram) {
+        const std::vector<double> values =
+            curves.empty() ? std::vector<double>{} : curves.front().second;
+        return plot::histogramPanel(titleOf(panel.name), yTitle, values, binsFor(values.size()));
+    }
+    const auto against = valuesOf(in, panel, panel.against);
+    plot::Panel drawn{titleOf(panel.name),
+                      against.empty() ? std::string() : against.front().first,
+                      curves.size() == 1 ? yTitle : std::string(),
+                      {},
+                      {},
+                      {},
+                      {}};
+    drawn.toScale = panel.kind == PanelKind::ToScale;
+    for (auto& [name, values] : curves) {
+        drawn.series.push_back(
+            {name, against.empty() ? std::vector<double>{} : against.front().second, values});
+    }
+    return drawn;
+}
+
+// Each panel the run draws as its kind says; the panels share x where each
+// is drawn against one quantity of the rows.
+plot::Figure declaredPanels(const FigureInputs& in) {
+    plot::Figure figure{in.header.title, {}};
+    std::set<std::string_view> against;
+    for (const PanelDeclaration& panel : in.declared.panels) {
+        if (draws(in.header, panel.name)) {
+            figure.panels.push_back(declaredPanel(in, panel));
+            against.insert(panel.kind == PanelKind::Curves && panel.table.empty() ? panel.against
+                                                                                  : "");
+        }
+    }
+    figure.sharedX = against.size() == 1 && !against.begin()->empty();
+    return figure;
+}
+
 }  // namespace
 
 std::vector<std::size_t> drawnGroups(std::size_t count, std::size_t most) {
@@ -332,7 +421,8 @@ std::vector<std::size_t> recordedColumns(const RunHeader& header, const FigureDe
 }
 
 const FigureDrawing* drawingOf(const FigureDeclaration& figure) {
-    static const std::array<std::pair<FigureLayout, FigureDrawing>, 6> kDrawings{{
+    static const std::array<std::pair<FigureLayout, FigureDrawing>, 7> kDrawings{{
+        {FigureLayout::Panels, declaredPanels},
         {FigureLayout::SSweep, designDrawing},
         {FigureLayout::Response, responseDrawing},
         {FigureLayout::FarField, patternDrawing},

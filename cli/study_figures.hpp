@@ -22,6 +22,7 @@ struct FigureInputs {
     const StudySummary& summary;
     const PlotRecorder& recorded;
     const std::map<std::string, KeptTable, std::less<>>& tables;
+    const FigureDeclaration& declared;
 };
 
 // The figure of a run, drawn from the columns recorded of it, its header and

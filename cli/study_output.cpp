@@ -380,7 +380,8 @@ void StudyOutput::finish(const StudySummary& summary) {
     const FigureDrawing* drawing = drawingOf(study_.figure);
     if (plotOutput_ && drawing != nullptr) {
         recorder_.finish();
-        const plot::Figure drawn = (*drawing)({header_, summary, recorder_, tables_});
+        const plot::Figure drawn =
+            (*drawing)({header_, summary, recorder_, tables_, study_.figure});
         const std::optional<plot::DocumentFormat> format =
             plot::documentFormatOf(plotOutput_->path());
         std::vector<double> pageBreaks;

@@ -60,7 +60,12 @@ struct PanelDeclaration {
 // How a figure is laid out beyond its panels' kinds: the drawing that puts
 // a run's recorded curves into panels.
 enum class FigureLayout {
-    None,             // no figure
+    None,  // no figure
+    // Each panel as its kind draws it: a curve per quantity (per level)
+    // against the panel's quantity, titled by the panel's name; a
+    // histogram of its first quantity; a history of its quantities, the
+    // rows in their order the iterations.
+    Panels,
     SSweep,           // a horn's figures against S
     Response,         // a horn's figures against frequency
     FarField,         // cuts of the far field, one curve per frequency
