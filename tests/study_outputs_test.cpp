@@ -46,19 +46,20 @@ Arguments argumentsOfExample(const StudyDescription& study) {
 }
 
 // What a run tells its sink of its outputs.
+// NOLINTNEXTLINE(bugprone-exception-escape): nlohmann's move only asserts
 class OutputsSeen : public RunSink {
 public:
-    void begin(const RunHeader& header) override { header_ = header; }
-    void row(std::span<const StudyCell> /*cells*/) override { ++rows_; }
+    void begin(const RunHeader& begun) override { header = begun; }
+    void row(std::span<const StudyCell> /*cells*/) override { ++rows; }
     void warning(std::string_view /*text*/) override {}
     void tableBegin(std::string_view name, const std::vector<Column>& /*columns*/) override {
-        tables_.emplace(name);
+        tables.emplace(name);
     }
     void finish(const StudySummary& /*summary*/) override {}
 
-    RunHeader header_;
-    std::set<std::string, std::less<>> tables_;
-    std::size_t rows_ = 0;
+    RunHeader header;
+    std::set<std::string, std::less<>> tables;
+    std::size_t rows = 0;
 };
 
 const PanelDeclaration* panelNamed(const StudyDescription& study, std::string_view name) {
@@ -77,21 +78,21 @@ TEST_P(StudyOutputs, TheExampleRunsAndGivesWhatTheStudyDeclares) {
     ASSERT_FALSE(study.example.empty()) << study.name;
     OutputsSeen seen;
     ASSERT_NO_THROW(runStudy(study, argumentsOfExample(study), seen)) << study.name;
-    EXPECT_GT(seen.rows_, 0U) << study.name;
-    for (const std::string& table : seen.tables_) {
+    EXPECT_GT(seen.rows, 0U) << study.name;
+    for (const std::string& table : seen.tables) {
         EXPECT_TRUE(std::any_of(study.tables.begin(), study.tables.end(),
                                 [&](const SideTable& side) { return side.name == table; }))
             << study.name << " gives the table '" << table << "' but does not declare it";
     }
     ASSERT_NE(study.figure.layout, FigureLayout::None) << study.name;
-    for (const std::string_view omitted : seen.header_.figure.omittedPanels) {
+    for (const std::string_view omitted : seen.header.figure.omittedPanels) {
         EXPECT_NE(panelNamed(study, omitted), nullptr)
             << study.name << " leaves out '" << omitted << "', none of its panels";
     }
     for (const PanelDeclaration& panel : study.figure.panels) {
-        const bool omitted = std::find(seen.header_.figure.omittedPanels.begin(),
-                                       seen.header_.figure.omittedPanels.end(),
-                                       panel.name) != seen.header_.figure.omittedPanels.end();
+        const bool omitted = std::find(seen.header.figure.omittedPanels.begin(),
+                                       seen.header.figure.omittedPanels.end(),
+                                       panel.name) != seen.header.figure.omittedPanels.end();
         if (!panel.table.empty()) {
             EXPECT_TRUE(std::any_of(
                 study.tables.begin(), study.tables.end(),
@@ -99,7 +100,7 @@ TEST_P(StudyOutputs, TheExampleRunsAndGivesWhatTheStudyDeclares) {
                 << study.name << ": the panel '" << panel.name << "' draws '" << panel.table
                 << "', which the command line does not keep";
         } else if (!omitted && !panel.against.empty()) {
-            EXPECT_TRUE(columnPlace(seen.header_.columns, panel.against))
+            EXPECT_TRUE(columnPlace(seen.header.columns, panel.against))
                 << study.name << ": the panel '" << panel.name << "' is drawn against '"
                 << panel.against << "', no column of the run";
         }
