@@ -2,9 +2,10 @@
 
 // A study as data: its parameters (how the command line and Python spell
 // each, what it takes, its default, its range or words, its help), the
-// views and files it gives besides its rows, and how it runs. Every front
-// end is generated from these descriptions: the command line's options and
-// help, Python's keywords, defaults and docstrings, the web page's forms.
+// views, files, side tables and figure it gives besides its rows, an
+// example, and how it runs. Every front end is generated from these
+// descriptions: the command line's options and help, Python's keywords,
+// defaults, docstrings and attributes, the web page's forms, the figures.
 // Defaults and word lists live here only.
 
 #include <cstddef>
