@@ -22,7 +22,10 @@ inline constexpr std::array<SideTable, 1> kFeedTables{{
 }};
 
 // At one frequency: the efficiencies at the rim (marked at the best row),
-// the radii (the rows that are no cone marked) and the edge levels.
+// the radii (the rows that are no cone marked) and the edge levels. The
+// best row's flag, a band's worst frequency and its slant radius are
+// recorded with the curves they stand beside: a long run is thinned to
+// the rows where any of them peaks.
 inline constexpr std::array<std::string_view, 5> kFeedEfficiencyCurves{
     "spillover_eff", "illumination_eff", "phase_eff", "aperture_eff", "best"};
 inline constexpr std::array<std::string_view, 3> kFeedRadiusCurves{"aperture_radius",
