@@ -227,8 +227,10 @@ void runStudyCommand(const StudyCommand& command, bool standardOutputClosed) {
             arguments.given[std::string(parameter.key)] = command.typed.at(optionOf(parameter));
         }
     }
-    for (const auto& [option, path] : options.files) {
-        arguments.files.insert(option);
+    for (const FileOption& file : command.study->files) {
+        if (options.files.contains(std::string(file.option))) {
+            arguments.files.insert(file.kind);
+        }
     }
     StudyOutput output(*command.study, options);
     runStudy(*command.study, arguments, output);

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <set>
 
+#include "plot/panel_kinds.hpp"
 #include "study_plots.hpp"
 
 namespace flaron::cli {
@@ -16,16 +18,28 @@ std::optional<std::size_t> placeOf(const RunHeader& header, std::string_view qua
     return columnPlace(header.columns, quantity, level);
 }
 
-// The places of the columns of these quantities that the run has.
-std::vector<std::size_t> placesOf(const RunHeader& header,
-                                  std::initializer_list<std::string_view> quantities) {
-    std::vector<std::size_t> places;
-    for (const std::string_view quantity : quantities) {
-        if (const std::optional<std::size_t> place = placeOf(header, quantity)) {
-            places.push_back(*place);
+// The places of the run's columns of a quantity: at one level (that named,
+// or the first where the run has not it), or at every level.
+void addPlacesOf(const RunHeader& header, std::string_view quantity, std::string_view level,
+                 std::set<std::size_t>& places) {
+    std::optional<std::size_t> first;
+    for (std::size_t i = 0; i < header.columns.size(); ++i) {
+        const Column& column = header.columns[i];
+        if (column.quantity != quantity) {
+            continue;
+        }
+        if (level.empty()) {
+            places.insert(i);
+        } else if (column.levelText == level) {
+            places.insert(i);
+            return;
+        } else if (!first) {
+            first = i;
         }
     }
-    return places;
+    if (first) {
+        places.insert(*first);
+    }
 }
 
 // A recorded column by quantity (and level); empty where the run has none.
@@ -41,11 +55,6 @@ constexpr std::array<std::string_view, 4> kEfficiencies{"spillover_eff", "illumi
 
 // --- design
 
-std::vector<std::size_t> designColumns(const RunHeader& header) {
-    return placesOf(header,
-                    {"s", "aperture_radius", "slant_radius", "gain_dbi", "phase_centre", "cone"});
-}
-
 plot::Figure designDrawing(const FigureInputs& in) {
     const DesignCurves curves{in.header.title,
                               in.header.unit,
@@ -60,14 +69,10 @@ plot::Figure designDrawing(const FigureInputs& in) {
 
 // --- response
 
-// A response draws its feed's efficiencies where the feed is fixed at a
-// focus, or where a real wall's hybrid mode gives them beside the balanced
-// model's.
-bool drawsEfficiencies(const RunHeader& header) {
-    const bool feed = header.used.value("edge_angle_deg", nlohmann::ordered_json()).is_number();
-    const bool fixed =
-        header.used.contains("focus_frequency_ghz") || header.used.contains("focus_offset");
-    return feed && (fixed || header.used.contains("slot_depth"));
+// Whether the run draws a panel its study declares.
+bool draws(const RunHeader& header, std::string_view panel) {
+    const std::vector<std::string_view>& omitted = header.figure.omittedPanels;
+    return std::find(omitted.begin(), omitted.end(), panel) == omitted.end();
 }
 
 // The hybrid mode's efficiencies drawn beside the balanced model's: the
@@ -97,32 +102,6 @@ std::size_t planeLevel(const std::vector<const Column*>& levels) {
     return 0;
 }
 
-std::vector<std::size_t> responseColumns(const RunHeader& header) {
-    std::vector<std::size_t> places =
-        placesOf(header, {"frequency_ghz", "gain_dbi", "phase_centre"});
-    const std::vector<const Column*> levels = beamwidthColumns(header);
-    for (std::size_t level = 0; level < levels.size(); ++level) {
-        places.push_back(*placeOf(header, "beamwidth", level));
-    }
-    if (drawsEfficiencies(header)) {
-        for (const std::string_view efficiency : kEfficiencies) {
-            places.push_back(*placeOf(header, efficiency));
-        }
-        for (const std::string_view efficiency : kHybridEfficiencies) {
-            if (const std::optional<std::size_t> place = placeOf(header, efficiency)) {
-                places.push_back(*place);
-            }
-        }
-    }
-    if (header.used.contains("slot_depth") && !levels.empty()) {
-        const std::size_t level = planeLevel(levels);
-        places.push_back(*placeOf(header, "xpol_peak_db"));
-        places.push_back(*placeOf(header, "beamwidth_e", level));
-        places.push_back(*placeOf(header, "beamwidth_h", level));
-    }
-    return places;
-}
-
 plot::Figure responseDrawing(const FigureInputs& in) {
     ResponseCurves curves{in.header.title,
                           in.header.unit,
@@ -131,22 +110,21 @@ plot::Figure responseDrawing(const FigureInputs& in) {
                           {},
                           recorded(in, "gain_dbi"),
                           recorded(in, "phase_centre")};
-    if (drawsEfficiencies(in.header)) {
+    if (draws(in.header, "efficiencies")) {
         for (const std::string_view efficiency : kEfficiencies) {
             curves.efficiencies.push_back(recorded(in, efficiency));
         }
         for (const std::string_view efficiency : kHybridEfficiencies) {
             curves.hybridEfficiencies.push_back(recorded(in, efficiency));
         }
-        curves.fixedFeed = in.header.used.contains("focus_frequency_ghz") ||
-                           in.header.used.contains("focus_offset");
+        curves.fixedFeed = in.header.figure.words.contains("focus");
     }
     const std::vector<const Column*> levels = beamwidthColumns(in.header);
     for (std::size_t level = 0; level < levels.size(); ++level) {
         curves.levelNames.push_back(levels[level]->levelText + " dB");
         curves.beamwidths.push_back(recorded(in, "beamwidth", level));
     }
-    if (in.header.used.contains("slot_depth") && !levels.empty()) {
+    if (draws(in.header, "planes") && !levels.empty()) {
         const std::size_t level = planeLevel(levels);
         curves.crossPolar = recorded(in, "xpol_peak_db");
         curves.planeLevelName = levels[level]->levelText + " dB";
@@ -158,20 +136,12 @@ plot::Figure responseDrawing(const FigureInputs& in) {
 
 // --- feed
 
-std::vector<std::size_t> feedColumns(const RunHeader& header) {
-    return placesOf(
-        header, {"s", "aperture_radius", "slant_radius", "edge_taper_db", "edge_illumination_db",
-                 "spillover_eff", "illumination_eff", "phase_eff", "aperture_eff", "cone",
-                 "focus_offset", "band_worst_aperture_eff", "band_mean_aperture_eff",
-                 "aperture_eff_fc", "band_worst_frequency_ghz", "best"});
-}
-
 // A band's feed: its criterion and geometry against S, and the best row
 // across the band.
 plot::Figure bandFeedDrawing(const FigureInputs& in) {
     BandFeedCurves curves{in.header.title,
                           in.header.unit,
-                          in.header.used.value("criterion", std::string("worst")),
+                          in.header.figure.words.at("criterion"),
                           recorded(in, "s"),
                           recorded(in, "aperture_radius"),
                           recorded(in, "focus_offset"),
@@ -203,7 +173,7 @@ plot::Figure bandFeedDrawing(const FigureInputs& in) {
 }
 
 plot::Figure feedDrawing(const FigureInputs& in) {
-    if (in.header.used.contains("band_ghz")) {
+    if (draws(in.header, "band criterion")) {
         return bandFeedDrawing(in);
     }
     FeedCurves curves{in.header.title,
@@ -228,19 +198,14 @@ plot::Figure feedDrawing(const FigureInputs& in) {
 
 // --- pattern
 
-std::vector<std::size_t> patternColumns(const RunHeader& header) {
-    return placesOf(header, {"theta_deg", "level_db", "phase_pc_deg", "co_e_db", "co_h_db",
-                             "co_45_db", "xpol_45_db"});
-}
-
 plot::Figure patternDrawing(const FigureInputs& in) {
-    const nlohmann::ordered_json& edge = in.header.used["edge_angle_deg"];
-    PatternCurves curves{
-        in.header.title,
-        {},
-        edge.is_number() ? std::optional<double>(edge.get<double>()) : std::nullopt,
-        in.header.groups};
-    curves.withSlots = in.header.used.contains("slot_depth");
+    const std::map<std::string, double, std::less<>>& numbers = in.header.figure.numbers;
+    const auto edge = numbers.find("edge_angle_deg");
+    PatternCurves curves{in.header.title,
+                         {},
+                         edge == numbers.end() ? std::nullopt : std::optional<double>(edge->second),
+                         in.header.groups};
+    curves.withSlots = draws(in.header, "hybrid planes");
     constexpr std::array<std::string_view, 4> kPlanes{"co_e_db", "co_h_db", "co_45_db",
                                                       "xpol_45_db"};
     for (std::size_t group = 0; group < in.recorded.groups(); ++group) {
@@ -260,10 +225,6 @@ plot::Figure patternDrawing(const FigureInputs& in) {
 }
 
 // --- profile
-
-std::vector<std::size_t> noColumns(const RunHeader& /*header*/) {
-    return {};
-}
 
 plot::Figure profileDrawing(const FigureInputs& in) {
     const KeptTable& outline = in.tables.at("outline");
@@ -285,13 +246,6 @@ plot::Figure profileDrawing(const FigureInputs& in) {
 }
 
 // --- analyse
-
-std::vector<std::size_t> analyseColumns(const RunHeader& header) {
-    return placesOf(
-        header, {"frequency_ghz", "return_loss_db", "xpol_peak_db", "directivity_dbi", "te11_power",
-                 "tm11_power", "te12_power", "tm12_power", "spillover_eff", "polarisation_eff",
-                 "illumination_eff", "phase_eff", "aperture_eff", "dish_directivity_dbi"});
-}
 
 // The feed's efficiencies at the dish's one focus, where a rim was given,
 // and the dish's directivity, where its diameter was.
@@ -348,6 +302,94 @@ plot::Figure analyseDrawing(const FigureInputs& in) {
     return analysisFigure(curves);
 }
 
+// --- panels as their kinds draw them
+
+// A panel's title: its name, capitalised.
+std::string titleOf(std::string_view name) {
+    std::string title(name);
+    if (!title.empty() && title[0] >= 'a' && title[0] <= 'z') {
+        title[0] = char(title[0] - 'a' + 'A');
+    }
+    return title;
+}
+
+// The columns of a quantity in the panel's source (the rows, or a kept
+// table), each with its name and values.
+std::vector<std::pair<std::string, std::vector<double>>> valuesOf(const FigureInputs& in,
+                                                                  const PanelDeclaration& panel,
+                                                                  std::string_view quantity) {
+    std::vector<std::pair<std::string, std::vector<double>>> found;
+    if (!panel.table.empty()) {
+        const auto table = in.tables.find(panel.table);
+        if (table != in.tables.end() && columnPlace(table->second.columns, quantity)) {
+            const std::size_t place = *columnPlace(table->second.columns, quantity);
+            found.emplace_back(table->second.columns[place].name, table->second.column(quantity));
+        }
+        return found;
+    }
+    std::set<std::size_t> places;
+    addPlacesOf(in.header, quantity, panel.level, places);
+    for (const std::size_t place : places) {
+        found.emplace_back(in.header.columns[place].name, in.recorded.column(place));
+    }
+    return found;
+}
+
+// Bins of a histogram of n values: about the square root of their count,
+// at most 50.
+std::size_t binsFor(std::size_t count) {
+    constexpr std::size_t kMostBins = 50;
+    return std::clamp<std::size_t>(std::size_t(std::ceil(std::sqrt(double(count)))), 1, kMostBins);
+}
+
+plot::Panel declaredPanel(const FigureInputs& in, const PanelDeclaration& panel) {
+    std::vector<std::pair<std::string, std::vector<double>>> curves;
+    for (const std::string_view quantity : panel.curves) {
+        for (auto& curve : valuesOf(in, panel, quantity)) {
+            curves.push_back(std::move(curve));
+        }
+    }
+    const std::string yTitle = curves.empty() ? std::string() : curves.front().first;
+    if (panel.kind == PanelKind::History) {
+        return plot::historyPanel(titleOf(panel.name), yTitle, curves);
+    }
+    if (panel.kind == PanelKind::Histogram) {
+        const std::vector<double> values =
+            curves.empty() ? std::vector<double>{} : curves.front().second;
+        return plot::histogramPanel(titleOf(panel.name), yTitle, values, binsFor(values.size()));
+    }
+    const auto against = valuesOf(in, panel, panel.against);
+    plot::Panel drawn{titleOf(panel.name),
+                      against.empty() ? std::string() : against.front().first,
+                      curves.size() == 1 ? yTitle : std::string(),
+                      {},
+                      {},
+                      {},
+                      {}};
+    drawn.toScale = panel.kind == PanelKind::ToScale;
+    for (auto& [name, values] : curves) {
+        drawn.series.push_back(
+            {name, against.empty() ? std::vector<double>{} : against.front().second, values});
+    }
+    return drawn;
+}
+
+// Each panel the run draws as its kind says; the panels share x where each
+// is drawn against one quantity of the rows.
+plot::Figure declaredPanels(const FigureInputs& in) {
+    plot::Figure figure{in.header.title, {}};
+    std::set<std::string_view> against;
+    for (const PanelDeclaration& panel : in.declared.panels) {
+        if (draws(in.header, panel.name)) {
+            figure.panels.push_back(declaredPanel(in, panel));
+            against.insert(panel.kind == PanelKind::Curves && panel.table.empty() ? panel.against
+                                                                                  : "");
+        }
+    }
+    figure.sharedX = against.size() == 1 && !against.begin()->empty();
+    return figure;
+}
+
 }  // namespace
 
 std::vector<std::size_t> drawnGroups(std::size_t count, std::size_t most) {
@@ -364,21 +406,33 @@ std::vector<std::size_t> drawnGroups(std::size_t count, std::size_t most) {
     return chosen;
 }
 
-const StudyFigure* figureOf(std::string_view study) {
-    // Frequencies a pattern's figure draws at most: more curves would only
-    // hide each other and make a legend longer than the figure.
-    constexpr std::size_t kMostDrawnFrequencies = 12;
-    static const std::array<std::pair<std::string_view, StudyFigure>, 6> kFigures{{
-        {"design", {designColumns, 0, designDrawing}},
-        {"response", {responseColumns, 0, responseDrawing}},
-        {"pattern", {patternColumns, kMostDrawnFrequencies, patternDrawing}},
-        {"feed", {feedColumns, 0, feedDrawing}},
-        {"profile", {noColumns, 0, profileDrawing}},
-        {"analyse", {analyseColumns, 0, analyseDrawing}},
+std::vector<std::size_t> recordedColumns(const RunHeader& header, const FigureDeclaration& figure) {
+    std::set<std::size_t> places;
+    for (const PanelDeclaration& panel : figure.panels) {
+        if (!panel.table.empty() || !draws(header, panel.name)) {
+            continue;
+        }
+        addPlacesOf(header, panel.against, {}, places);
+        for (const std::string_view quantity : panel.curves) {
+            addPlacesOf(header, quantity, panel.level, places);
+        }
+    }
+    return {places.begin(), places.end()};
+}
+
+const FigureDrawing* drawingOf(const FigureDeclaration& figure) {
+    static const std::array<std::pair<FigureLayout, FigureDrawing>, 7> kDrawings{{
+        {FigureLayout::Panels, declaredPanels},
+        {FigureLayout::SSweep, designDrawing},
+        {FigureLayout::Response, responseDrawing},
+        {FigureLayout::FarField, patternDrawing},
+        {FigureLayout::FeedAtRim, feedDrawing},
+        {FigureLayout::HalfSection, profileDrawing},
+        {FigureLayout::MatchedResponse, analyseDrawing},
     }};
-    for (const auto& [name, figure] : kFigures) {
-        if (name == study) {
-            return &figure;
+    for (const auto& [layout, drawing] : kDrawings) {
+        if (layout == figure.layout) {
+            return &drawing;
         }
     }
     return nullptr;

@@ -1,8 +1,9 @@
 #pragma once
 
-// What each study's figure draws: the columns it records of a run (found by
-// quantity), and the figure made from them, the run's header and summary
-// and its small tables.
+// A study's figure as its description declares it: the columns recorded of
+// a run (the quantities of the panels it draws, found by quantity), and the
+// figure its layout makes of them, the run's header and summary and its
+// small tables.
 
 #include <cstddef>
 #include <map>
@@ -21,18 +22,20 @@ struct FigureInputs {
     const StudySummary& summary;
     const PlotRecorder& recorded;
     const std::map<std::string, KeptTable, std::less<>>& tables;
+    const FigureDeclaration& declared;
 };
 
-struct StudyFigure {
-    // The places among the run's columns of those the figure draws.
-    std::vector<std::size_t> (*columns)(const RunHeader& header);
-    // A curve per group of rows (a pattern's frequencies), at most this many.
-    std::size_t mostGroups;
-    plot::Figure (*draw)(const FigureInputs& inputs);
-};
+// The figure of a run, drawn from the columns recorded of it, its header and
+// summary and the tables kept.
+using FigureDrawing = plot::Figure (*)(const FigureInputs& inputs);
 
-// The figure of a study; none for a study that draws none.
-const StudyFigure* figureOf(std::string_view study);
+// The places among the run's columns of those its figure draws: the
+// quantities of each panel the run draws (at the panel's level, or every
+// level).
+std::vector<std::size_t> recordedColumns(const RunHeader& header, const FigureDeclaration& figure);
+
+// The drawing of a figure's layout; none for a study that draws none.
+const FigureDrawing* drawingOf(const FigureDeclaration& figure);
 
 // The groups a figure draws of `count`: all of them, or that many spread
 // evenly from the first to the last.

@@ -55,9 +55,12 @@ FileKind kindOf(const StudyDescription& study, const std::string& option) {
     throw std::logic_error("no file option " + option);
 }
 
-// The tables of a run that its files and figures are made from.
-constexpr std::array<std::string_view, 5> kKeptTables{"outline", "slots", "touchstone", "patterns",
-                                                      "best_band"};
+// Whether the command line keeps a table of the study's run: its files
+// and figures are made from it.
+bool keeps(const StudyDescription& study, std::string_view table) {
+    return std::any_of(study.tables.begin(), study.tables.end(),
+                       [&](const SideTable& side) { return side.kept && side.name == table; });
+}
 
 }  // namespace
 
@@ -277,13 +280,12 @@ void StudyOutput::begin(const RunHeader& header) {
         }
         writer_->begin(selected);
     }
-    const StudyFigure* figure = figureOf(study_.name);
-    if (plotOutput_ && figure != nullptr) {
+    if (plotOutput_ && drawingOf(study_.figure) != nullptr) {
         const std::size_t groups = header.groups;
-        recorder_.keep(
-            figure->columns(header),
-            groups == 0 ? header.expectedRows : header.expectedRows / groups,
-            groups == 0 ? std::vector<std::size_t>{} : drawnGroups(groups, figure->mostGroups));
+        recorder_.keep(recordedColumns(header, study_.figure),
+                       groups == 0 ? header.expectedRows : header.expectedRows / groups,
+                       groups == 0 ? std::vector<std::size_t>{}
+                                   : drawnGroups(groups, study_.figure.mostGroups));
     }
 }
 
@@ -316,7 +318,7 @@ void StudyOutput::groupSummary(const nlohmann::ordered_json& entry, std::string_
 }
 
 void StudyOutput::tableBegin(std::string_view name, const std::vector<Column>& columns) {
-    if (std::find(kKeptTables.begin(), kKeptTables.end(), name) != kKeptTables.end()) {
+    if (keeps(study_, name)) {
         tables_[std::string(name)].columns = columns;
     }
 }
@@ -375,10 +377,11 @@ void StudyOutput::finish(const StudySummary& summary) {
         }
         outputs.push_back(file.get());
     }
-    const StudyFigure* figure = figureOf(study_.name);
-    if (plotOutput_ && figure != nullptr) {
+    const FigureDrawing* drawing = drawingOf(study_.figure);
+    if (plotOutput_ && drawing != nullptr) {
         recorder_.finish();
-        const plot::Figure drawn = figure->draw({header_, summary, recorder_, tables_});
+        const plot::Figure drawn =
+            (*drawing)({header_, summary, recorder_, tables_, study_.figure});
         const std::optional<plot::DocumentFormat> format =
             plot::documentFormatOf(plotOutput_->path());
         std::vector<double> pageBreaks;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <string_view>
 
 namespace flaron::python {
 namespace {
@@ -75,9 +77,18 @@ py::array ColumnBuffer::strided(std::size_t step, std::size_t most) const {
 
 void PythonSink::begin(const RunHeader& header) {
     header_ = header;
+    study_ = studyNamed(header.study);
     buffers_.assign(header.columns.size(), {});
     for (ColumnBuffer& buffer : buffers_) {
         buffer.reserve(header.expectedRows);
+    }
+    tables_.clear();
+    if (study_ != nullptr) {
+        for (const SideTable& table : study_->tables) {
+            if (table.python != PythonForm::None) {
+                tables_.push_back({&table, {}, {}, {}, {}, {}});
+            }
+        }
     }
 }
 
@@ -89,46 +100,79 @@ void PythonSink::row(std::span<const StudyCell> cells) {
 }
 
 void PythonSink::tableBegin(std::string_view name, const std::vector<Column>& columns) {
-    if (name == "frequencies") {
-        frequencyColumns_ = columns;
-        frequencyBuffers_.assign(columns.size(), {});
-    } else if (name == "best_band") {
-        bestBandColumns_ = columns;
-        bestBandBuffers_.assign(columns.size(), {});
+    for (Table& table : tables_) {
+        if (table.declared->name == name) {
+            table.columns = columns;
+            table.buffers.assign(columns.size(), {});
+        }
     }
 }
 
 void PythonSink::tableRow(std::string_view name, std::span<const StudyCell> cells) {
-    if (name == "frequencies") {
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            frequencyBuffers_[i].add(cells[i]);
-        }
-    } else if (name == "outline") {
-        outline_.push_back(decimalValue(cells[0]));
-        outline_.push_back(decimalValue(cells[1]));
-    } else if (name == "sections") {
-        sections_.push_back(decimalValue(cells[0]));
-        sections_.push_back(decimalValue(cells[1]));
-    } else if (name == "aperture_waves") {
-        addWave(cells);
-    } else if (name == "best_band") {
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            bestBandBuffers_[i].add(cells[i]);
+    for (Table& table : tables_) {
+        if (table.declared->name == name) {
+            addTableRow(table, cells);
         }
     }
 }
 
-// A mode's wave at the aperture, given just after its row: the modes of
-// each row by cut-off, so that the labels in their first order are those of
-// the highest frequency.
-void PythonSink::addWave(std::span<const StudyCell> cells) {
-    const std::string label(std::get<StudyWord>(cells[1]));
-    const auto found = std::find(modeLabels_.begin(), modeLabels_.end(), label);
-    const auto mode = std::size_t(found - modeLabels_.begin());
-    if (found == modeLabels_.end()) {
-        modeLabels_.push_back(label);
+void PythonSink::addTableRow(Table& table, std::span<const StudyCell> cells) {
+    switch (table.declared->python) {
+        case PythonForm::Columns:
+        case PythonForm::Arrays:
+            for (std::size_t i = 0; i < cells.size() && i < table.buffers.size(); ++i) {
+                table.buffers[i].add(cells[i]);
+            }
+            return;
+        case PythonForm::Pairs:
+            table.pairs.push_back(decimalValue(cells[0]));
+            table.pairs.push_back(decimalValue(cells[1]));
+            return;
+        case PythonForm::Waves:
+            addWave(table, cells);
+            return;
+        case PythonForm::None:
+            return;
     }
-    waves_.push_back({rows_ - 1, mode, {decimalValue(cells[2]), decimalValue(cells[3])}});
+}
+
+// A wave given just after its row, (row, label, re, im): the labels of
+// each row by cut-off, so that the labels in their first order are those
+// of the highest frequency.
+void PythonSink::addWave(Table& table, std::span<const StudyCell> cells) const {
+    const std::string label(std::get<StudyWord>(cells[1]));
+    const auto found = std::find(table.labels.begin(), table.labels.end(), label);
+    const auto index = std::size_t(found - table.labels.begin());
+    if (found == table.labels.end()) {
+        table.labels.push_back(label);
+    }
+    table.waves.push_back({rows_ - 1, index, {decimalValue(cells[2]), decimalValue(cells[3])}});
+}
+
+// The side tables into the result: a table's columns after the rows', the
+// others as their attributes.
+void PythonSink::addTables(StudyResult& result) {
+    for (Table& table : tables_) {
+        const SideTable& declared = *table.declared;
+        const std::string attribute(declared.attribute);
+        if (declared.python == PythonForm::Columns) {
+            for (std::size_t i = 0; i < table.columns.size(); ++i) {
+                result.columns.push_back(table.columns[i].name);
+                result.arrays[py::str(table.columns[i].name)] = table.buffers[i].array();
+            }
+        } else if (declared.python == PythonForm::Arrays && !table.columns.empty()) {
+            py::dict arrays;
+            for (std::size_t i = 0; i < table.columns.size(); ++i) {
+                arrays[py::str(table.columns[i].name)] = table.buffers[i].array();
+            }
+            result.attributes[attribute] = arrays;
+        } else if (declared.python == PythonForm::Pairs) {
+            result.attributes[attribute] = pairs(std::move(table.pairs));
+        } else if (declared.python == PythonForm::Waves) {
+            result.attributes[std::string(declared.labelsAttribute)] = py::cast(table.labels);
+            result.attributes[attribute] = waveArray(table);
+        }
+    }
 }
 
 StudyResult PythonSink::result() {
@@ -152,23 +196,7 @@ StudyResult PythonSink::result() {
         result.columns.push_back(column.name);
         result.arrays[py::str(column.name)] = array;
     }
-    for (std::size_t i = 0; i < frequencyColumns_.size(); ++i) {
-        result.columns.push_back(frequencyColumns_[i].name);
-        result.arrays[py::str(frequencyColumns_[i].name)] = frequencyBuffers_[i].array();
-    }
-    if (!bestBandColumns_.empty()) {
-        py::dict band;
-        for (std::size_t i = 0; i < bestBandColumns_.size(); ++i) {
-            band[py::str(bestBandColumns_[i].name)] = bestBandBuffers_[i].array();
-        }
-        result.bestBand = band;
-    }
-    result.outline = pairs(std::move(outline_));
-    result.sections = pairs(std::move(sections_));
-    if (header_.study == "analyse") {
-        result.apertureModes = modeLabels_;
-        result.apertureWaves = apertureWaveArray();
-    }
+    addTables(result);
     result.warnings = warnings_;
     for (const auto& [figure, method] : header_.methods.items()) {
         result.methods[py::str(figure)] = py::str(method.get<std::string>());
@@ -177,17 +205,17 @@ StudyResult PythonSink::result() {
     return result;
 }
 
-// The waves as a complex array of the analysis's rows x the modes, NaN
-// where a mode does not propagate at a row's frequency (or the row has no
-// figures).
-py::object PythonSink::apertureWaveArray() const {
-    const std::size_t modes = modeLabels_.size();
+// The waves as a complex array of the run's rows x the labels, NaN where a
+// label has no wave at a row (a mode that does not propagate at its
+// frequency, a row without figures).
+py::object PythonSink::waveArray(const Table& table) const {
+    const std::size_t labels = table.labels.size();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    std::vector<std::complex<double>> grid(rows_ * modes, {nan, nan});
-    for (const Wave& wave : waves_) {
-        grid[wave.row * modes + wave.mode] = wave.amplitude;
+    std::vector<std::complex<double>> grid(rows_ * labels, {nan, nan});
+    for (const Wave& wave : table.waves) {
+        grid[wave.row * labels + wave.label] = wave.amplitude;
     }
-    return owned(std::move(grid), {py::ssize_t(rows_), py::ssize_t(modes)});
+    return owned(std::move(grid), {py::ssize_t(rows_), py::ssize_t(labels)});
 }
 
 py::object pythonOf(const nlohmann::ordered_json& value) {
@@ -270,11 +298,47 @@ void issueWarnings(const std::vector<std::string>& warnings) {
     }
 }
 
+namespace {
+
+// An attribute of a side table, read-only; for a study that has it not,
+// None (or no labels).
+void bindAttribute(py::class_<StudyResult>& study, std::string_view attribute, std::string_view doc,
+                   bool labels) {
+    const std::string name(attribute);
+    study.def_property_readonly(
+        name.c_str(),
+        [name, labels](const StudyResult& result) -> py::object {
+            const auto found = result.attributes.find(name);
+            if (found != result.attributes.end()) {
+                return found->second;
+            }
+            return labels ? py::object(py::list()) : py::object(py::none());
+        },
+        std::string(doc).c_str());
+}
+
+// Every attribute the studies declare for their side tables, once each.
+void bindSideTables(py::class_<StudyResult>& study) {
+    std::set<std::string_view> bound;
+    for (const StudyDescription* description : studyDescriptions()) {
+        for (const SideTable& table : description->tables) {
+            if (table.python == PythonForm::Waves && bound.insert(table.labelsAttribute).second) {
+                bindAttribute(study, table.labelsAttribute, table.labelsDoc, true);
+            }
+            if (!table.attribute.empty() && bound.insert(table.attribute).second) {
+                bindAttribute(study, table.attribute, table.doc, false);
+            }
+        }
+    }
+}
+
+}  // namespace
+
 void bindStudyResult(py::module_& module) {
-    py::class_<StudyResult>(module, "Study",
-                            "The rows of a study: one NumPy array per column, named as the "
-                            "command line's CSV header; study['gain_dbi'] is a column.")
-        .def_readonly("columns", &StudyResult::columns, "the column names, in the CSV's order")
+    py::class_<StudyResult> bound(module, "Study",
+                                  "The rows of a study: one NumPy array per column, named as the "
+                                  "command line's CSV header; study['gain_dbi'] is a column.");
+    bound.def_readonly("columns", &StudyResult::columns, "the column names, in the CSV's order")
         .def_readonly("warnings", &StudyResult::warnings,
                       "warnings at the model's edges, as the command line gives them")
         .def_readonly("methods", &StudyResult::methods, "how each figure was found")
@@ -282,24 +346,6 @@ void bindStudyResult(py::module_& module) {
                       "the JSON's summary: a feed study's best row, rim and space loss, a "
                       "profile's figures, a real wall's band, an analysis's bands and worst "
                       "figures; empty for the other studies")
-        .def_readonly("outline", &StudyResult::outline,
-                      "a profile's closed half-section as an N x 2 array of (z, r) in the unit "
-                      "(the first vertex not repeated); None for the other studies")
-        .def_readonly("sections", &StudyResult::sections,
-                      "a profile's inner wall as an N x 2 array of (radius, length) in the unit, "
-                      "input guide first: what analyse(sections=...) takes; None for the other "
-                      "studies")
-        .def_readonly("aperture_modes", &StudyResult::apertureModes,
-                      "an analysis's modes propagating at the aperture ('TE11', 'TM11', ...), "
-                      "by cut-off; empty for the other studies")
-        .def_readonly("aperture_waves", &StudyResult::apertureWaves,
-                      "an analysis's waves b of those modes at the aperture for TE11 of unit "
-                      "power in, a complex frequency x mode array (NaN where a mode does not "
-                      "propagate); None for the other studies")
-        .def_readonly("best_band", &StudyResult::bestBand,
-                      "a band feed's best row at each frequency of its band (frequency_ghz, "
-                      "spillover_eff, polarisation_eff, illumination_eff, phase_eff, "
-                      "aperture_eff, dish_directivity_dbi) as a dict of arrays; None otherwise")
         .def("__getitem__", &StudyResult::get, py::arg("name"))
         .def("__contains__",
              [](const StudyResult& study, const std::string& name) { return study.has(name); })
@@ -308,6 +354,7 @@ void bindStudyResult(py::module_& module) {
              "the columns as lists (None where there is no value), the warnings and the "
              "methods: ready for json.dumps")
         .def("__repr__", &StudyResult::repr);
+    bindSideTables(bound);
 }
 
 }  // namespace flaron::python

@@ -11,6 +11,7 @@
 #include <pybind11/stl.h>
 
 #include <complex>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,15 +28,11 @@ struct StudyResult {
     py::dict arrays;
     std::vector<std::string> warnings;
     py::dict methods;
-    py::dict summary;                  // the JSON's summary; empty where a study has none
-    py::object outline = py::none();   // a profile's half-section, N x 2 (z, r)
-    py::object sections = py::none();  // a profile's inner wall, N x 2 (radius, length)
-    // An analysis's modes propagating at the aperture and their waves, a
-    // complex frequency x mode array.
-    std::vector<std::string> apertureModes;
-    py::object apertureWaves = py::none();
-    // A band feed's best row at each frequency of its band: a dict of arrays.
-    py::object bestBand = py::none();
+    py::dict summary;  // the JSON's summary; empty where a study has none
+    // The side tables the study gives Python, by attribute (a profile's
+    // outline, an analysis's aperture waves and their modes); an attribute
+    // of another study's is None, or an empty list of labels.
+    std::map<std::string, py::object, std::less<>> attributes;
 
     py::object get(const std::string& name) const;
     bool has(const std::string& name) const;
@@ -85,25 +82,30 @@ public:
     StudyResult result();
 
 private:
-    void addWave(std::span<const StudyCell> cells);
-    py::object apertureWaveArray() const;
-
-    RunHeader header_;
-    std::vector<ColumnBuffer> buffers_;
-    std::vector<Column> frequencyColumns_;
-    std::vector<ColumnBuffer> frequencyBuffers_;
-    std::vector<Column> bestBandColumns_;
-    std::vector<ColumnBuffer> bestBandBuffers_;
-    std::vector<double> outline_;   // z, r pairs
-    std::vector<double> sections_;  // radius, length pairs
-    // Each frequency's aperture waves by mode label, in the rows' order.
+    // A side table as it comes, in the form the study gives Python.
     struct Wave {
         std::size_t row;
-        std::size_t mode;
+        std::size_t label;
         std::complex<double> amplitude;
     };
-    std::vector<std::string> modeLabels_;
-    std::vector<Wave> waves_;
+    struct Table {
+        const SideTable* declared = nullptr;
+        std::vector<Column> columns;
+        std::vector<ColumnBuffer> buffers;  // Columns and Arrays
+        std::vector<double> pairs;          // Pairs: the first two columns of each row
+        // Waves: the labels in their first order, and each wave's row.
+        std::vector<std::string> labels;
+        std::vector<Wave> waves;
+    };
+    void addTableRow(Table& table, std::span<const StudyCell> cells);
+    void addWave(Table& table, std::span<const StudyCell> cells) const;
+    py::object waveArray(const Table& table) const;
+    void addTables(StudyResult& result);
+
+    RunHeader header_;
+    const StudyDescription* study_ = nullptr;
+    std::vector<ColumnBuffer> buffers_;
+    std::vector<Table> tables_;  // the declared ones, in the study's order
     std::size_t rows_ = 0;
     std::vector<std::string> warnings_;
     StudySummary summary_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plot/figure.hpp"
+#include "plot/panel_kinds.hpp"
 #include "plot/scale.hpp"
 #include "plot/svg_writer.hpp"
 
@@ -234,6 +235,64 @@ TEST(PlotFigure, AnAxisWithItsTicksAroundTheDataLabelsBeyondEachEnd) {
         EXPECT_LE(lowestLabel, low + 1e-12) << low;
         EXPECT_NE(svg.find(">a note on the drawing<"), std::string::npos);
     }
+}
+
+// A histogram's bars: each bin's count as its top, the outline standing on
+// zero at both ends, every finite value counted once.
+TEST(PlotHistogram, BarsCountEachFiniteValueInItsBin) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        std::vector<double> values;
+        std::size_t bins;
+        std::vector<double> counts;
+        const char* why;
+    };
+    const std::vector<Case> cases{
+        {{1, 2, 2, 3, 3, 3}, 3, {1, 2, 3}, "the greatest value falls in the last bin"},
+        {{0, nan, inf, 1, -inf}, 2, {1, 1}, "values not finite are left out"},
+        {{5, 5, 5}, 4, {3}, "equal values: one bin around them"},
+        {{0.0, 0.1, 0.5, 1.0}, 2, {2, 2}, "a value on a bin's lower edge is in it"},
+        {{}, 3, {}, "no value: no bars"},
+    };
+    for (const Case& c : cases) {
+        const Panel panel = histogramPanel("Spread", "gain (dBi)", c.values, c.bins);
+        EXPECT_EQ(panel.yTitle, "count") << c.why;
+        if (c.counts.empty()) {
+            EXPECT_TRUE(panel.series.empty()) << c.why;
+            continue;
+        }
+        ASSERT_EQ(panel.series.size(), 1U) << c.why;
+        const Series& bars = panel.series.front();
+        ASSERT_EQ(bars.y.size(), 2 * c.counts.size() + 2) << c.why;
+        EXPECT_EQ(bars.y.front(), 0.0) << c.why;
+        EXPECT_EQ(bars.y.back(), 0.0) << c.why;
+        for (std::size_t bin = 0; bin < c.counts.size(); ++bin) {
+            EXPECT_EQ(bars.y[1 + 2 * bin], c.counts[bin]) << c.why << ", bin " << bin;
+            EXPECT_EQ(bars.y[2 + 2 * bin], c.counts[bin]) << c.why << ", bin " << bin;
+            EXPECT_LT(bars.x[1 + 2 * bin], bars.x[2 + 2 * bin]) << c.why;
+        }
+        EXPECT_NE(renderSvg({Figure{"Histogram", {panel}, true}}, "test").find("<polyline"),
+                  std::string::npos)
+            << c.why;
+    }
+}
+
+// A history runs from iteration 1, one point an iteration, and a value not
+// finite breaks its curve there rather than moving the others.
+TEST(PlotHistory, ValuesStandAtTheirIterationFromOne) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Panel panel = historyPanel("Progress", "aperture efficiency",
+                                     {{"best", {0.6, 0.7, 0.75}}, {"tried", {0.6, nan, 0.72}}});
+    EXPECT_EQ(panel.xTitle, "iteration");
+    ASSERT_EQ(panel.series.size(), 2U);
+    for (const Series& series : panel.series) {
+        EXPECT_EQ(series.x, (std::vector<double>{1, 2, 3})) << series.label;
+    }
+    EXPECT_TRUE(std::isnan(panel.series[1].y[1]));
+    EXPECT_EQ(panel.series[1].y[2], 0.72);
+    const std::string svg = renderSvg({Figure{"History", {panel}, true}}, "test");
+    EXPECT_NE(svg.find(">iteration<"), std::string::npos);
 }
 
 }  // namespace

@@ -127,9 +127,28 @@ nlohmann::ordered_json parameterJson(const Parameter& parameter, const StudyDesc
             {"required", parameter.required}};
 }
 
+// The extension of a file of this kind that the page offers to download;
+// empty for a solid (STEP), which the installed program's module writes.
+const char* downloadExtension(flaron::FileKind kind) {
+    switch (kind) {
+        case flaron::FileKind::Dxf:
+            return "dxf";
+        case flaron::FileKind::Step:
+            return "";
+        case flaron::FileKind::Touchstone:
+            return "s1p";
+        case flaron::FileKind::Cut:
+            return "cut";
+        case flaron::FileKind::Sph:
+            return "sph";
+    }
+    return "";
+}
+
 // The studies as the page's forms are made from them: each parameter's
-// option, kind of value, default, words and help, the study's views and
-// its files.
+// option, kind of value, default, words and help, the study's views, its
+// files (with the extension of each the page offers) and the example its
+// form starts with.
 std::string describe() {
     nlohmann::ordered_json studies = nlohmann::ordered_json::array();
     for (const StudyDescription* study : flaron::studyDescriptions()) {
@@ -143,13 +162,16 @@ std::string describe() {
         }
         nlohmann::ordered_json files = nlohmann::ordered_json::array();
         for (const flaron::FileOption& file : study->files) {
-            files.push_back({{"option", file.option}, {"help", file.help}});
+            files.push_back({{"option", file.option},
+                             {"help", file.help},
+                             {"extension", downloadExtension(file.kind)}});
         }
         studies.push_back({{"name", study->name},
                            {"help", study->help},
                            {"parameters", parameters},
                            {"views", views},
-                           {"files", files}});
+                           {"files", files},
+                           {"example", study->example}});
     }
     return nlohmann::ordered_json{{"version", FLARON_VERSION}, {"studies", studies}}.dump();
 }

@@ -14,6 +14,7 @@
 #include "numeric/physical_constants.hpp"
 #include "profile/corrugation_rules.hpp"
 #include "profile/horn_profile.hpp"
+#include "study/analyse/analyse_outputs.hpp"
 #include "study/analyse/analysis_rows.hpp"
 #include "study/common/checks.hpp"
 #include "study/common/common_parameters.hpp"
@@ -589,10 +590,10 @@ std::unique_ptr<StudyRun> prepareAnalyse(const Arguments& arguments) {
     }
     given.checkConvergence = read.flag(kCheckConvergenceParameter);
     given.edgeAngleDegrees = Rim::read(read).edgeAngleDegrees;
-    given.cut = arguments.files.contains("--cut");
-    given.sph = arguments.files.contains("--sph");
+    given.cut = arguments.files.contains(FileKind::Cut);
+    given.sph = arguments.files.contains(FileKind::Sph);
     checkModeCount(given.horn, given.checkConvergence);
-    checkFrequenciesOfHorn(given.horn, arguments.files.contains("--touchstone"));
+    checkFrequenciesOfHorn(given.horn, arguments.files.contains(FileKind::Touchstone));
     readDish(read, given);
     placePhaseCentreFocus(given);
     return std::make_unique<AnalyseRun>(std::move(given));
@@ -628,7 +629,10 @@ frequency x mode array, NaN where a mode is cut off).)",
         .parameters = kAnalyseParameters,
         .views = {},
         .files = kAnalyseFiles,
-        .prepare = prepareAnalyse};
+        .prepare = prepareAnalyse,
+        .tables = kAnalyseTables,
+        .figure = kAnalyseFigure,
+        .example = kAnalyseExample};
     return kAnalyse;
 }
 

@@ -13,6 +13,7 @@
 #include "study/common/warnings.hpp"
 #include "study/design/design_checks.hpp"
 #include "study/design/design_columns.hpp"
+#include "study/design/design_outputs.hpp"
 #include "study/design/design_rows.hpp"
 #include "study/engine/columns.hpp"
 #include "study/engine/reader.hpp"
@@ -129,7 +130,9 @@ empty, bool for `cone`.)",
         .parameters = kDesignParameters,
         .views = {},
         .files = {},
-        .prepare = prepareDesign};
+        .prepare = prepareDesign,
+        .figure = kDesignFigure,
+        .example = kDesignExample};
     return kDesign;
 }
 

@@ -21,6 +21,7 @@
 #include "study/engine/study_run.hpp"
 #include "study/feed/feed_checks.hpp"
 #include "study/feed/feed_columns.hpp"
+#include "study/feed/feed_outputs.hpp"
 #include "study/feed/feed_parameters.hpp"
 #include "study/feed/feed_rows.hpp"
 
@@ -224,6 +225,7 @@ public:
             echoSweep(header, kPhaseDeviationParameter, given_.s);
         }
         addBandUsed(header.used);
+        header.figure = figureOfRun();
         return header;
     }
 
@@ -277,6 +279,19 @@ private:
         }
         addDrawingAndDish(given_.inputs, given_.unit, row);
         return row;
+    }
+
+    // A band's figure (its criterion titles it), or one frequency's.
+    RunFigure figureOfRun() const {
+        RunFigure figure;
+        const std::optional<FeedBand>& band = given_.inputs.band;
+        if (band) {
+            figure.words["criterion"] = band->criterion == BandCriterion::Worst ? "worst" : "mean";
+            figure.omittedPanels = {"efficiencies", "radii", "edge"};
+        } else {
+            figure.omittedPanels = {"band criterion", "band geometry", "band efficiencies"};
+        }
+        return figure;
     }
 
     // The band, the slots and the dish where they are given: the JSON of
@@ -446,7 +461,10 @@ row per axial length in place of s.)",
         .parameters = kFeedParameters,
         .views = {},
         .files = {},
-        .prepare = prepareFeed};
+        .prepare = prepareFeed,
+        .tables = kFeedTables,
+        .figure = kFeedFigure,
+        .example = kFeedExample};
     return kFeed;
 }
 

@@ -22,6 +22,7 @@
 #include "study/engine/values.hpp"
 #include "study/pattern/pattern_checks.hpp"
 #include "study/pattern/pattern_columns.hpp"
+#include "study/pattern/pattern_outputs.hpp"
 #include "study/pattern/pattern_rows.hpp"
 
 namespace flaron {
@@ -243,6 +244,15 @@ public:
         }
         echoSweep(header, kFrequenciesParameter, given_.frequencies);
         echoSweep(header, kThetaParameter, given_.theta);
+        // The rim's edge angle is marked on the level; the hybrid mode's
+        // planes are a real wall's.
+        const nlohmann::ordered_json& edge = header.used["edge_angle_deg"];
+        if (edge.is_number()) {
+            header.figure.numbers["edge_angle_deg"] = edge.get<double>();
+        }
+        if (!given_.inputs.slots) {
+            header.figure.omittedPanels.emplace_back("hybrid planes");
+        }
         return header;
     }
 
@@ -387,7 +397,7 @@ std::unique_ptr<StudyRun> preparePattern(const Arguments& arguments) {
                              .phiDegrees = {},
                              .unit = read.unit()};
     given.cut = read.view() == "cut";
-    given.sph = arguments.files.contains("--sph");
+    given.sph = arguments.files.contains(FileKind::Sph);
     given.rim = Rim::read(read);
     given.inputs.edgeAngleDegrees = given.rim.edgeAngleDegrees;
     if (given.cut && given.inputs.edgeAngleDegrees) {
@@ -446,7 +456,10 @@ and s.)",
         .parameters = kPatternParameters,
         .views = kViews,
         .files = kPatternFiles,
-        .prepare = preparePattern};
+        .prepare = preparePattern,
+        .tables = kPatternTables,
+        .figure = kPatternFigure,
+        .example = kPatternExample};
     return kPattern;
 }
 

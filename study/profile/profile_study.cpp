@@ -15,6 +15,7 @@
 #include "study/common/warnings.hpp"
 #include "study/engine/reader.hpp"
 #include "study/engine/study_run.hpp"
+#include "study/profile/profile_outputs.hpp"
 #include "study/profile/profile_rows.hpp"
 
 namespace flaron {
@@ -201,7 +202,10 @@ half-section as an N x 2 array of (z, r).)",
         .parameters = kProfileParameters,
         .views = kViews,
         .files = kProfileFiles,
-        .prepare = prepareProfile};
+        .prepare = prepareProfile,
+        .tables = kProfileTables,
+        .figure = kProfileFigure,
+        .example = kProfileExample};
     return kProfile;
 }
 

@@ -20,6 +20,7 @@
 #include "study/engine/study_run.hpp"
 #include "study/response/response_checks.hpp"
 #include "study/response/response_columns.hpp"
+#include "study/response/response_outputs.hpp"
 #include "study/response/response_rows.hpp"
 
 namespace flaron {
@@ -114,7 +115,29 @@ public:
         if (given_.slots) {
             given_.slots->echo(header.used);
         }
+        header.figure = figureOfRun();
         return header;
+    }
+
+    // The feed's efficiencies are drawn where it is fixed at a focus, or
+    // where a real wall's hybrid mode gives them beside the balanced
+    // model's; the cross-polar peak and the E- and H-plane beamwidths where
+    // a real wall gives them at a level.
+    RunFigure figureOfRun() const {
+        const ResponseInputs& in = given_.inputs;
+        RunFigure figure;
+        const bool fixed = in.focus.has_value();
+        if (!in.edgeAngleDegrees || !(fixed || in.slots)) {
+            figure.omittedPanels.emplace_back("efficiencies");
+        }
+        if (fixed) {
+            figure.words["focus"] = "fixed";
+        }
+        if (!in.slots || in.levelsDb.empty()) {
+            figure.omittedPanels.emplace_back("cross-polar peak");
+            figure.omittedPanels.emplace_back("planes");
+        }
+        return figure;
     }
 
     void run(RowEmitter& out) override {
@@ -238,7 +261,9 @@ Returns a Study with the columns of `flaron response --format csv`
         .parameters = kResponseParameters,
         .views = {},
         .files = {},
-        .prepare = prepareResponse};
+        .prepare = prepareResponse,
+        .figure = kResponseFigure,
+        .example = kResponseExample};
     return kResponse;
 }
 

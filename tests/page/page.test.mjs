@@ -168,6 +168,41 @@ test("an input changed reruns the study: its table, its plot and the link", asyn
   await page.close();
 });
 
+// The command each study's form starts with, from its study's example: a
+// value after its option, a flag checked, in the form's order.
+const FIRST_FORMS = {
+  design: "flaron design --frequency 12 --beamwidth 24 --s 0:1:0.1",
+  response: "flaron response --aperture 60 --slant 240 --frequency 10:14:0.25",
+  pattern: "flaron pattern --aperture 60 --slant 240 --frequency 12 --theta 0:90:0.5",
+  feed: "flaron feed --frequency 12 --f-over-d 0.4 --best --s 0:0.6:0.1",
+  profile: "flaron profile --band 11:13 --aperture 40 --slant 160",
+  analyse: "flaron analyse --band 11:13 --aperture 40 --slant 160 --frequency 11:13:0.25 --modes 40",
+};
+
+test("each study's form starts from its example, run as the native program runs it", async () => {
+  const { page } = await openPage();
+  const names = await page.$$eval("#tabs button", (buttons) => buttons.map((b) => b.dataset.study));
+  assert.deepEqual(names, Object.keys(FIRST_FORMS));
+  for (const name of names) {
+    await page.click(`#tabs button[data-study="${name}"]`);
+    await waitDone(page);
+    assert.equal(await page.textContent("#state").then((state) => state.startsWith("Done")), true, name);
+    const command = await page.textContent("#command");
+    assert.equal(command, FIRST_FORMS[name]);
+    const words = command.split(" ").slice(1);
+    const theirs = nativeRun(words);
+    assert.equal(theirs.status, 0, words.join(" "));
+    assert.ok(sameOutput(await page.textContent("#table"), theirs.stdout + "\n"), words.join(" "));
+  }
+  // The files are offered by their kind: a drawing, not a solid, which
+  // the installed program's module writes.
+  await page.click('#tabs button[data-study="profile"]');
+  await waitDone(page);
+  const offered = await page.$$eval("#downloads button", (buttons) => buttons.map((b) => b.textContent));
+  assert.ok(offered.includes("dxf") && !offered.includes("step"), offered.join(", "));
+  await page.close();
+});
+
 test("a link restores the study and its form", async () => {
   const { page } = await openPage(pageUrl + "#feed&frequency=20&f-over-d=0.4&best=true&s=0%3A0.4%3A0.1");
   assert.equal(await page.getAttribute('#tabs button[data-study="feed"]', "aria-selected"), "true");

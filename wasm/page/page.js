@@ -93,16 +93,22 @@ const flaronPage = (function () {
     return state.description.studies.find((study) => study.name === name) || state.description.studies[0];
   }
 
-  // The example a study's form starts with: a horn that runs at once.
-  const EXAMPLES = {
-    design: { "--frequency": "12", "--beamwidth": "24", "--s": "0:1:0.1" },
-    response: { "--aperture": "60", "--slant": "240", "--frequency": "10:14:0.25" },
-    pattern: { "--aperture": "60", "--slant": "240", "--frequency": "12", "--theta": "0:90:0.5" },
-    feed: { "--frequency": "12", "--f-over-d": "0.4", "--best": "true", "--s": "0:0.6:0.1" },
-    profile: { "--band": "11:13", "--aperture": "40", "--slant": "160" },
-    analyse: { "--band": "11:13", "--aperture": "40", "--slant": "160", "--frequency": "11:13:0.25",
-               "--modes": "40" },
-  };
+  // The values of the example a study's form starts with (a horn that runs
+  // at once), from its words: an option, then its value; a flag alone.
+  function exampleValues(study) {
+    const words = study.example ? study.example.split(" ") : [];
+    const values = {};
+    for (let i = 0; i < words.length; ++i) {
+      const parameter = study.parameters.find((each) => each.option === words[i]);
+      if (parameter && parameter.takes === "flag") {
+        values[words[i]] = "true";
+      } else {
+        values[words[i]] = words[i + 1];
+        ++i;
+      }
+    }
+    return values;
+  }
 
   function field(parameter, value) {
     const label = document.createElement("label");
@@ -162,7 +168,7 @@ const flaronPage = (function () {
     help.className = "study-help";
     help.textContent = state.study.help + ".";
     form.appendChild(help);
-    const given = Object.keys(values).length ? values : EXAMPLES[state.study.name] || {};
+    const given = Object.keys(values).length ? values : exampleValues(state.study);
     for (const parameter of state.study.parameters) {
       form.appendChild(field(parameter, given[parameter.option]));
     }
@@ -359,8 +365,8 @@ const flaronPage = (function () {
       if (view === "sections") downloadButton("sections", byFormat("sections", base + "-sections.csv", "text/csv"));
     }
     for (const file of state.study.files) {
-      if (file.option === "--step") continue;  // the installed program's
-      const name = base + "." + ({ "--dxf": "dxf", "--touchstone": "s1p", "--cut": "cut", "--sph": "sph" }[file.option] || "txt");
+      if (!file.extension) continue;  // the installed program's
+      const name = base + "." + file.extension;
       downloadButton(file.option.replace(/^--/, ""), async () => {
         const made = await run([...words, file.option, name], inputs);
         if (made.status === 0) offer(name, made.files[name], "text/plain");

@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "study/description.hpp"
+
 namespace flaron {
 
 // Python's (start, stop, step).
@@ -47,9 +49,10 @@ struct Arguments {
     // "outline", ...); empty for Python.
     std::string view;
     std::map<std::string, GivenValue, std::less<>> given;  // by parameter key
-    // The study's files the command line was asked to write ("--touchstone"),
-    // for the checks a file needs of the inputs; empty for Python.
-    std::set<std::string, std::less<>> files{};
+    // The kinds of file the command line was asked to write beside its
+    // output (a Touchstone file), for the checks a file needs of the
+    // inputs; empty for Python.
+    std::set<FileKind> files{};
 };
 
 }  // namespace flaron

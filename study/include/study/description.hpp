@@ -2,9 +2,10 @@
 
 // A study as data: its parameters (how the command line and Python spell
 // each, what it takes, its default, its range or words, its help), the
-// views and files it gives besides its rows, and how it runs. Every front
-// end is generated from these descriptions: the command line's options and
-// help, Python's keywords, defaults and docstrings, the web page's forms.
+// views, files, side tables and figure it gives besides its rows, an
+// example, and how it runs. Every front end is generated from these
+// descriptions: the command line's options and help, Python's keywords,
+// defaults, docstrings and attributes, the web page's forms, the figures.
 // Defaults and word lists live here only.
 
 #include <array>
@@ -14,6 +15,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "study/outputs.hpp"
 
 namespace flaron {
 
@@ -154,6 +157,13 @@ struct StudyDescription {
     // Reads and checks the arguments in the parameters' order (throws
     // InputError), and returns the run.
     std::unique_ptr<StudyRun> (*prepare)(const Arguments& arguments) = nullptr;
+    // The tables the run gives besides its rows.
+    std::span<const SideTable> tables{};
+    FigureDeclaration figure{};
+    // A run that shows what the study does: the command line's words after
+    // the study's name, one space between words (none holds a space); a
+    // flag stands alone.
+    std::string_view example{};
 };
 
 // Every study, in the order the front ends list them.

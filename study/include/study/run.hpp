@@ -9,6 +9,7 @@
 #include <complex>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
@@ -43,6 +44,16 @@ struct Column {
 std::optional<std::size_t> columnPlace(std::span<const Column> columns, std::string_view quantity,
                                        std::optional<std::size_t> level = std::nullopt);
 
+// What a run's figure draws of the panels its study declares, and what it
+// is titled and marked with that the run alone knows.
+struct RunFigure {
+    std::vector<std::string_view> omittedPanels{};  // by name: the run has no such curves
+    // Words of a title ("criterion": "worst", "focus": "fixed") and places
+    // of markers ("edge_angle_deg") by name.
+    std::map<std::string, std::string, std::less<>> words{};
+    std::map<std::string, double, std::less<>> numbers{};
+};
+
 // What a run is, before its first row.
 // NOLINTNEXTLINE(bugprone-exception-escape): nlohmann's move only asserts
 struct RunHeader {
@@ -60,6 +71,7 @@ struct RunHeader {
     std::size_t groups = 0;
     std::string title{};  // what a figure of the run is titled
     std::string unit{};   // the length unit
+    RunFigure figure{};
 };
 
 // A cut of a far-field pattern for a reflector code: a title line, the
