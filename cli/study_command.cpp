@@ -138,7 +138,7 @@ void refuseSharedFiles(const StudyCommand& command,
         }
     }
     for (const Parameter& parameter : command.study->parameters) {
-        if (parameter.takes != Takes::Table) {
+        if (parameter.takes != Takes::Table || parameter.pythonOnly) {
             continue;
         }
         const std::string input = typedOf(command, optionOf(parameter));
@@ -205,7 +205,7 @@ std::unique_ptr<StudyCommand> addStudyCommand(CLI::App& app, const StudyDescript
 
 void addStudyOptions(StudyCommand& command) {
     for (const Parameter& parameter : command.study->parameters) {
-        if (parameter.key != "unit" && parameter.key != "edge-angle") {
+        if (parameter.key != "unit" && parameter.key != "edge-angle" && !parameter.pythonOnly) {
             addParameter(command, parameter);
         }
     }
@@ -219,6 +219,9 @@ void runStudyCommand(const StudyCommand& command, bool standardOutputClosed) {
                         .view = lowerCaseOf(command.typed.at("--format")),
                         .given = {}};
     for (const Parameter& parameter : command.study->parameters) {
+        if (parameter.pythonOnly) {
+            continue;
+        }
         if (parameter.takes == Takes::Flag) {
             if (command.flags.at(std::string(parameter.key))) {
                 arguments.given[std::string(parameter.key)] = true;

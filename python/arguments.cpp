@@ -102,11 +102,18 @@ GivenValue tableOf(const Parameter& parameter, const py::handle& value) {
     if (py::isinstance<py::str>(value) || py::isinstance(value, os.attr("PathLike"))) {
         return py::str(os.attr("fspath")(value)).cast<std::string>();
     }
-    const py::array_t<double> reals = realArray(parameter, value, "a path or an N x 2 array");
-    if (reals.ndim() != 2 || reals.shape(1) != 2) {
-        throw py::value_error(keywordOf(parameter) + ": takes an N x 2 array of (radius, length)");
+    const std::string shape =
+        parameter.tableColumns == 0 ? "N x K" : "N x " + std::to_string(parameter.tableColumns);
+    const py::array_t<double> reals =
+        realArray(parameter, value, "a path or an " + shape + " array");
+    if (reals.ndim() != 2 ||
+        (parameter.tableColumns != 0 && std::size_t(reals.shape(1)) != parameter.tableColumns)) {
+        throw py::value_error(keywordOf(parameter) + ": takes an " + shape + " array" +
+                              (parameter.tableRow.empty()
+                                   ? std::string()
+                                   : " of " + std::string(parameter.tableRow)));
     }
-    return TableGiven{{reals.data(), reals.data() + reals.size()}, 2};
+    return TableGiven{{reals.data(), reals.data() + reals.size()}, std::size_t(reals.shape(1))};
 }
 
 GivenValue givenOf(const Parameter& parameter, const py::handle& value) {

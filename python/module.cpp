@@ -2,11 +2,13 @@
 // its description (its keywords, defaults and docstring), returning NumPy
 // arrays with the command line's numbers, names and refusals.
 
+#include <pybind11/eval.h>
 #include <pybind11/pybind11.h>
 
 #include <string>
 
 #include "arguments.hpp"
+#include "dask_source.hpp"
 #include "study/flaron.hpp"
 #include "study_result.hpp"
 
@@ -39,6 +41,14 @@ StudyResult runOf(const StudyDescription& study, const py::args& positional,
     return result;
 }
 
+// flaron.dask: its Python source run into a submodule, which `import
+// flaron.dask` finds too.
+void addDaskModule(py::module_& module) {
+    py::module_ dask = module.def_submodule("dask", "FLARON's studies on a Dask cluster");
+    py::exec(kDaskSource, dask.attr("__dict__"));
+    py::module_::import("sys").attr("modules")["flaron.dask"] = dask;
+}
+
 }  // namespace
 }  // namespace flaron::python
 
@@ -61,6 +71,7 @@ PYBIND11_MODULE(flaron, module) {
                             flaron::inputErrorMessage(error, flaron::Spelling::Python).c_str());
         }
     });
+    addDaskModule(module);
     for (const flaron::StudyDescription* study : flaron::studyDescriptions()) {
         module.def(
             std::string(study->name).c_str(),

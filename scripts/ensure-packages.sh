@@ -13,7 +13,8 @@
 #                              optimiser's search and its Sobol starts)
 #   ensure-packages.sh test    build, plus what the tests run (headless
 #                              Chromium and zlib for the browser test,
-#                              pytest and Matplotlib for the Python tests)
+#                              pytest and Matplotlib for the Python tests,
+#                              Dask distributed for the cluster's test)
 #   ensure-packages.sh ci      test, plus benchmarks, fuzzing and clang-tidy
 #   ensure-packages.sh wasm    the page: emscripten (with its clang, lld and
 #                              binaryen), Chromium, and for the page's
@@ -26,7 +27,8 @@ build=(g++ cmake make ninja-build pkg-config libgtest-dev libcli11-dev nlohmann-
        python3-dev pybind11-dev python3-numpy libdxflib-dev libocct-foundation-dev
        libocct-modeling-algorithms-dev libocct-data-exchange-dev libeigen3-dev
        libnlopt-cxx-dev libboost-random-dev libboost-math-dev)
-test=("${build[@]}" chromium zlib1g-dev python3-pytest python3-matplotlib python3-ezdxf)
+test=("${build[@]}" chromium zlib1g-dev python3-pytest python3-matplotlib python3-ezdxf
+      python3-distributed python3-dask)
 ci=("${test[@]}" libbenchmark-dev clang clang-tidy libclang-rt-14-dev)
 wasm=(emscripten cmake ninja-build libcli11-dev nlohmann-json3-dev libeigen3-dev libboost-random-dev libboost-math-dev chromium)
 

@@ -154,6 +154,9 @@ std::string describe() {
     for (const StudyDescription* study : flaron::studyDescriptions()) {
         nlohmann::ordered_json parameters = nlohmann::ordered_json::array();
         for (const Parameter& parameter : study->parameters) {
+            if (parameter.pythonOnly) {
+                continue;  // arrays a Python script merges: no field of a form
+            }
             parameters.push_back(parameterJson(parameter, *study));
         }
         nlohmann::ordered_json views = nlohmann::ordered_json::array({"table", "csv", "json"});

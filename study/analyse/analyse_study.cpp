@@ -578,7 +578,7 @@ void placePhaseCentreFocus(AnalyseInputs& given) {
 std::unique_ptr<StudyRun> prepareAnalyse(const Arguments& arguments) {
     const ArgumentReader read(analyseStudy(), arguments);
     AnalyseInputs given{.unit = read.unit()};
-    given.horn = readWholeHorn(read, arguments, given.unit);
+    given.horn = readWholeHorn(read, given.unit);
     std::vector<std::string> shownLevels;
     for (const Read<float>& level : levelsOf(read.sweep(kLevelsParameter))) {
         given.levelsDb.push_back(level.value);

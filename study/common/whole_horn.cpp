@@ -21,25 +21,25 @@ namespace {
 // phases (a length of 1e300 mm) would hold no digit.
 constexpr double kLongestHornWavelengths = 1000.0;
 
-std::vector<modes::Section> givenSections(const Arguments& arguments, const LengthUnit& unit,
+std::vector<modes::Section> givenSections(const ArgumentReader& read, const LengthUnit& unit,
                                           std::string& shown) {
-    const GivenValue& value = arguments.given.at("sections");
+    const std::string_view key = kSectionsParameter.key;
+    const GivenValue& value = *read.table(kSectionsParameter);
     if (const auto* path = std::get_if<std::string>(&value)) {
         shown = *path;
-        return readSectionsFile(*path, "sections");
+        return readSectionsFile(*path, key);
     }
     if (const auto* rows = std::get_if<TableGiven>(&value)) {
         shown =
             std::to_string(rows->values.size() / std::max<std::size_t>(rows->columns, 1)) + " rows";
-        return sectionsOfRows(*rows, millimetresPerUnit(unit), "sections");
+        return sectionsOfRows(*rows, millimetresPerUnit(unit), key);
     }
-    throw InputError("sections", "takes a file's path or rows of (radius, length)");
+    throw InputError(key, "takes a file's path or rows of (radius, length)");
 }
 
 // The horn's sections: from a file or Python's rows, or the profile its
 // options draw; exactly one of the two.
-void readHorn(const ArgumentReader& read, const Arguments& arguments, const LengthUnit& unit,
-              WholeHorn& horn) {
+void readHorn(const ArgumentReader& read, const LengthUnit& unit, WholeHorn& horn) {
     const bool bySections = read.given(kSectionsParameter);
     const bool byProfile = anyProfileOption(read);
     if (bySections == byProfile) {
@@ -49,7 +49,7 @@ void readHorn(const ArgumentReader& read, const Arguments& arguments, const Leng
                                           "with {slant} or {length} as flaron profile takes them");
     }
     if (bySections) {
-        horn.sections = givenSections(arguments, unit, horn.sectionsShown);
+        horn.sections = givenSections(read, unit, horn.sectionsShown);
         return;
     }
     if (!read.given(kBandParameter) || !read.given(kProfileApertureParameter)) {
@@ -150,10 +150,9 @@ void checkSomeModeCountFits(const WholeHorn& horn, bool checkConvergence, std::s
 
 }  // namespace
 
-WholeHorn readWholeHorn(const ArgumentReader& read, const Arguments& arguments,
-                        const LengthUnit& unit) {
+WholeHorn readWholeHorn(const ArgumentReader& read, const LengthUnit& unit) {
     WholeHorn horn;
-    readHorn(read, arguments, unit, horn);
+    readHorn(read, unit, horn);
     readHornFrequencies(read, horn);
     checkHornLength(horn);
     horn.modes = std::size_t(read.wholeNumber(kModesParameter));

@@ -29,7 +29,8 @@ constexpr Parameter kSectionsParameter{
     .help =
         "the horn as uniform circular sections: a CSV file with the header "
         "radius_<unit>,length_<unit> (mm, cm, in or m), input guide first, aperture guide "
-        "last; in place of the profile's options"};
+        "last; in place of the profile's options",
+    .tableRow = "(radius, length)"};
 constexpr Parameter kWholeHornFrequenciesParameter =
     withHelp(optionalParameter(kFrequenciesParameter),
              "frequencies in GHz: F0:F1:DF, F1,F2,... or one value (default with a profile: "
@@ -55,8 +56,7 @@ struct WholeHorn {
 // The horn (exactly one of the sections and the profile's options), its
 // frequencies and its mode count, each read and checked as far as it goes
 // alone: the horn within 1000 wavelengths at the highest frequency.
-WholeHorn readWholeHorn(const ArgumentReader& read, const Arguments& arguments,
-                        const LengthUnit& unit);
+WholeHorn readWholeHorn(const ArgumentReader& read, const LengthUnit& unit);
 
 // The mode count leaves every section its TE11 mode (at 3/4 of it too where
 // the convergence is checked), keeps a row's work bounded and keeps every

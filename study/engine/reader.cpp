@@ -351,6 +351,10 @@ std::optional<Read<std::string>> ArgumentReader::word(const Parameter& parameter
     throw InputError(key, notAWord(typed, p.words));
 }
 
+const GivenValue* ArgumentReader::table(const Parameter& parameter) const {
+    return givenValue(entry(parameter).key);
+}
+
 bool ArgumentReader::flag(const Parameter& parameter) const {
     const std::string_view key = entry(parameter).key;
     const GivenValue* value = givenValue(key);

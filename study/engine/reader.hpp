@@ -84,6 +84,9 @@ public:
         throw std::logic_error("a word of " + std::string(parameter.key) + " stands for nothing");
     }
     bool flag(const Parameter& parameter) const;
+    // A Table as the front end gave it (a file's path, or Python's rows);
+    // none where not given.
+    const GivenValue* table(const Parameter& parameter) const;
     // The text of a parameter as typed, or its default; none where it was
     // given as a Python value that is not a string, or has no default.
     std::optional<std::string> text(const Parameter& parameter) const;

@@ -10,6 +10,7 @@
 #include "study/pattern/pattern_study.hpp"
 #include "study/profile/profile_study.hpp"
 #include "study/response/response_study.hpp"
+#include "study/tolerance/tolerance_study.hpp"
 
 namespace flaron {
 
@@ -21,6 +22,7 @@ std::span<const StudyDescription* const> studyDescriptions() {
         &feedStudy(),
         &profileStudy(),
         &analyseStudy(),
+        &toleranceStudy(),
     });
     return kStudies;
 }

@@ -86,8 +86,11 @@ struct Parameter {
     std::span<const std::string_view> aliases{};
     bool required = false;
     bool commandLineOnly = false;  // an option of the command line's .cut file only
+    bool pythonOnly = false;       // a keyword of Python's alone (arrays a script merges)
     Bounds bounds{};               // of a Number's value (and each of a List's)
     std::string_view keyword{};    // in Python, where it is not the key's
+    std::size_t tableColumns = 2;  // of a Table's rows, as Python gives them (0: any)
+    std::string_view tableRow{};   // what a row holds: "(radius, length)"
 };
 
 // The parameter's option on the command line (--frequency) and its keyword
