@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/whole_program.hpp"
+#include "whole_program.hpp"
 #include "classic/table_method.hpp"
 #include "dialogue/dialogue.hpp"
 #include "dialogue/layouts.hpp"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/whole_program.hpp"
+#include "whole_program.hpp"
 
 namespace {
 

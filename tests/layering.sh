@@ -58,18 +58,21 @@ if [ -n "$broken" ]; then
     echo "$broken"
     status=1
 fi
-# The tests and fuzz targets include a library's public headers, those of
-# their own folder, and the internals of only the libraries their CMake
-# target names (INTERNALS in tests/CMakeLists.txt, <target>_INTERNALS in
-# fuzz/CMakeLists.txt).
+# The tests, fuzz targets and benchmarks include a library's public headers,
+# those of their own folder, and the internals of only the libraries their
+# CMake target names (INTERNALS in tests/CMakeLists.txt, <target>_INTERNALS
+# in fuzz/CMakeLists.txt, the <folder>_internals bench/CMakeLists.txt links).
 internalsOf() {
     name=$(basename "$1" .cpp)
     case $1 in
         tests/*) sed -n "s/^flaron_unit_test($name .*INTERNALS \([a-z ]*\)).*/\1/p" tests/CMakeLists.txt ;;
         fuzz/*) sed -n "s/^set(${name}_INTERNALS \([a-z ]*\))/\1/p" fuzz/CMakeLists.txt ;;
+        # A benchmark program may reach the internals bench/CMakeLists.txt links.
+        bench/*) grep -o 'flaron_[a-z]*_internals' bench/CMakeLists.txt |
+                     sed 's/flaron_\(.*\)_internals/\1/' | tr '\n' ' ' ;;
     esac
 }
-private=$(for file in tests/*.cpp tests/*.hpp fuzz/*.cpp fuzz/*.hpp; do
+private=$(for file in tests/*.cpp tests/*.hpp fuzz/*.cpp fuzz/*.hpp bench/*.cpp bench/*.hpp; do
     internals=" $(internalsOf "$file") "
     grep -o '#include "[^"]*"' "$file" | sed 's/#include "\(.*\)"/\1/' | while read -r header; do
         library=${header%%/*}
