@@ -54,7 +54,8 @@ inline constexpr FigureDeclaration kToleranceFigure{.layout = FigureLayout::Pane
                                                     .panels = kTolerancePanels};
 
 inline constexpr std::string_view kToleranceExample =
-    "--band 11:13 --aperture 40 --slant 160 --frequency 11:13:0.5 --modes 40 --samples 16 "
-    "--depth-tolerance 0.05 --width-tolerance 0.05";
+    "--band 11:13 --aperture 40 --slant 160 --frequency 11:13:0.5 --modes 40 --depth-tolerance "
+    "0.05 "
+    "--width-tolerance 0.05 --samples 16";
 
 }  // namespace flaron

@@ -123,7 +123,7 @@ test("the page opens from a file with no console error and shows its first study
   const { page, problems } = await openPage();
   assert.deepEqual(problems, []);
   const tabs = await page.$$eval("#tabs button", (buttons) => buttons.map((b) => b.textContent));
-  assert.deepEqual(tabs, ["design", "response", "pattern", "feed", "profile", "analyse"]);
+  assert.deepEqual(tabs, ["design", "response", "pattern", "feed", "profile", "analyse", "tolerance"]);
   assert.match(await page.textContent("#table"), /aperture/);
   assert.match(await page.innerHTML("#plot"), /<svg/);
   await page.close();
@@ -177,6 +177,8 @@ const FIRST_FORMS = {
   feed: "flaron feed --frequency 12 --f-over-d 0.4 --best --s 0:0.6:0.1",
   profile: "flaron profile --band 11:13 --aperture 40 --slant 160",
   analyse: "flaron analyse --band 11:13 --aperture 40 --slant 160 --frequency 11:13:0.25 --modes 40",
+  tolerance: "flaron tolerance --band 11:13 --aperture 40 --slant 160 --frequency 11:13:0.5 --modes 40 " +
+    "--depth-tolerance 0.05 --width-tolerance 0.05 --samples 16",
 };
 
 test("each study's form starts from its example, run as the native program runs it", async () => {
