@@ -30,12 +30,11 @@ double integralAt(const CircularMode& narrowMode, ModeKind wideKind, double x) {
     return 0.0;
 }
 
-// dI/dx in closed form, away from x = chi_m; with J1' + x J1'' = (1/x - x)
-// J1 from Bessel's equation.
-double slopeAt(const CircularMode& narrowMode, ModeKind wideKind, double x) {
+// dI/dx in closed form, away from x = chi_m, given J1(x) and J1'(x); with
+// J1' + x J1'' = (1/x - x) J1 from Bessel's equation.
+double slopeAt(const CircularMode& narrowMode, ModeKind wideKind, double x, double j1,
+               double j1Prime) {
     const double chi = narrowMode.chi;
-    const double j1 = ::j1(x);
-    const double j1Prime = besselJ1Prime(x);
     if (narrowMode.kind == ModeKind::TE && wideKind == ModeKind::TE) {
         const double gap = chi * chi - x * x;
         return narrowMode.besselAtChi * chi * chi *
@@ -52,10 +51,11 @@ double slopeAt(const CircularMode& narrowMode, ModeKind wideKind, double x) {
     return 0.0;
 }
 
-double slopeOf(const CircularMode& narrowMode, ModeKind wideKind, double x) {
+double slopeOf(const CircularMode& narrowMode, ModeKind wideKind, double x, double j1,
+               double j1Prime) {
     const bool sameKind = narrowMode.kind == wideKind;
     if (!sameKind || std::fabs(x - narrowMode.chi) > kNearEqualCutOff * narrowMode.chi) {
-        return slopeAt(narrowMode, wideKind, x);
+        return slopeAt(narrowMode, wideKind, x, j1, j1Prime);
     }
     const double step = kSideStep * narrowMode.chi;
     const auto at = [&](double offset) { return integralAt(narrowMode, wideKind, x + offset); };
@@ -70,9 +70,12 @@ Eigen::MatrixXd stepCouplingSlope(std::span<const CircularMode> modes, double na
     for (std::size_t n = 0; n < wideCount; ++n) {
         const double x = modes[n].chi * narrow / wide;
         const double chain = modes[n].chi / wide;  // dx / d(narrow radius)
+        const double j1 = ::j1(x);
+        const double j1Prime = besselJ1Prime(x);
         for (std::size_t m = 0; m < narrowCount; ++m) {
             slope(Eigen::Index(m), Eigen::Index(n)) =
-                kPi * modes[m].norm * modes[n].norm * slopeOf(modes[m], modes[n].kind, x) * chain;
+                kPi * modes[m].norm * modes[n].norm *
+                slopeOf(modes[m], modes[n].kind, x, j1, j1Prime) * chain;
         }
     }
     return slope;

@@ -128,6 +128,19 @@ TEST_P(HornGradientTest, MatchesCentralDifferences) {
     EXPECT_LE(apertureError, kAgreement * largestAperture) << "largest " << largestAperture;
 }
 
+// The module built for AVX2 and FMA (where it loads) gives the portable
+// build's derivatives to rounding: its products round once (FMA).
+TEST(HornGradient, BothBuildsAgree) {
+    const Staircase horn(workedExample(), 30);
+    const modes::HornGradient portable =
+        modes::solveHornWithGradient(horn, 12.37, {}, modes::CascadeBuild::Portable);
+    const modes::HornGradient fastest = modes::solveHornWithGradient(horn, 12.37);
+    const double largest = portable.aperture.cwiseAbs().maxCoeff();
+    EXPECT_LE((fastest.aperture - portable.aperture).cwiseAbs().maxCoeff(), 1e-9 * largest);
+    EXPECT_LE((fastest.reflected - portable.reflected).cwiseAbs().maxCoeff(),
+              1e-9 * portable.reflected.cwiseAbs().maxCoeff());
+}
+
 // The coupling's slope in the narrow radius against central differences
 // of the coupling itself.
 struct SlopeCase {
