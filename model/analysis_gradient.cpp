@@ -294,6 +294,9 @@ std::optional<AnalysisGradient> analysisGradientAt(const modes::Staircase& horn,
     result.crossPolar = crossPolarPeak(pattern);
     const Reading reading = readingOf(pattern, result.crossPolar, dish, frequencyGHz);
     const Radiated figures = radiatedOf(pattern, reading);
+    if (!std::isfinite(figures.directivity) || std::isnan(result.crossPolar.levelDb)) {
+        return std::nullopt;  // as the analysis gives no figures there
+    }
     const WaveWeights weights = waveWeights(pattern, alone, reading, figures);
     const Radiated ownPart = radiusPart(horn, k, waves, reading);
     const auto withRadius = [&](std::vector<double> slope, double part) {

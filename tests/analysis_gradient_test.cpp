@@ -118,7 +118,10 @@ TEST_P(AnalysisGradientTest, MatchesCentralDifferences) {
     ASSERT_FALSE(gradient->crossPolar.atSearchBound);
     ASSERT_TRUE(gradient->apertureEfficiency);
     const std::size_t count = horn.sections().size();
-    std::vector<double> returnLoss, directivity, crossPolar, efficiency;
+    std::vector<double> returnLoss;
+    std::vector<double> directivity;
+    std::vector<double> crossPolar;
+    std::vector<double> efficiency;
     for (std::size_t p = 0; p < 2 * count; ++p) {
         std::vector<Section> sections = horn.sections();
         double& moved = p < count ? sections[p].radius : sections[p - count].length;

@@ -91,8 +91,8 @@ class HornGradientTest : public ::testing::TestWithParam<GradientCase> {};
 TEST_P(HornGradientTest, MatchesCentralDifferences) {
     const GradientCase& c = GetParam();
     const Staircase horn(c.sections, c.modes);
-    const modes::HornGradient gradient =
-        modes::solveHornWithGradient(horn, c.frequencyGHz, {}, modes::CascadeBuild::Portable);
+    const modes::HornGradient gradient = modes::solveHornWithGradient(
+        horn, c.frequencyGHz, {.reflectedModes = horn.modeCount(0)}, modes::CascadeBuild::Portable);
     ASSERT_FALSE(gradient.nearCutOff) << "a mode lies near its cut-off";
     // The solution is the cascade's: its S11 from the same sweep, bit for
     // bit; its aperture waves to rounding.
@@ -104,28 +104,35 @@ TEST_P(HornGradientTest, MatchesCentralDifferences) {
         EXPECT_NEAR(std::abs(gradient.solution.aperture[m] - nominal.aperture[m]), 0.0, 1e-13);
     }
     const auto parameters = Eigen::Index(2 * horn.sections().size());
-    Eigen::MatrixXcd differences(gradient.aperture.rows() + 1, parameters);
+    Eigen::MatrixXcd reflected(gradient.reflected.rows(), parameters);
+    Eigen::MatrixXcd aperture(gradient.aperture.rows(), parameters);
     for (Eigen::Index p = 0; p < parameters; ++p) {
         const double h = stepOf(horn, std::size_t(p));
         const modes::HornSolution above =
             movedSolution(horn, c.modes, c.frequencyGHz, std::size_t(p), h);
         const modes::HornSolution below =
             movedSolution(horn, c.modes, c.frequencyGHz, std::size_t(p), -h);
-        differences(0, p) = (above.s11() - below.s11()) / (2.0 * h);
-        for (Eigen::Index m = 0; m < gradient.aperture.rows(); ++m) {
-            differences(m + 1, p) =
-                (above.aperture[std::size_t(m)] - below.aperture[std::size_t(m)]) / (2.0 * h);
-        }
+        const auto difference = [&](const std::vector<std::complex<double>>& plus,
+                                    const std::vector<std::complex<double>>& minus,
+                                    Eigen::MatrixXcd& into) {
+            for (Eigen::Index m = 0; m < into.rows(); ++m) {
+                into(m, p) = (plus[std::size_t(m)] - minus[std::size_t(m)]) / (2.0 * h);
+            }
+        };
+        difference(above.reflected, below.reflected, reflected);
+        difference(above.aperture, below.aperture, aperture);
     }
-    const double largestS11 = gradient.reflected.row(0).cwiseAbs().maxCoeff();
-    const double s11Error = (gradient.reflected.row(0) - differences.row(0)).cwiseAbs().maxCoeff();
-    EXPECT_LE(s11Error, kAgreement * largestS11) << "largest " << largestS11;
-    const double largestAperture = gradient.aperture.cwiseAbs().maxCoeff();
-    const double apertureError =
-        (gradient.aperture - differences.bottomRows(gradient.aperture.rows()))
-            .cwiseAbs()
-            .maxCoeff();
-    EXPECT_LE(apertureError, kAgreement * largestAperture) << "largest " << largestAperture;
+    // S11 alone, every reflected wave, every aperture wave: each set
+    // against its own largest derivative.
+    const auto expectAgreement = [](const Eigen::MatrixXcd& derivatives,
+                                    const Eigen::MatrixXcd& differences, const char* outputs) {
+        const double largest = derivatives.cwiseAbs().maxCoeff();
+        EXPECT_LE((derivatives - differences).cwiseAbs().maxCoeff(), kAgreement * largest)
+            << outputs << ": largest " << largest;
+    };
+    expectAgreement(gradient.reflected.topRows(1), reflected.topRows(1), "S11");
+    expectAgreement(gradient.reflected, reflected, "the reflected waves");
+    expectAgreement(gradient.aperture, aperture, "the aperture waves");
 }
 
 // The module built for AVX2 and FMA (where it loads) gives the portable

@@ -51,8 +51,9 @@ struct AnalysisGradient {
     bool nearCutOff = false;
 };
 
-// The figures and their gradients; none where the input guide passes no
-// TE11 or the solution is not finite.
+// The figures and their gradients; none where the analysis has none (the
+// input guide passes no TE11, or the solution or the far field is not
+// finite).
 std::optional<AnalysisGradient> analysisGradientAt(const modes::Staircase& horn,
                                                    double frequencyGHz,
                                                    const std::optional<DishFeed>& dish = {});
