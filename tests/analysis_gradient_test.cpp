@@ -74,7 +74,7 @@ Figures figuresOf(const std::vector<Section>& sections, std::size_t modes, doubl
             const HybridField at = pattern.field(theta);
             return std::abs((at.a - at.b) / 2.0) / axis;
         },
-        Bracket{peak - 0.1 * kPi / 180.0, peak + 0.1 * kPi / 180.0},
+        Bracket{peak - 0.1 * kPi / 180.0, std::min(peak + 0.1 * kPi / 180.0, kPi / 2.0)},
         [](double low, double high) { return high - low <= 1e-10; });
     const HybridFeedFigures feed = hybridFeedFigures(pattern, dish.edgeAngleDegrees * kPi / 180.0,
                                                      dish.focusMm * frequencyGHz / kLightMmGHz);
@@ -88,6 +88,7 @@ struct FigureCase {
     std::size_t modes;
     double frequencyGHz;
     DishFeed dish;
+    bool crossPolarAtBound;
     const char* why;
 };
 
@@ -115,7 +116,7 @@ TEST_P(AnalysisGradientTest, MatchesCentralDifferences) {
         analysisGradientAt(horn, c.frequencyGHz, c.dish);
     ASSERT_TRUE(gradient);
     ASSERT_FALSE(gradient->nearCutOff);
-    ASSERT_FALSE(gradient->crossPolar.atSearchBound);
+    ASSERT_EQ(gradient->crossPolar.atSearchBound, c.crossPolarAtBound);
     ASSERT_TRUE(gradient->apertureEfficiency);
     const std::size_t count = horn.sections().size();
     std::vector<double> returnLoss;
@@ -150,14 +151,23 @@ INSTANTIATE_TEST_SUITE_P(
                    16,
                    12.0,
                    {60.0, 5.0},
+                   false,
                    "a stepped horn of two steps: its aperture radius's own part of every "
                    "figure, a focus ahead of the aperture"},
         FigureCase{workedExample(),
                    30,
                    12.37,
                    {70.0, -20.0},
+                   false,
                    "the worked example, 61 slots, a dish of 70 degrees about a focus 20 mm "
-                   "ahead"}),
+                   "ahead"},
+        FigureCase{{{8.0, 20.0}, {8.51, 30.0}},
+                   12,
+                   12.0,
+                   {80.0, 0.0},
+                   true,
+                   "a small open guide whose cross-polar level still rises at 90 degrees: "
+                   "the slope of the level at the search's bound"}),
     [](const ::testing::TestParamInfo<FigureCase>& row) {
         return "case" + std::to_string(row.index);
     });
