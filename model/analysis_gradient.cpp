@@ -277,6 +277,7 @@ std::optional<AnalysisGradient> analysisGradientAt(const modes::Staircase& horn,
     }
     AnalysisGradient result;
     result.nearCutOff = gradient.nearCutOff;
+    result.leastBetaOverK = gradient.leastBetaOverK;
     const Complex s11 = gradient.solution.s11();
     result.returnLossDb.value = -20.0 * std::log10(std::abs(s11));
     Eigen::VectorXcd returnLossWeight(1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -38,7 +39,8 @@ struct SectionSlopes {
     Eigen::VectorXd logSlope;  // d ln sqrt(z) / da
 };
 
-SectionSlopes slopesOf(const Staircase& horn, std::size_t section, double k, bool& nearCutOff) {
+SectionSlopes slopesOf(const Staircase& horn, std::size_t section, double k,
+                       double& leastBetaOverK) {
     const auto count = Index(horn.modeCount(section));
     const Section& guide = horn.sections()[section];
     SectionSlopes slopes{Vector(count), Vector(count), Vector(count), Vector(count),
@@ -47,7 +49,7 @@ SectionSlopes slopesOf(const Staircase& horn, std::size_t section, double k, boo
         const CircularMode& mode = horn.modes()[std::size_t(i)];
         const double kc = mode.chi / guide.radius;
         const Complex beta = propagationConstant(k, kc);
-        nearCutOff = nearCutOff || std::abs(beta) < kGradientCutOffLimit * k;
+        leastBetaOverK = std::min(leastBetaOverK, std::abs(beta) / k);
         const double betaSquared = (k - kc) * (k + kc);
         slopes.beta(i) = beta;
         slopes.propagation(i) = std::exp(Complex(0.0, -1.0) * beta * guide.length);
@@ -227,11 +229,16 @@ HornGradient solveHornWithGradient(const Staircase& horn, double frequencyGHz,
     if (status == kCascadeStopped) {
         throw RowStopped{};
     }
-    HornGradient gradient{{complexOf(reflected), complexOf(aperture)}, {}, {}, false};
+    HornGradient gradient{{complexOf(reflected), complexOf(aperture)},
+                          {},
+                          {},
+                          false,
+                          std::numeric_limits<double>::infinity()};
     std::vector<SectionSlopes> slopes;
     for (std::size_t i = 0; i < counts.size(); ++i) {
-        slopes.push_back(slopesOf(horn, i, k, gradient.nearCutOff));
+        slopes.push_back(slopesOf(horn, i, k, gradient.leastBetaOverK));
     }
+    gradient.nearCutOff = gradient.leastBetaOverK < kGradientCutOffLimit;
     Matrix derivatives = Matrix::Zero(drives.columns, Index(2 * counts.size()));
     for (std::size_t j = 0; j < horn.junctions(); ++j) {
         addStep(horn, drives, slopes, j, derivatives);

@@ -47,8 +47,10 @@ struct AnalysisGradient {
     std::vector<double> crossPolarSlope;
     std::optional<FigureSlope> apertureEfficiency;  // with a dish
     // Some section has a mode within modes::kGradientCutOffLimit of its
-    // cut-off: the slopes there are large and change fast.
+    // cut-off: the slopes there are large and change fast; the least
+    // |beta| / k of any mode of any section.
     bool nearCutOff = false;
+    double leastBetaOverK = 0.0;
 };
 
 // The figures and their gradients; none where the analysis has none (the

@@ -39,8 +39,9 @@ namespace flaron::modes {
 constexpr double kGradientCutOffLimit = 0.05;
 
 // Which outputs to differentiate: the first `reflectedModes` of the input
-// guide (1: S11 alone) and the first `apertureModes` of the aperture guide
-// (none: all of them).
+// guide (1: S11 alone; at most its mode count) and the first
+// `apertureModes` of the aperture guide (none, or more than it has: all of
+// them).
 struct GradientOutputs {
     std::size_t reflectedModes = 1;
     std::optional<std::size_t> apertureModes{};
@@ -56,8 +57,10 @@ struct HornGradient {
     Eigen::MatrixXcd reflected;
     Eigen::MatrixXcd aperture;
     // A mode of some section lies within kGradientCutOffLimit of its
-    // cut-off, where the derivatives are large and change fast.
+    // cut-off, where the derivatives are large and change fast; the least
+    // |beta| / k of any mode of any section.
     bool nearCutOff = false;
+    double leastBetaOverK = 0.0;
 };
 
 // The column of section i's radius, and of its length.
