@@ -6,10 +6,10 @@
 #include <memory>
 #include <numbers>
 
+#include "feed_slopes.hpp"
 #include "modes/aperture_radiation.hpp"
 #include "modes/horn_gradient.hpp"
 #include "modes/mode_matching.hpp"
-#include "numeric/gauss_legendre_rule.hpp"
 #include "numeric/physical_constants.hpp"
 
 namespace flaron {
@@ -27,79 +27,41 @@ constexpr double kRadiusStep = 1e-5;
 constexpr double kAngleStep = 1e-6;
 constexpr int kAngleIterations = 60;
 
-// The nodes and weights of the 16-point rule on `panels` equal panels of
-// [0, to], as the far field's integrals take them.
-struct Node {
-    double theta;
-    double weight;
-};
-std::vector<Node> ruleNodes(double to, int panels) {
-    const GaussLegendreRule rule = gaussLegendreRule(16);
-    const double width = to / panels;
-    std::vector<Node> nodes;
-    for (int panel = 0; panel < panels; ++panel) {
-        const double centre = (panel + 0.5) * width;
-        for (std::size_t i = 0; i < rule.nodes.size(); ++i) {
-            nodes.push_back({centre + 0.5 * width * rule.nodes[i], 0.5 * width * rule.weights[i]});
-        }
-    }
-    return nodes;
-}
-
-// Where the figures are read: the sphere's nodes, the dish's, the
-// cross-polar angle; fixed at the nominal horn.
+// Where the figures are read: the sphere's nodes, the cross-polar angle and
+// the dish's rim; fixed at the nominal horn.
 struct Reading {
-    std::vector<Node> sphere;
-    std::vector<Node> rim;
+    std::vector<QuadratureNode> sphere;
     double crossPolarTheta = 0.0;
-    std::optional<DishFeed> dish;
-    double phaseCentreWavelengths = 0.0;  // the focus, in wavelengths
+    std::optional<RimReading> rim;
 };
 
 struct Radiated {
     double directivity;
     double crossPolarDb;
-    double efficiency;
+    std::optional<FeedValues> feed;
 };
 
-// The figures of a pattern as the reading reads them: the directivity
-// 4 |A(0)|^2 / int (|A|^2 + |B|^2) sin, the cross-polar level at its angle,
-// and cot^2(te/2) 4 |sum CO tan(t/2) w e^(-j psi)|^2 / int (|A|^2 + |B|^2) sin.
-double radiatedPower(const TwoPlanePattern& pattern, const std::vector<Node>& nodes) {
+// int (|A|^2 + |B|^2) sin over the sphere's nodes.
+double radiatedPower(const TwoPlanePattern& pattern, const std::vector<QuadratureNode>& nodes) {
     double power = 0.0;
-    for (const Node& node : nodes) {
+    for (const QuadratureNode& node : nodes) {
         const HybridField at = pattern.field(node.theta);
         power += node.weight * (std::norm(at.a) + std::norm(at.b)) * std::sin(node.theta);
     }
     return power;
 }
 
-Complex rimSum(const TwoPlanePattern& pattern, const Reading& reading) {
-    Complex sum = 0.0;
-    for (const Node& node : reading.rim) {
-        const HybridField at = pattern.field(node.theta);
-        const double path =
-            2.0 * kPi * reading.phaseCentreWavelengths * (1.0 - std::cos(node.theta));
-        sum +=
-            (at.a + at.b) / 2.0 * std::tan(node.theta / 2.0) * node.weight * std::polar(1.0, -path);
-    }
-    return sum;
-}
-
-double cotangentSquared(const DishFeed& dish) {
-    const double cotangent = 1.0 / std::tan(dish.edgeAngleDegrees * kRadiansPerDegreeDouble / 2.0);
-    return cotangent * cotangent;
-}
-
+// The directivity 4 |A(0)|^2 / int (|A|^2 + |B|^2) sin, the cross-polar
+// level at its angle and the dish's figures.
 Radiated radiatedOf(const TwoPlanePattern& pattern, const Reading& reading) {
     const double power = radiatedPower(pattern, reading.sphere);
     const Complex axis = pattern.field(0.0).a;
     const HybridField peak = pattern.field(reading.crossPolarTheta);
     Radiated figures{4.0 * std::norm(axis) / power,
-                     20.0 * std::log10(std::abs((peak.a - peak.b) / 2.0) / std::abs(axis)), 0.0};
-    if (reading.dish) {
-        figures.efficiency =
-            cotangentSquared(*reading.dish) * 4.0 * std::norm(rimSum(pattern, reading)) / power;
+                     20.0 * std::log10(std::abs((peak.a - peak.b) / 2.0) / std::abs(axis)),
+                     std::nullopt};
+    if (reading.rim) {
+        figures.feed = feedValuesOf(pattern, *reading.rim, power);
     }
     return figures;
 }
@@ -146,32 +108,30 @@ double refinedPeakAngle(const TwoPlanePattern& pattern, const CrossPolarPeak& pe
 // The weights h_n of the radiating modes' waves in each figure's slope,
 // d figure = Re(sum h_n db_n), from each mode's far field alone.
 struct WaveWeights {
+    Eigen::VectorXcd power;  // of the radiated power
     Eigen::VectorXcd directivityDb;
     Eigen::VectorXcd crossPolarDb;
-    Eigen::VectorXcd efficiency;
 };
 
 WaveWeights waveWeights(const TwoPlanePattern& pattern,
                         const std::vector<std::unique_ptr<modes::ApertureModesPattern>>& alone,
                         const Reading& reading, const Radiated& figures) {
     const auto count = Eigen::Index(alone.size());
-    WaveWeights weights{Eigen::VectorXcd::Zero(count), Eigen::VectorXcd::Zero(count),
-                        Eigen::VectorXcd::Zero(count)};
+    WaveWeights weights{Eigen::VectorXcd(count), Eigen::VectorXcd(count), Eigen::VectorXcd(count)};
     const double power = radiatedPower(pattern, reading.sphere);
     const Complex axis = pattern.field(0.0).a;
     const HybridField peak = pattern.field(reading.crossPolarTheta);
     const Complex cross = (peak.a - peak.b) / 2.0;
-    const Complex rim = reading.dish ? rimSum(pattern, reading) : Complex(0.0);
     for (Eigen::Index n = 0; n < count; ++n) {
         const TwoPlanePattern& mode = *alone[std::size_t(n)];
-        // d power = Re(sum powerSlope_n db_n).
         Complex powerSlope = 0.0;
-        for (const Node& node : reading.sphere) {
+        for (const QuadratureNode& node : reading.sphere) {
             const HybridField total = pattern.field(node.theta);
             const HybridField own = mode.field(node.theta);
             powerSlope += 2.0 * node.weight * std::sin(node.theta) *
                           (std::conj(total.a) * own.a + std::conj(total.b) * own.b);
         }
+        weights.power(n) = powerSlope;
         const Complex axisOwn = mode.field(0.0).a;
         const double directivity = figures.directivity;
         weights.directivityDb(n) =
@@ -183,11 +143,6 @@ WaveWeights waveWeights(const TwoPlanePattern& pattern,
             2.0 * kDbPerLn *
             (std::conj(cross) * (peakOwn.a - peakOwn.b) / 2.0 / std::norm(cross) -
              std::conj(axis) * axisOwn / std::norm(axis));
-        if (reading.dish) {
-            weights.efficiency(n) = cotangentSquared(*reading.dish) * 4.0 *
-                                    (2.0 * std::conj(rim) * rimSum(mode, reading) / power -
-                                     std::norm(rim) * powerSlope / (power * power));
-        }
     }
     return weights;
 }
@@ -231,33 +186,103 @@ std::vector<modes::ApertureWave> apertureWaves(const modes::Staircase& horn,
     return waves;
 }
 
-// The aperture radius's own part of each figure's slope, at fixed waves.
-Radiated radiusPart(const modes::Staircase& horn, double k,
-                    const std::vector<modes::ApertureWave>& waves, const Reading& reading) {
+// The aperture radius's own part of each figure's slope, at fixed waves:
+// the figures either side.
+struct RadiusSides {
+    Radiated above;
+    Radiated below;
+    double step;
+    double of(double Radiated::*figure) const {
+        return (above.*figure - below.*figure) / (2.0 * step);
+    }
+    double of(double FeedValues::*figure) const {
+        return (*above.feed.*figure - *below.feed.*figure) / (2.0 * step);
+    }
+};
+
+RadiusSides radiusSides(const modes::Staircase& horn, double k,
+                        const std::vector<modes::ApertureWave>& waves, const Reading& reading) {
     const double radius = horn.sections().back().radius;
     const double step = kRadiusStep * radius;
     const modes::ApertureModesPattern wider(radius + step, k, waves);
     const modes::ApertureModesPattern narrower(radius - step, k, waves);
-    const Radiated above = radiatedOf(wider, reading);
-    const Radiated below = radiatedOf(narrower, reading);
-    return {kDbPerLn * (std::log(above.directivity) - std::log(below.directivity)) / (2.0 * step),
-            (above.crossPolarDb - below.crossPolarDb) / (2.0 * step),
-            (above.efficiency - below.efficiency) / (2.0 * step)};
+    return {radiatedOf(wider, reading), radiatedOf(narrower, reading), step};
 }
 
 Reading readingOf(const TwoPlanePattern& pattern, const CrossPolarPeak& peak,
                   const std::optional<DishFeed>& dish, double frequencyGHz) {
     const double ka = 2.0 * kPi * pattern.apertureRadiusWavelengths();
     Reading reading;
-    reading.sphere = ruleNodes(kPi, 4 + static_cast<int>(std::ceil(ka / 3.0)));
+    reading.sphere = quadratureNodes(kPi, 4 + static_cast<int>(std::ceil(ka / 3.0)));
     reading.crossPolarTheta = refinedPeakAngle(pattern, peak);
-    reading.dish = dish;
     if (dish) {
         const double edge = dish->edgeAngleDegrees * kRadiansPerDegreeDouble;
-        reading.rim = ruleNodes(edge, 2 + static_cast<int>(std::ceil(ka * edge / 3.0)));
-        reading.phaseCentreWavelengths = dish->focusMm / wavelengthMm(frequencyGHz);
+        reading.rim =
+            RimReading{quadratureNodes(edge, 2 + static_cast<int>(std::ceil(ka * edge / 3.0))),
+                       edge, dish->focusMm / wavelengthMm(frequencyGHz)};
     }
     return reading;
+}
+
+// The dish's figures and their slopes: through the waves, and the aperture
+// radius's own part.
+DishFigureSlopes dishSlopes(const TwoPlanePattern& pattern,
+                            const std::vector<std::unique_ptr<modes::ApertureModesPattern>>& alone,
+                            const Reading& reading, const Eigen::VectorXcd& powerSlope,
+                            const RadiusSides& sides, const auto& slopeWith) {
+    const FeedValues values =
+        feedValuesOf(pattern, *reading.rim, radiatedPower(pattern, reading.sphere));
+    const FeedWeights weights = feedWeightsOf(pattern, alone, *reading.rim,
+                                              radiatedPower(pattern, reading.sphere), powerSlope);
+    const auto figure = [&](double FeedValues::*value, const Eigen::VectorXcd& weight) {
+        return FigureSlope{values.*value, slopeWith(weight, sides.of(value))};
+    };
+    return {figure(&FeedValues::edgeTaperDb, weights.edgeTaperDb),
+            figure(&FeedValues::spillover, weights.spillover),
+            figure(&FeedValues::polarisation, weights.polarisation),
+            figure(&FeedValues::illumination, weights.illumination),
+            figure(&FeedValues::phase, weights.phase),
+            figure(&FeedValues::aperture, weights.aperture)};
+}
+
+// The far field's figures and their slopes, with the waves' Jacobian.
+bool addRadiatedSlopes(const modes::Staircase& horn, double frequencyGHz,
+                       const modes::HornGradient& gradient, std::size_t radiating,
+                       const std::optional<DishFeed>& dish, AnalysisGradient& result) {
+    const double k = modes::wavenumberPerMm(frequencyGHz);
+    const double radius = horn.sections().back().radius;
+    const std::vector<modes::ApertureWave> waves = apertureWaves(horn, gradient.solution.aperture);
+    const modes::ApertureModesPattern pattern(radius, k, waves);
+    std::vector<std::unique_ptr<modes::ApertureModesPattern>> alone;
+    for (std::size_t n = 0; n < radiating; ++n) {
+        alone.push_back(std::make_unique<modes::ApertureModesPattern>(
+            radius, k, std::vector<modes::ApertureWave>{{horn.modes()[n], 1.0}}));
+    }
+    result.crossPolar = crossPolarPeak(pattern);
+    const Reading reading = readingOf(pattern, result.crossPolar, dish, frequencyGHz);
+    const Radiated figures = radiatedOf(pattern, reading);
+    if (!std::isfinite(figures.directivity) || std::isnan(result.crossPolar.levelDb)) {
+        return false;  // as the analysis gives no figures there
+    }
+    const WaveWeights weights = waveWeights(pattern, alone, reading, figures);
+    const RadiusSides sides = radiusSides(horn, k, waves, reading);
+    const std::size_t radiusColumn = modes::radiusParameter(horn.sections().size() - 1);
+    const auto slopeWith = [&](const Eigen::VectorXcd& weight, double radiusPart) {
+        std::vector<double> slope = slopeOf(weight, gradient.aperture);
+        slope[radiusColumn] += radiusPart;
+        return slope;
+    };
+    result.directivityDbi = {
+        10.0 * std::log10(figures.directivity),
+        slopeWith(weights.directivityDb,
+                  kDbPerLn * sides.of(&Radiated::directivity) / figures.directivity)};
+    if (std::isfinite(result.crossPolar.levelDb)) {
+        result.crossPolarSlope = slopeWith(weights.crossPolarDb, sides.of(&Radiated::crossPolarDb));
+    }
+    if (reading.rim) {
+        result.dish = dishSlopes(pattern, alone, reading, weights.power, sides, slopeWith);
+    }
+    return true;
 }
 
 }  // namespace
@@ -268,8 +293,7 @@ std::optional<AnalysisGradient> analysisGradientAt(const modes::Staircase& horn,
     if (frequencyGHz <= inputCutOffGHz(horn.sections().front().radius)) {
         return std::nullopt;
     }
-    const double k = modes::wavenumberPerMm(frequencyGHz);
-    const std::size_t radiating = radiatingModes(horn, k);
+    const std::size_t radiating = radiatingModes(horn, modes::wavenumberPerMm(frequencyGHz));
     const modes::HornGradient gradient =
         modes::solveHornWithGradient(horn, frequencyGHz, {.apertureModes = radiating});
     if (!finite(gradient.solution)) {
@@ -283,38 +307,8 @@ std::optional<AnalysisGradient> analysisGradientAt(const modes::Staircase& horn,
     Eigen::VectorXcd returnLossWeight(1);
     returnLossWeight(0) = -2.0 * kDbPerLn * std::conj(s11) / std::norm(s11);
     result.returnLossDb.slope = slopeOf(returnLossWeight, gradient.reflected);
-
-    const double radius = horn.sections().back().radius;
-    const std::vector<modes::ApertureWave> waves = apertureWaves(horn, gradient.solution.aperture);
-    const modes::ApertureModesPattern pattern(radius, k, waves);
-    std::vector<std::unique_ptr<modes::ApertureModesPattern>> alone;
-    for (std::size_t n = 0; n < radiating; ++n) {
-        alone.push_back(std::make_unique<modes::ApertureModesPattern>(
-            radius, k, std::vector<modes::ApertureWave>{{horn.modes()[n], 1.0}}));
-    }
-    result.crossPolar = crossPolarPeak(pattern);
-    const Reading reading = readingOf(pattern, result.crossPolar, dish, frequencyGHz);
-    const Radiated figures = radiatedOf(pattern, reading);
-    if (!std::isfinite(figures.directivity) || std::isnan(result.crossPolar.levelDb)) {
-        return std::nullopt;  // as the analysis gives no figures there
-    }
-    const WaveWeights weights = waveWeights(pattern, alone, reading, figures);
-    const Radiated ownPart = radiusPart(horn, k, waves, reading);
-    const auto withRadius = [&](std::vector<double> slope, double part) {
-        slope[modes::radiusParameter(horn.sections().size() - 1)] += part;
-        return slope;
-    };
-    result.directivityDbi = {
-        10.0 * std::log10(figures.directivity),
-        withRadius(slopeOf(weights.directivityDb, gradient.aperture), ownPart.directivity)};
-    if (std::isfinite(result.crossPolar.levelDb)) {
-        result.crossPolarSlope =
-            withRadius(slopeOf(weights.crossPolarDb, gradient.aperture), ownPart.crossPolarDb);
-    }
-    if (dish) {
-        result.apertureEfficiency = FigureSlope{
-            figures.efficiency,
-            withRadius(slopeOf(weights.efficiency, gradient.aperture), ownPart.efficiency)};
+    if (!addRadiatedSlopes(horn, frequencyGHz, gradient, radiating, dish, result)) {
+        return std::nullopt;
     }
     return result;
 }

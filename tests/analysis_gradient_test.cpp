@@ -1,7 +1,8 @@
 // The gradients of the whole horn's figures (return loss, cross-polar peak,
-// directivity, a dish's aperture efficiency) against central differences
-// of the figures as the far field gives them, at points where no mode is
-// near its cut-off and no mode count changes within the step.
+// directivity, a dish's edge taper and efficiencies) against central
+// differences of the figures as the far field and the feed's code give
+// them, at points where no mode is near its cut-off and no mode count
+// changes within the step.
 
 #include "model/analysis_gradient.hpp"
 
@@ -54,7 +55,7 @@ struct Figures {
     double returnLossDb;
     double directivityDbi;
     double crossPolarDb;
-    double apertureEfficiency;
+    HybridFeedFigures feed;
 };
 
 Figures figuresOf(const std::vector<Section>& sections, std::size_t modes, double frequencyGHz,
@@ -79,8 +80,7 @@ Figures figuresOf(const std::vector<Section>& sections, std::size_t modes, doubl
     const HybridFeedFigures feed = hybridFeedFigures(pattern, dish.edgeAngleDegrees * kPi / 180.0,
                                                      dish.focusMm * frequencyGHz / kLightMmGHz);
     return {-20.0 * std::log10(std::abs(solution.s11())),
-            10.0 * std::log10(pattern.axisDirectivity()), 20.0 * std::log10(cross.value),
-            feed.apertureEfficiency};
+            10.0 * std::log10(pattern.axisDirectivity()), 20.0 * std::log10(cross.value), feed};
 }
 
 struct FigureCase {
@@ -117,12 +117,37 @@ TEST_P(AnalysisGradientTest, MatchesCentralDifferences) {
     ASSERT_TRUE(gradient);
     ASSERT_FALSE(gradient->nearCutOff);
     ASSERT_EQ(gradient->crossPolar.atSearchBound, c.crossPolarAtBound);
-    ASSERT_TRUE(gradient->apertureEfficiency);
+    ASSERT_TRUE(gradient->dish);
     const std::size_t count = horn.sections().size();
-    std::vector<double> returnLoss;
-    std::vector<double> directivity;
-    std::vector<double> crossPolar;
-    std::vector<double> efficiency;
+    // The figures, each with its slope from the gradient and where the
+    // differences read it.
+    struct Figure {
+        const char* name;
+        const std::vector<double>* slope;
+        double (*of)(const Figures&);
+        std::vector<double> differences{};
+    };
+    const DishFigureSlopes& dishSlopes = *gradient->dish;
+    std::vector<Figure> figures{
+        {"return loss", &gradient->returnLossDb.slope,
+         [](const Figures& f) { return f.returnLossDb; }},
+        {"directivity", &gradient->directivityDbi.slope,
+         [](const Figures& f) { return f.directivityDbi; }},
+        {"cross-polar peak", &gradient->crossPolarSlope,
+         [](const Figures& f) { return f.crossPolarDb; }},
+        {"edge taper", &dishSlopes.edgeTaperDb.slope,
+         [](const Figures& f) { return f.feed.edgeTaperDb; }},
+        {"spillover", &dishSlopes.spilloverEfficiency.slope,
+         [](const Figures& f) { return f.feed.spilloverEfficiency; }},
+        {"polarisation efficiency", &dishSlopes.polarisationEfficiency.slope,
+         [](const Figures& f) { return f.feed.polarisationEfficiency; }},
+        {"illumination efficiency", &dishSlopes.illuminationEfficiency.slope,
+         [](const Figures& f) { return f.feed.illuminationEfficiency; }},
+        {"phase efficiency", &dishSlopes.phaseEfficiency.slope,
+         [](const Figures& f) { return f.feed.phaseEfficiency; }},
+        {"aperture efficiency", &dishSlopes.apertureEfficiency.slope,
+         [](const Figures& f) { return f.feed.apertureEfficiency; }},
+    };
     for (std::size_t p = 0; p < 2 * count; ++p) {
         std::vector<Section> sections = horn.sections();
         double& moved = p < count ? sections[p].radius : sections[p - count].length;
@@ -133,15 +158,13 @@ TEST_P(AnalysisGradientTest, MatchesCentralDifferences) {
         moved -= 2.0 * h;
         const Figures below =
             figuresOf(sections, c.modes, c.frequencyGHz, c.dish, gradient->crossPolar.thetaDegrees);
-        returnLoss.push_back((above.returnLossDb - below.returnLossDb) / (2.0 * h));
-        directivity.push_back((above.directivityDbi - below.directivityDbi) / (2.0 * h));
-        crossPolar.push_back((above.crossPolarDb - below.crossPolarDb) / (2.0 * h));
-        efficiency.push_back((above.apertureEfficiency - below.apertureEfficiency) / (2.0 * h));
+        for (Figure& figure : figures) {
+            figure.differences.push_back((figure.of(above) - figure.of(below)) / (2.0 * h));
+        }
     }
-    expectAgreement(gradient->returnLossDb.slope, returnLoss, "return loss");
-    expectAgreement(gradient->directivityDbi.slope, directivity, "directivity");
-    expectAgreement(gradient->crossPolarSlope, crossPolar, "cross-polar peak");
-    expectAgreement(gradient->apertureEfficiency->slope, efficiency, "aperture efficiency");
+    for (const Figure& figure : figures) {
+        expectAgreement(*figure.slope, figure.differences, figure.name);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,13 +184,15 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    "the worked example, 61 slots, a dish of 70 degrees about a focus 20 mm "
                    "ahead"},
-        FigureCase{{{8.0, 20.0}, {8.51, 30.0}},
-                   12,
-                   12.0,
-                   {80.0, 0.0},
-                   true,
-                   "a small open guide whose cross-polar level still rises at 90 degrees: "
-                   "the slope of the level at the search's bound"}),
+        FigureCase{
+            {{8.0, 20.0}, {8.51, 30.0}},
+            12,
+            12.0,
+            {80.0, 10.0},
+            true,
+            "a small open guide whose cross-polar level still rises at 90 degrees: "
+            "the slope of the level at the search's bound, a focus behind the aperture (at the "
+            "aperture the flat phase front has no phase-efficiency slope)"}),
     [](const ::testing::TestParamInfo<FigureCase>& row) {
         return "case" + std::to_string(row.index);
     });

@@ -3,8 +3,8 @@
 // The gradients of a whole horn's figures at one frequency, as the analysis
 // computes them, with respect to the radius and the length of every section
 // of its staircase (modes::radiusParameter, modes::lengthParameter): the
-// return loss, the cross-polar peak, the directivity and, for a dish, the
-// aperture efficiency. Each is a function of S11 or of the radiating
+// return loss, the cross-polar peak, the directivity and, for a dish, its
+// edge taper and efficiencies. Each is a function of S11 or of the radiating
 // aperture waves b (and, directly, of the aperture radius): its slope is
 // Re(sum_n h_n db_n/dp) over the waves' derivatives (the Jacobian of
 // modes::solveHornWithGradient, for the radiating modes only), with h_n
@@ -27,7 +27,7 @@
 
 namespace flaron {
 
-// The dish the aperture efficiency is for.
+// The dish the feed figures are for.
 struct DishFeed {
     double edgeAngleDegrees;
     double focusMm;  // behind the aperture, held fixed
@@ -39,13 +39,24 @@ struct FigureSlope {
     std::vector<double> slope;
 };
 
+// A dish's figures, as the analysis gives them about the fixed focus (the
+// edge illumination is the edge taper and a constant).
+struct DishFigureSlopes {
+    FigureSlope edgeTaperDb;
+    FigureSlope spilloverEfficiency;  // both polarisations
+    FigureSlope polarisationEfficiency;
+    FigureSlope illuminationEfficiency;
+    FigureSlope phaseEfficiency;
+    FigureSlope apertureEfficiency;
+};
+
 struct AnalysisGradient {
     FigureSlope returnLossDb;
     FigureSlope directivityDbi;
     // Minus infinity and no slope where there is no cross-polar field.
     CrossPolarPeak crossPolar;
     std::vector<double> crossPolarSlope;
-    std::optional<FigureSlope> apertureEfficiency;  // with a dish
+    std::optional<DishFigureSlopes> dish;  // with a dish
     // Some section has a mode within modes::kGradientCutOffLimit of its
     // cut-off: the slopes there are large and change fast; the least
     // |beta| / k of any mode of any section.
