@@ -1,10 +1,14 @@
-// The waves of a horn driven from either end, for its derivatives: the
-// cascade from the matched aperture back to the input (the suffix: each
-// step with the load of what lies beyond it), the same from the matched
-// input toward the aperture (the prefix), then unit waves carried through
-// each. Every reflection and transmission of both sweeps is kept until the
-// waves have passed it, and freed as they pass. Built twice (see
-// gradient_kernel.hpp); FLARON_GRADIENT_ENTRY names the build.
+// The waves of a horn driven from either end, for its derivatives. One
+// sweep of the cascade from the matched aperture back to the input (each
+// step with the load of what lies beyond it) keeps every step's
+// reflection, transmission and the factors of its solve. The input's unit
+// waves are carried forward through the transmissions, each section's
+// backward waves its reflection of them. The aperture's unit waves are the
+// adjoint of the cascade itself: carried back through the transposed
+// transmissions, then forward through each step's transposed solve, which
+// brings in the reflections of everything before it, so that no second
+// sweep from the input is needed. Built twice (see gradient_kernel.hpp);
+// FLARON_GRADIENT_ENTRY names the build.
 
 #include "gradient_kernel.hpp"
 
@@ -24,67 +28,69 @@ namespace {
 
 using Matrix = Eigen::MatrixXcd;
 using Index = Eigen::Index;
-using steps::narrowing;
+using Solver = Eigen::PartialPivLU<Matrix>;
 using steps::SectionWaves;
-using steps::StepThrough;
 using steps::toldToStop;
 using steps::wavesOf;
 
-// One sweep's steps, each with its load beyond it: the reflection seen
-// from the side the sweep comes from and the transmission through it.
-struct Sweep {
-    std::vector<Matrix> reflections;
-    std::vector<Matrix> transmissions;
+// A step of the sweep with its load beyond it, as the cascade's steps
+// compute it (the same arithmetic), with the factors of its solve kept:
+// T = (I + R) + F F^T (I - R) of a widening step, U = (I - R) + F^T F
+// (I + R) of a narrowing one.
+struct KeptStep {
+    Matrix reflection;  // at the end of section j
+    Matrix transmission;
+    Solver solver;
 };
 
-// The suffix: junction j seen from section j, the aperture matched.
-// reflections[j] is at the end of section j, transmissions[j] maps the
-// forward wave there to the forward wave at the start of section j + 1.
+KeptStep keptWidening(const Matrix& f, const Matrix& load) {
+    const Index narrow = f.cols();
+    Matrix h = -f.transpose() * load;
+    h += f.transpose();
+    Matrix t = load;
+    t.diagonal().array() += 1.0;
+    t.noalias() += f * h;
+    KeptStep step{Matrix::Identity(narrow, narrow), Matrix(), Solver(t)};
+    step.transmission = 2.0 * step.solver.solve(f);
+    step.reflection.noalias() -= h * step.transmission;
+    return step;
+}
+
+KeptStep keptNarrowing(const Matrix& f, const Matrix& load) {
+    const Index wide = f.rows();
+    Matrix plus = load;
+    plus.diagonal().array() += 1.0;
+    Matrix u = -load;
+    u.diagonal().array() += 1.0;
+    const Matrix ftf = f.transpose() * f;
+    u.noalias() += ftf * plus;
+    KeptStep step{-Matrix::Identity(wide, wide), Matrix(), Solver(u)};
+    step.transmission = 2.0 * step.solver.solve(f.transpose());
+    const Matrix fPlus = f * plus;
+    step.reflection.noalias() += fPlus * step.transmission;
+    return step;
+}
+
+// The sweep from the aperture; steps[j] is junction j seen from section j,
+// its transmission mapping the forward wave at the end of section j to the
+// forward wave at the start of section j + 1.
 bool suffixSweep(const CascadeProblem& problem, const std::vector<SectionWaves>& waves,
-                 Sweep& sweep, Matrix& inputLoad) {
+                 std::vector<KeptStep>& steps, Matrix& inputLoad) {
     const std::size_t sections = problem.sections;
     const auto last = Index(problem.modeCounts[sections - 1]);
     Matrix load = Matrix::Zero(last, last);
-    sweep.reflections.resize(sections - 1);
-    sweep.transmissions.resize(sections - 1);
+    steps.resize(sections - 1);
     for (std::size_t j = sections - 1; j-- > 0;) {
         if (toldToStop(problem, j)) {
             return false;
         }
         const Matrix f = steps::stepMatrix(problem, j, waves);
         const bool widens = problem.radii[j + 1] > problem.radii[j];
-        StepThrough step = widens ? steps::widening(f, load) : narrowing(f, load);
+        steps[j] = widens ? keptWidening(f, load) : keptNarrowing(f, load);
         const auto& d = waves[j].propagation;
-        load = d.asDiagonal() * step.reflection * d.asDiagonal();
-        sweep.reflections[j] = std::move(step.reflection);
-        sweep.transmissions[j] = std::move(step.transmission);
+        load = d.asDiagonal() * steps[j].reflection * d.asDiagonal();
     }
     inputLoad = std::move(load);
-    return true;
-}
-
-// The prefix: junction j seen from section j + 1, the input matched.
-// reflections[j] is at the start of section j + 1, transmissions[j] maps
-// the backward wave there to the backward wave at the end of section j.
-bool prefixSweep(const CascadeProblem& problem, const std::vector<SectionWaves>& waves,
-                 Sweep& sweep) {
-    const std::size_t sections = problem.sections;
-    const auto first = Index(problem.modeCounts[0]);
-    Matrix load = Matrix::Zero(first, first);
-    sweep.reflections.resize(sections - 1);
-    sweep.transmissions.resize(sections - 1);
-    for (std::size_t j = 0; j + 1 < sections; ++j) {
-        if (toldToStop(problem, j)) {
-            return false;
-        }
-        const Matrix f = steps::stepMatrix(problem, j, waves);
-        const bool widens = problem.radii[j + 1] > problem.radii[j];
-        StepThrough step = widens ? narrowing(f, load) : steps::widening(f, load);
-        const auto& d = waves[j + 1].propagation;
-        load = d.asDiagonal() * step.reflection * d.asDiagonal();
-        sweep.reflections[j] = std::move(step.reflection);
-        sweep.transmissions[j] = std::move(step.transmission);
-    }
     return true;
 }
 
@@ -119,11 +125,11 @@ void put(double* out, const WaveLayout& layout, const CascadeProblem& problem, s
     }
 }
 
-// Unit waves in at the input, carried to the aperture through the suffix's
+// Unit waves in at the input, carried to the aperture through the sweep's
 // transmissions, each section's backward waves its reflection of them.
 // Returns the forward waves at the aperture plane.
 Matrix inputDriven(const GradientWavesProblem& problem, const std::vector<SectionWaves>& waves,
-                   Sweep& suffix, const WaveLayout& layout, double* out) {
+                   const std::vector<KeptStep>& steps, const WaveLayout& layout, double* out) {
     const CascadeProblem& cascade = problem.cascade;
     const std::size_t sections = cascade.sections;
     Matrix forward = Matrix::Identity(Index(cascade.modeCounts[0]), Index(problem.inputColumns));
@@ -134,35 +140,82 @@ Matrix inputDriven(const GradientWavesProblem& problem, const std::vector<Sectio
             put(out, layout, cascade, i, true, 0, Matrix::Zero(forward.rows(), forward.cols()));
             break;
         }
-        put(out, layout, cascade, i, true, 0, suffix.reflections[i] * forward);
-        forward = suffix.transmissions[i] * forward;
-        suffix.reflections[i] = Matrix();
-        suffix.transmissions[i] = Matrix();
+        put(out, layout, cascade, i, true, 0, steps[i].reflection * forward);
+        forward = steps[i].transmission * forward;
     }
     return forward;
 }
 
-// Unit waves in at the aperture, carried to the input through the prefix's
-// transmissions, each section's forward waves its reflection of them.
+// The load beyond junction j, at the start of section j + 1, transposed,
+// applied to v: D R^T D v with R the next step's reflection (none at the
+// last junction: the aperture is matched).
+Matrix loadTransposedTimes(const std::vector<SectionWaves>& waves,
+                           const std::vector<KeptStep>& steps, std::size_t j, const Matrix& v) {
+    if (j + 1 == steps.size()) {
+        return Matrix::Zero(v.rows(), v.cols());
+    }
+    const auto& d = waves[j + 1].propagation;
+    return d.asDiagonal() * (steps[j + 1].reflection.transpose() * (d.asDiagonal() * v));
+}
+
+// The adjoint through junction j: from the forward waves at the end of
+// section j (q) and the back-carried waves at the start of section j + 1
+// (p), the forward waves at the start of section j + 1. Widening, T as
+// above: r = T^-T (p - (I - R^T) F q), then -r + F (q + F^T r); narrowing:
+// r = U^-T (p + (I + R^T) F^T q), then r + F^T (q - F r).
+Matrix adjointThrough(const CascadeProblem& problem, const std::vector<SectionWaves>& waves,
+                      const std::vector<KeptStep>& steps, std::size_t j, const Matrix& q,
+                      const Matrix& p) {
+    const Matrix f = steps::stepMatrix(problem, j, waves);
+    if (problem.radii[j + 1] > problem.radii[j]) {
+        const Matrix fq = f * q;
+        const Matrix r =
+            steps[j].solver.transpose().solve(p - fq + loadTransposedTimes(waves, steps, j, fq));
+        return f * (q + f.transpose() * r) - r;
+    }
+    const Matrix ftq = f.transpose() * q;
+    const Matrix r =
+        steps[j].solver.transpose().solve(p + ftq + loadTransposedTimes(waves, steps, j, ftq));
+    return r + f.transpose() * (q - f * r);
+}
+
+// Unit waves in at the aperture, by the adjoint of the cascade: carried
+// back to the input through the transposed transmissions (the waves that
+// leave each section toward the input, were what lies before it matched),
+// then forward through each step's adjoint, which gives the forward waves
+// at each section's start; the backward waves at its end are the
+// back-carried ones and the reflection of the forward ones arriving there.
 void apertureDriven(const GradientWavesProblem& problem, const std::vector<SectionWaves>& waves,
-                    Sweep& prefix, const WaveLayout& layout, double* out) {
+                    std::vector<KeptStep>& steps, const WaveLayout& layout, double* out) {
     const CascadeProblem& cascade = problem.cascade;
     const std::size_t sections = cascade.sections;
     const std::size_t column = problem.inputColumns;
-    Matrix backward =
+    std::vector<Matrix> back(sections);
+    back[sections - 1] =
         Matrix::Identity(Index(cascade.modeCounts[sections - 1]), Index(problem.apertureColumns));
-    for (std::size_t i = sections; i-- > 0;) {
-        put(out, layout, cascade, i, true, column, backward);
-        backward = waves[i].propagation.asDiagonal() * backward;
-        if (i == 0) {
-            put(out, layout, cascade, i, false, column,
-                Matrix::Zero(backward.rows(), backward.cols()));
+    for (std::size_t j = sections - 1; j-- > 0;) {
+        back[j] = steps[j].transmission.transpose() *
+                  (waves[j + 1].propagation.asDiagonal() * back[j + 1]);
+        steps[j].transmission = Matrix();
+    }
+    Matrix forward = Matrix::Zero(Index(cascade.modeCounts[0]), Index(problem.apertureColumns));
+    for (std::size_t j = 0; j < sections; ++j) {
+        if (toldToStop(cascade, j)) {
+            return;
+        }
+        put(out, layout, cascade, j, false, column, forward);
+        const Matrix q = waves[j].propagation.asDiagonal() * forward;
+        if (j + 1 == sections) {
+            put(out, layout, cascade, j, true, column, back[j]);
             break;
         }
-        put(out, layout, cascade, i, false, column, prefix.reflections[i - 1] * backward);
-        backward = prefix.transmissions[i - 1] * backward;
-        prefix.reflections[i - 1] = Matrix();
-        prefix.transmissions[i - 1] = Matrix();
+        put(out, layout, cascade, j, true, column, back[j] + steps[j].reflection.transpose() * q);
+        const Matrix p = waves[j + 1].propagation.asDiagonal() * back[j + 1];
+        forward = adjointThrough(cascade, waves, steps, j, q, p);
+        back[j] = Matrix();
+        if (j > 0) {
+            steps[j - 1] = KeptStep{};
+        }
     }
 }
 
@@ -183,22 +236,16 @@ bool gradientWaves(const GradientWavesProblem& problem, double* reflected, doubl
     }
     const WaveLayout layout = layoutOf(problem);
     Matrix inputLoad;
-    {
-        Sweep suffix;
-        if (!suffixSweep(cascade, waves, suffix, inputLoad)) {
-            return false;
-        }
-        putComplex(reflected, inputLoad.col(0));
-        putComplex(aperture, inputDriven(problem, waves, suffix, layout, out).col(0));
+    std::vector<KeptStep> steps;
+    if (!suffixSweep(cascade, waves, steps, inputLoad)) {
+        return false;
     }
+    putComplex(reflected, inputLoad.col(0));
+    putComplex(aperture, inputDriven(problem, waves, steps, layout, out).col(0));
     if (problem.apertureColumns > 0) {
-        Sweep prefix;
-        if (!prefixSweep(cascade, waves, prefix)) {
-            return false;
-        }
-        apertureDriven(problem, waves, prefix, layout, out);
+        apertureDriven(problem, waves, steps, layout, out);
     }
-    return true;
+    return !(cascade.stop != nullptr && cascade.stop->load(std::memory_order_relaxed));
 }
 
 }  // namespace

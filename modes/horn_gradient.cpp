@@ -183,17 +183,20 @@ double gradientBytesOfCounts(std::span<const std::size_t> counts, std::size_t ou
     double widest = 0.0;
     for (std::size_t j = 0; j < counts.size(); ++j) {
         const double n = double(counts[j]);
-        waves += 2.0 * n * double(outputs);
+        // The waves out, and those carried back from the aperture.
+        waves += 3.0 * n * double(outputs);
         widest = std::max(widest, n);
         if (j + 1 < counts.size()) {
-            // A transmission and the reflection on the side the sweep comes from.
-            sweep += n * double(counts[j + 1]) + n * n;
+            // A step's transmission, its reflection and the factors of its
+            // solve (of the wider guide's size at most).
+            const double wider = std::max(n, double(counts[j + 1]));
+            sweep += n * double(counts[j + 1]) + n * n + wider * wider;
         }
     }
     // The step under way and the waves carried through it.
     constexpr double kSquaresOfAStep = 8.0;
     return kComplexBytes *
-           (sweep + waves + kSquaresOfAStep * widest * widest + 2.0 * widest * double(outputs));
+           (sweep + waves + kSquaresOfAStep * widest * widest + 4.0 * widest * double(outputs));
 }
 
 HornGradient solveHornWithGradient(const Staircase& horn, double frequencyGHz,

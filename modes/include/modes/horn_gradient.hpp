@@ -11,7 +11,8 @@
 // own differences.
 //
 // The horn is driven by unit waves from either end, its input or its
-// aperture, with the other end matched; by reciprocity (every block's
+// aperture, with the other end matched (the aperture's drive found as the
+// adjoint of the cascade's own sweep); by reciprocity (every block's
 // scattering matrix is symmetric in power waves) the derivative of an
 // output q is then a sum over the blocks of a^(q)T (dS/dp) a, a^(q) the
 // waves incident on the block with the horn driven at q, a those of the
@@ -72,15 +73,19 @@ inline std::size_t lengthParameter(const Staircase& horn, std::size_t section) {
 }
 
 // The horn at frequencyGHz with its derivatives. Its work: the cascade's
-// sweep from the aperture back (what solveHorn does) and the same sweep
-// from the input forward, each about one analysis, then the unit waves of
-// each output carried through every junction (a product of the junction's
-// transmission with the columns: about n^2 (1 + reflectedModes +
-// apertureModes) per junction against the analysis's 4 n^3 or so), and the
-// sums over the blocks, about n^2 per junction. It holds, at its peak, one
-// sweep's transmissions and reflections (about twice the cascade's
-// transmissions) and the waves of every section for every output
-// (gradientBytesOfCounts). Safe to call from many threads at once.
+// sweep from the aperture back (what solveHorn does, keeping each step's
+// reflection and the factors of its solve), then the unit waves of each
+// output carried through every junction: those of the input forward
+// through the transmissions, those of the aperture by the adjoint of the
+// sweep (back through the transposed transmissions, then forward through
+// each step's transposed solve), a few products and solves of n^2 per
+// output column at each junction against the sweep's 4 n^3 or so; then the
+// sums over the blocks, about n^2 per junction. The scalar figures of a
+// horn (its few radiating modes) cost about 1.3 to 1.7 analyses, every
+// aperture wave's derivatives (n of them) about 3. It holds, at its peak,
+// the sweep's transmissions, reflections and factors (about three times
+// the cascade's transmissions) and the waves of every section for every
+// output (gradientBytesOfCounts). Safe to call from many threads at once.
 HornGradient solveHornWithGradient(const Staircase& horn, double frequencyGHz,
                                    const GradientOutputs& outputs = {},
                                    CascadeBuild build = CascadeBuild::Fastest);
