@@ -8,7 +8,8 @@
 // radius (and every count with the widest radius, through the common
 // cut-off), and the derivatives are those of the analysis with the counts
 // fixed. Only where no count changes nearby do they match the analysis's
-// own differences.
+// own differences; radiusRangesKeepingModeSets (mode_set_range.hpp) gives
+// how far each radius may move before one does.
 //
 // The horn is driven by unit waves from either end, its input or its
 // aperture, with the other end matched (the aperture's drive found as the
