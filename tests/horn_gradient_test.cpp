@@ -30,7 +30,8 @@ constexpr double kRelativeStep = 1e-6;
 // largest derivative of the same outputs.
 constexpr double kAgreement = 1e-6;
 
-// The primer's worked example: 61 slots, hyperbolic profile.
+// The worked example of a corrugated horn: 61 slots, hyperbolic profile,
+// 10.7 to 14.5 GHz.
 std::vector<Section> workedExample() {
     profile::ProfileInputs inputs;
     inputs.fMinGHz = 10.7;
