@@ -7,6 +7,7 @@
 #include "cascade_kernel.hpp"
 #include "modules/module_loader.hpp"
 #include "numeric/row_stop.hpp"
+#include "staircase_problem.hpp"
 
 namespace flaron::modes {
 namespace {
@@ -66,23 +67,27 @@ double wavenumberPerMm(double frequencyGHz) {
     return 2.0 * std::numbers::pi * frequencyGHz / kLightMmGHz;
 }
 
+void* avx2ModuleEntry(const char* entryPoint) {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2") == 0 || __builtin_cpu_supports("fma") == 0) {
+        return nullptr;
+    }
+    return modules::loadModuleEntry(kCascadeModuleName, entryPoint).entry;
+#else
+    (void)entryPoint;
+    return nullptr;  // the module is built for x86-64 only
+#endif
+}
+
 namespace {
 
 // The module's build where the processor has AVX2 and FMA and it loads.
 CascadeEntry fastestCascade() {
     static const CascadeEntry kEntry = [] {
-#if defined(__x86_64__)
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx2") == 0 || __builtin_cpu_supports("fma") == 0) {
-            return CascadeEntry{flaronCascadePortable};
-        }
-#else
-        return CascadeEntry{flaronCascadePortable};  // the module is built for x86-64 only
-#endif
-        const modules::LoadedEntry module =
-            modules::loadModuleEntry(kCascadeModuleName, kCascadeEntryPoint);
-        return module.entry == nullptr ? CascadeEntry{flaronCascadePortable}
-                                       : reinterpret_cast<CascadeEntry>(module.entry);
+        void* entry = avx2ModuleEntry(kCascadeEntryPoint);
+        return entry == nullptr ? CascadeEntry{flaronCascadePortable}
+                                : reinterpret_cast<CascadeEntry>(entry);
     }();
     return kEntry;
 }
@@ -93,31 +98,30 @@ bool cascadeModuleInUse() {
     return fastestCascade() != CascadeEntry{flaronCascadePortable};
 }
 
-HornSolution solveHorn(const Staircase& horn, double frequencyGHz, CascadeBuild build) {
+StaircaseProblem::StaircaseProblem(const Staircase& horn, double wavenumber,
+                                   const std::atomic<bool>* stop) {
     const std::size_t sections = horn.sections().size();
-    std::vector<std::size_t> counts;
-    std::vector<double> radii;
-    std::vector<double> lengths;
     for (std::size_t i = 0; i < sections; ++i) {
-        counts.push_back(horn.modeCount(i));
-        radii.push_back(horn.sections()[i].radius);
-        lengths.push_back(horn.sections()[i].length);
+        counts_.push_back(horn.modeCount(i));
+        radii_.push_back(horn.sections()[i].radius);
+        lengths_.push_back(horn.sections()[i].length);
     }
-    std::vector<double> cutOffs;
-    std::vector<unsigned char> transverseElectric;
     for (const CircularMode& mode : horn.modes()) {
-        cutOffs.push_back(mode.chi);
-        transverseElectric.push_back(mode.kind == ModeKind::TE ? 1 : 0);
+        cutOffs_.push_back(mode.chi);
+        transverseElectric_.push_back(mode.kind == ModeKind::TE ? 1 : 0);
     }
-    std::vector<const double*> couplings;
     for (std::size_t j = 0; j < horn.junctions(); ++j) {
-        couplings.push_back(horn.coupling(j).data());
+        couplings_.push_back(horn.coupling(j).data());
     }
-    const CascadeProblem problem{sections,         counts.data(),
-                                 radii.data(),     lengths.data(),
-                                 cutOffs.data(),   transverseElectric.data(),
-                                 couplings.data(), wavenumberPerMm(frequencyGHz),
-                                 rowStopFlag};
+    problem_ = {sections,          counts_.data(),  radii_.data(),
+                lengths_.data(),   cutOffs_.data(), transverseElectric_.data(),
+                couplings_.data(), wavenumber,      stop};
+}
+
+HornSolution solveHorn(const Staircase& horn, double frequencyGHz, CascadeBuild build) {
+    const StaircaseProblem staircase(horn, wavenumberPerMm(frequencyGHz), rowStopFlag);
+    const CascadeProblem& problem = staircase.problem();
+    const std::vector<std::size_t>& counts = staircase.counts();
     std::vector<double> reflected(2 * counts.front());
     std::vector<double> aperture(2 * counts.back());
     const CascadeEntry entry =
