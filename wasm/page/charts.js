@@ -20,9 +20,9 @@ const flaronCharts = (function () {
       limits: "return-loss" },
     { title: "Cross-polar level", label: "Cross-polar level [dB]",
       takes: (n) => /(^|_)x(pol|_)|cross/.test(n) && /_db$/.test(n), limits: CROSS_POLAR_LIMITS },
+    { title: "Levels", label: "Level [dB]", takes: (n) => /_db$/.test(n) },
     { title: "Lengths", label: "Length [UNIT]", takes: (n) => /_(mm|cm|in|m)$/.test(n) },
     { title: "Gain and directivity", label: "Gain [dBi]", takes: (n) => /_dbi$/.test(n) },
-    { title: "Levels", label: "Level [dB]", takes: (n) => /_db$/.test(n) },
     { title: "Phase", label: "Phase [deg]", takes: (n) => /phase.*_deg$/.test(n) },
     { title: "Angles", label: "Angle [deg]", takes: (n) => /_deg$/.test(n) },
     { title: "Efficiencies", label: "Efficiency", takes: (n) => /_eff(_|$)/.test(n) },
@@ -190,8 +190,11 @@ const flaronCharts = (function () {
     return button;
   }
 
+  let last = null;  // what was drawn, to draw again in the system's other theme
+
   // Each panel of the run's CSV as a chart in the container.
   function draw(container, table, panels) {
+    last = { container, table, panels };
     clear(container);
     for (const panel of panels) {
       const data = seriesOf(table, panel);
@@ -212,6 +215,10 @@ const flaronCharts = (function () {
       const width = Math.max(280, chart.root.parentElement.parentElement.clientWidth - 2);
       chart.setSize({ width, height: width < 600 ? 240 : 300 });
     }
+  });
+
+  matchMedia("(prefers-color-scheme: dark)").addEventListener("change", () => {
+    if (last) draw(last.container, last.table, last.panels);
   });
 
   return { draw, panelsOf, CROSS_POLAR_LIMITS, RETURN_LOSS_LIMIT };
