@@ -90,7 +90,9 @@ const flaronForm = (function () {
         groups.push([named[1], parameter.option]);
       }
     }
-    return groups;
+    // Each group where its first option stands in the form, in the form's order.
+    const place = (option) => study.parameters.findIndex((p) => p.option === option);
+    return groups.map((group) => group.sort((a, b) => place(a) - place(b)));
   }
 
   function hasValue(input) {
