@@ -246,6 +246,8 @@ test("a long run shows its progress and stops when cancelled", async () => {
   await page.click("#cancel");
   await page.waitForFunction(() => document.getElementById("state").textContent === "Cancelled");
   assert.ok(await page.$eval("#stale", (note) => !note.hidden && /Cancelled/.test(note.textContent)));
+  assert.ok(await page.$eval("#progress", (bar) => bar.hidden));
+  await page.screenshot({ path: join(SHOTS, "page-cancelled.png") });
   // The page runs again afterwards.
   await page.click('#tabs button[data-study="design"]');
   await waitDone(page);
@@ -389,7 +391,11 @@ test("a phone shows the results first, the charts legible", async () => {
   const chart = await page.$eval(".chart", (element) => element.getBoundingClientRect().width);
   assert.ok(chart <= 390 && chart > 300);
   await page.screenshot({ path: join(SHOTS, "page-phone.png"), fullPage: true });
+  // The system's dark theme, followed at once by the page and its charts.
+  const background = () => page.$eval("body", (body) => getComputedStyle(body).backgroundColor);
+  assert.equal(await background(), "rgb(250, 251, 252)");
   await page.emulateMedia({ colorScheme: "dark" });
+  assert.equal(await background(), "rgb(13, 17, 23)");
   await page.screenshot({ path: join(SHOTS, "page-phone-dark.png") });
   await page.close();
 });

@@ -63,7 +63,7 @@ const flaronResults = (function () {
   }
 
   function cancelled() {
-    setStale("Cancelled: the results below are not those of the form.");
+    setStale("Cancelled" + (byId("output").dataset.shown ? ": the results below are not those of the form." : "."));
   }
 
   function listWarnings(warnings) {
