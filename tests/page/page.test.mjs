@@ -325,7 +325,7 @@ test("a newer input stops the outdated run at once, and its result shows", async
     };
     watch();
   }));
-  assert.ok(stopped < 300 + 500, "the old run's progress went after " + stopped + " ms");
+  assert.ok(stopped < 500, "the old run's progress went after " + stopped + " ms");
   await waitDone(page);
   const grid = await gridOf(page);
   assert.deepEqual(grid.rows.map((cells) => cells[0]), ["12"]);

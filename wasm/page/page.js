@@ -257,8 +257,16 @@ const flaronPage = (function () {
 
   // --- runs as the form changes
 
+  // A new input: the outdated run ends at once, its progress with it, and
+  // the form's run starts once the typing pauses.
   function scheduleRun() {
     clearTimeout(state.timer);
+    if (state.running) {
+      cancel();
+      state.shown = 0;
+      byId("progress").hidden = true;
+      byId("state").textContent = "Computing...";
+    }
     state.timer = setTimeout(runNow, DEBOUNCE_MS);
   }
 
