@@ -4,6 +4,7 @@
 // other columns (the .cut format), and a refused run writes none.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@ using cli::Format;
 int runWords(std::vector<std::string> words) {
     words.insert(words.begin(), "flaron");
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) {
         argv.push_back(word.data());
     }
@@ -41,6 +43,9 @@ std::string contentsOf(const fs::path& path) {
 
 class AlsoWrittenFormats : public ::testing::Test {
 protected:
+    std::string at(const std::string& name) const { return (folder_ / name).string(); }
+
+private:
     void SetUp() override {
         folder_ = fs::temp_directory_path() / ("flaron-also-" + std::to_string(::getpid()));
         fs::create_directories(folder_);
@@ -49,7 +54,6 @@ protected:
         cli::setAlsoWritten({});
         fs::remove_all(folder_);
     }
-    std::string at(const std::string& name) const { return (folder_ / name).string(); }
 
     fs::path folder_;
 };
