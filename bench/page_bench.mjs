@@ -1,8 +1,10 @@
 // The page's speed in headless Chromium: the time from opening the file to
 // the first study shown (the page interactive), and the time from an input
 // changed to its table and plot shown, less the 300 ms debounce, for an
-// 11-row design sweep and a 361-angle pattern; and the sizes of flaron.js
-// and flaron.html. The median of each over its repetitions.
+// 11-row design sweep and a 361-angle pattern; the time of a whole-horn
+// analysis of 201 frequencies at 120 modes (the program's defaults), once;
+// and the sizes of flaron.js and flaron.html. The median of each over its
+// repetitions.
 //
 //   node bench/page_bench.mjs build/wasm/flaron.html [repetitions]
 //
@@ -81,6 +83,18 @@ const pattern = await timeOpen("#pattern&aperture=40&slant=200&frequency=12&thet
 console.log(`pattern of 361 angles, an input changed: ${
   (await timeRecompute(pattern.page, "--frequency", ["12", "12.5", "11.5"])).toFixed(1)} ms`);
 await pattern.page.close();
+
+const analysis = await timeOpen("");
+const analyseWords = ["analyse", "--band", "10.7:14.5", "-a", "46.933", "--length", "180.51", "--shape",
+                      "hyperbolic", "--slots", "61"];
+const analysed = await analysis.page.evaluate(async (words) => {
+  const started = performance.now();
+  const result = await flaronPage.run(words);
+  return { elapsed: performance.now() - started, status: result.status };
+}, analyseWords);
+console.log(`flaron ${analyseWords.join(" ")} (status ${analysed.status}): ${
+  (analysed.elapsed / 1000).toFixed(1)} s`);
+await analysis.page.close();
 
 await browser.close();
 const size = (name) => (statSync(join(dirname(pagePath), name)).size / 1e6).toFixed(2);

@@ -66,10 +66,18 @@ bool keeps(const StudyDescription& study, std::string_view table) {
 
 namespace {
 ProgressListener progressListener = nullptr;
+std::vector<AlsoWritten>& alsoWritten() {
+    static std::vector<AlsoWritten> outputs;
+    return outputs;
+}
 }  // namespace
 
 void setProgressListener(ProgressListener listener) {
     progressListener = listener;
+}
+
+void setAlsoWritten(std::vector<AlsoWritten> outputs) {
+    alsoWritten() = std::move(outputs);
 }
 
 Progress::Progress() : shown_(::isatty(STDERR_FILENO) == 1) {}
@@ -212,6 +220,11 @@ void StudyOutput::openFiles() {
             loadModuleFor("--plot", options_.plotPath, plot::loadRenderer);
         }
     }
+    const bool rows = options_.format == Format::Table || options_.format == Format::Csv ||
+                      options_.format == Format::Json;
+    for (const AlsoWritten& also : rows ? alsoWritten() : std::vector<AlsoWritten>{}) {
+        alsoOutputs_.push_back(std::make_unique<Output>(also.path, "--format"));
+    }
     for (const auto& [option, path] : options_.files) {
         files_[option] = std::make_unique<Output>(path, option);
         const FileKind kind = kindOf(study_, option);
@@ -279,6 +292,7 @@ void StudyOutput::begin(const RunHeader& header) {
             selected.push_back(header.columns[i]);
         }
         writer_->begin(selected);
+        beginAlsoWritten(description);
     }
     if (plotOutput_ && drawingOf(study_.figure) != nullptr) {
         const std::size_t groups = header.groups;
@@ -289,9 +303,21 @@ void StudyOutput::begin(const RunHeader& header) {
     }
 }
 
+// Each format beside the chosen one takes every column.
+void StudyOutput::beginAlsoWritten(const RunDescription& description) {
+    for (std::size_t i = 0; i < alsoOutputs_.size(); ++i) {
+        alsoWriters_.push_back(
+            makeRowWriter(alsoWritten()[i].format, *alsoOutputs_[i], description));
+        alsoWriters_.back()->begin(header_.columns);
+    }
+}
+
 void StudyOutput::row(std::span<const StudyCell> cells) {
     ++rows_;
     recorder_.row(cells);
+    for (const std::unique_ptr<RowWriter>& also : alsoWriters_) {
+        also->row(cells);
+    }
     if (!writer_) {
         return;
     }
@@ -370,6 +396,10 @@ void StudyOutput::finish(const StudySummary& summary) {
         writer_->finish(warnings_, summary_);
     }
     std::vector<Output*> outputs{output_.get()};
+    for (std::size_t i = 0; i < alsoWriters_.size(); ++i) {
+        alsoWriters_[i]->finish(warnings_, summary_);
+        outputs.push_back(alsoOutputs_[i].get());
+    }
     for (const auto& [option, file] : files_) {
         const FileKind kind = kindOf(study_, option);
         if (kind != FileKind::Cut && kind != FileKind::Sph) {  // those are written as they come

@@ -39,6 +39,16 @@ struct OutputOptions {
 using ProgressListener = void (*)(std::size_t done, std::size_t total);
 void setProgressListener(ProgressListener listener);
 
+// Formats the runs write beside the chosen one, each with every column onto
+// a file of its own (the browser page's worker takes the table, the CSV and
+// the JSON of one run); none by default, and only beside a table, CSV or
+// JSON.
+struct AlsoWritten {
+    Format format;
+    std::string path;
+};
+void setAlsoWritten(std::vector<AlsoWritten> outputs);
+
 // Progress on a terminal's standard error for a run that has taken more than
 // a second; nothing when standard error is not a terminal.
 class Progress {
@@ -124,6 +134,7 @@ public:
 
 private:
     void openFiles();
+    void beginAlsoWritten(const RunDescription& description);
     std::vector<std::size_t> chosenColumns() const;
     // The document of a file option written at the end: a drawing, a solid
     // or a Touchstone file.
@@ -136,6 +147,8 @@ private:
     std::unique_ptr<Output> plotOutput_;
     std::map<std::string, std::unique_ptr<Output>> files_;
     std::unique_ptr<RowWriter> writer_;
+    std::vector<std::unique_ptr<Output>> alsoOutputs_;
+    std::vector<std::unique_ptr<RowWriter>> alsoWriters_;
     std::unique_ptr<CutWriter> cutWriter_;
     std::unique_ptr<SphWriter> sphWriter_;
     std::vector<std::size_t> chosen_;

@@ -19,8 +19,10 @@
 #   ensure-packages.sh wasm    the page: emscripten (with its clang, lld and
 #                              binaryen), Chromium, and for the page's
 #                              browser tests playwright-core from npm into
-#                              tests/page/node_modules (as its lock file pins
-#                              it; Node.js and npm are the machine's own)
+#                              tests/page/node_modules, and the page's
+#                              charting library, uPlot, into
+#                              wasm/page/node_modules (as their lock files
+#                              pin them; Node.js and npm are the machine's own)
 set -euo pipefail
 
 build=(g++ cmake make ninja-build pkg-config libgtest-dev libcli11-dev nlohmann-json3-dev librsvg2-dev libcairo2-dev
@@ -32,13 +34,14 @@ test=("${build[@]}" chromium zlib1g-dev python3-pytest python3-matplotlib python
 ci=("${test[@]}" libbenchmark-dev clang clang-tidy libclang-rt-14-dev)
 wasm=(emscripten cmake ninja-build libcli11-dev nlohmann-json3-dev libeigen3-dev libboost-random-dev libboost-math-dev chromium)
 
-# The page's test driver, from the npm registry, where it is not yet there.
-page_driver() {
+# An npm folder's packages as its lock file pins them, where not yet there:
+# FOLDER, a package that shows they are, and what they are for.
+npm_packages() {
     local folder
-    folder="$(dirname "$0")/../tests/page"
-    [ -f "$folder/node_modules/playwright-core/package.json" ] && return 0
+    folder="$(dirname "$0")/../$1"
+    [ -f "$folder/node_modules/$2/package.json" ] && return 0
     command -v npm >/dev/null || { echo "npm is missing: install Node.js and npm" >&2; return 1; }
-    echo "installing the page's test driver (npm ci in tests/page)" >&2
+    echo "installing $3 (npm ci in $1)" >&2
     (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error)
 }
 
@@ -67,5 +70,6 @@ if ((${#missing[@]})); then
 fi
 
 if [ "${1:-build}" = wasm ]; then
-    page_driver
+    npm_packages tests/page playwright-core "the page's test driver"
+    npm_packages wasm/page uplot "the page's charting library"
 fi

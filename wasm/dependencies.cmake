@@ -10,9 +10,39 @@ foreach(folder IN ITEMS /usr/include/CLI /usr/include/nlohmann /usr/include/eige
     if(NOT EXISTS ${folder})
         message(FATAL_ERROR "${folder} is missing: bash scripts/ensure-packages.sh wasm")
     endif()
+endforeach()
+foreach(folder IN ITEMS /usr/include/CLI /usr/include/nlohmann)
     get_filename_component(name ${folder} NAME)
     file(CREATE_LINK ${folder} ${FLARON_HOST_HEADERS}/${name} SYMBOLIC)
 endforeach()
+
+# Eigen is copied, so that its SSE2 packets compile to WebAssembly SIMD
+# (the program is built with -msse2, which emscripten maps onto it): Eigen
+# 3.4 takes clang, which says it is GCC 4.2, for GCC and works around old
+# GCC's register allocation with x86 assembly; its later releases ask for
+# GCC itself (EIGEN_COMP_GNUC_STRICT), as the copy does. MMX, which Eigen
+# includes and does not use, has no WebAssembly counterpart: an empty
+# header stands for it.
+if(IS_SYMLINK ${FLARON_HOST_HEADERS}/Eigen)
+    file(REMOVE ${FLARON_HOST_HEADERS}/Eigen)
+endif()
+set(patched arch/SSE/PacketMath.h products/GeneralBlockPanelKernel.h)
+file(COPY /usr/include/eigen3/Eigen DESTINATION ${FLARON_HOST_HEADERS}
+     REGEX "Core/(arch/SSE/PacketMath|products/GeneralBlockPanelKernel)\\.h$" EXCLUDE)
+foreach(part IN LISTS patched)
+    file(READ /usr/include/eigen3/Eigen/src/Core/${part} text)
+    string(REPLACE "#if EIGEN_COMP_GNUC && EIGEN_COMP_GNUC < 63"
+                   "#if EIGEN_COMP_GNUC_STRICT && EIGEN_COMP_GNUC < 63" text "${text}")
+    string(REPLACE "#if EIGEN_GNUC_AT_LEAST(6,0) && defined(EIGEN_VECTORIZE_SSE)"
+                   "#if EIGEN_COMP_GNUC_STRICT && EIGEN_GNUC_AT_LEAST(6,0) && defined(EIGEN_VECTORIZE_SSE)"
+                   text "${text}")
+    file(WRITE ${CMAKE_BINARY_DIR}/deps/patched.h "${text}")
+    file(COPY_FILE ${CMAKE_BINARY_DIR}/deps/patched.h ${FLARON_HOST_HEADERS}/Eigen/src/Core/${part}
+         ONLY_IF_DIFFERENT)
+endforeach()
+file(WRITE ${CMAKE_BINARY_DIR}/deps/patched.h
+     "#pragma once\n// MMX: no WebAssembly counterpart; Eigen includes it and uses none of it.\n")
+file(COPY_FILE ${CMAKE_BINARY_DIR}/deps/patched.h ${FLARON_HOST_HEADERS}/mmintrin.h ONLY_IF_DIFFERENT)
 foreach(target IN ITEMS CLI11::CLI11 nlohmann_json::nlohmann_json Eigen3::Eigen)
     add_library(${target} INTERFACE IMPORTED GLOBAL)
     set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${FLARON_HOST_HEADERS}

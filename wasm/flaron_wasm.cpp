@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,19 @@ void progressToPage(std::size_t done, std::size_t total) {
     tellProgress(double(done), double(total));
 }
 
-int runWords(const std::vector<std::string>& words) {
+// The formats written beside the table, as pairs of words: "csv", path,
+// "json", path.
+std::vector<flaron::cli::AlsoWritten> alsoWrittenOf(const std::vector<std::string>& pairs) {
+    std::vector<flaron::cli::AlsoWritten> outputs;
+    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+        if (const std::optional<flaron::cli::Format> format = flaron::cli::formatNamed(pairs[i])) {
+            outputs.push_back({*format, pairs[i + 1]});
+        }
+    }
+    return outputs;
+}
+
+int runWords(const std::vector<std::string>& words, const std::vector<std::string>& also) {
     static const bool kLinked = [] {
         // The DXF writer is linked into the page's program, not loaded.
         flaron::modules::registerLinkedModule(flaron::cad::kDxfModule.fileName,
@@ -77,6 +90,7 @@ int runWords(const std::vector<std::string>& words) {
     }
     argv.push_back(nullptr);
     std::fflush(nullptr);
+    flaron::cli::setAlsoWritten(alsoWrittenOf(also));
     const int savedOutput = redirect(STDOUT_FILENO, kStandardOutput);
     const int savedError = redirect(STDERR_FILENO, kStandardError);
     const int status =
@@ -86,6 +100,7 @@ int runWords(const std::vector<std::string>& words) {
     std::fflush(nullptr);
     restore(STDOUT_FILENO, savedOutput);
     restore(STDERR_FILENO, savedError);
+    flaron::cli::setAlsoWritten({});
     return status;
 }
 
@@ -122,6 +137,8 @@ nlohmann::ordered_json parameterJson(const Parameter& parameter, const StudyDesc
             {"takes", takesName(parameter.takes)},
             {"type", parameter.type},
             {"help", flaron::spelledText(parameter.help, study, flaron::Spelling::CommandLine)},
+            {"unit", parameter.unit},
+            {"keyword", flaron::keywordOf(parameter)},
             {"default", parameter.defaultValue},
             {"words", words},
             {"required", parameter.required}};

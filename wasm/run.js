@@ -1,12 +1,15 @@
-// run(words, inputs): the command line's run of these words, as the native
+// run(words, inputs, also): the command line's run of these words, as the native
 // program gives it: {status, stdout, stderr, files}, files the contents of
 // each file the run wrote (by the path it was given, relative to the run's
 // own folder), as text. inputs, {name: text}, are files the run reads
 // (a sections file), written into its folder first and not among its
 // files. Each run has a fresh folder, /run, so that its files are the ones
-// found there afterwards.
-Module["run"] = function (words, inputs) {
+// found there afterwards. also, {format: path} ({csv: "design.csv",
+// json: "design.json"}), are formats the same run writes beside its
+// table, each with every column.
+Module["run"] = function (words, inputs, also) {
   inputs = inputs || {};
+  also = also || {};
   const folder = "/run";
   const clear = (path) => {
     for (const name of FS.readdir(path)) {
@@ -31,11 +34,17 @@ Module["run"] = function (words, inputs) {
   }
   const list = new Module.Words();
   for (const word of words) list.push_back(String(word));
+  const pairs = new Module.Words();
+  for (const format of Object.keys(also)) {
+    pairs.push_back(format);
+    pairs.push_back(String(also[format]));
+  }
   let status;
   try {
-    status = Module.runWords(list);
+    status = Module.runWords(list, pairs);
   } finally {
     list.delete();
+    pairs.delete();
   }
   const read = (path) => (FS.analyzePath(path).exists ? FS.readFile(path, { encoding: "utf8" }) : "");
   const files = {};

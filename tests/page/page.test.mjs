@@ -1,21 +1,28 @@
 // The browser page in headless Chromium (playwright-core drives the
 // machine's own Chromium): it opens from a file with no console error,
-// run() gives the native program's bytes for a table of runs, the form
-// reruns the study as an input changes, a refused input shows the command
-// line's message, a link restores the form, and a long run can be stopped.
+// run() gives the native program's bytes for a table of runs (a search's
+// cells within its tolerance), the form reruns the study as an input
+// changes, a refused input shows the command line's message, marks the
+// field and dims the results, a link restores the form, a long run can be
+// stopped and is stopped by a newer input, the charts read the table's
+// cells, the downloads are the finished run's files, the unit selector
+// converts, a tab keeps its inputs, and a phone shows the results first.
+// Screenshots go to FLARON_SHOTS (default: the system's temporary folder).
 //
 // FLARON_PAGE: build/wasm/flaron.html; FLARON_BINARY: the native program.
 
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, readdirSync } from "node:fs";
+import { mkdtempSync, mkdirSync, readFileSync, rmSync, readdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { execSync } from "node:child_process";
 import { chromium } from "playwright-core";
 
 const PAGE = process.env.FLARON_PAGE;
+const SHOTS = process.env.FLARON_SHOTS || join(tmpdir(), "flaron-page-shots");
+mkdirSync(SHOTS, { recursive: true });
 const BINARY = process.env.FLARON_BINARY;
 const pageUrl = "file://" + PAGE;
 
@@ -86,6 +93,40 @@ const NUMBER = /(-?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)/;
 function significantDigits(text) {
   return text.replace(/[eE].*$/, "").replace(/[-.]/g, "").replace(/^0+/, "").length;
 }
+// A cell that comes out of a search (a best radius, a band's focus) is
+// wherever the search stopped within its tolerance, 1e-4 of the value, on
+// either side: the page's and the native program's agree within that, and
+// so do the cells computed from them (a slant radius goes as the square of
+// the radius: twice that).
+const SEARCH_TOLERANCE = 1e-4;
+function sameSearchCell(a, b, derived) {
+  const u = Number(a);
+  const v = Number(b);
+  if (a === b) return true;
+  if (Number.isNaN(u) || Number.isNaN(v)) return false;
+  return Math.abs(u - v) <= (derived ? 2 : 1) * SEARCH_TOLERANCE * Math.max(1, Math.abs(v));
+}
+
+// Two CSVs of a search's rows alike: its searched columns and those
+// computed from them within the search's tolerance, the rest as sameOutput.
+function sameSearchCsv(page, native, searched) {
+  const a = page.trim().split("\n").map((line) => line.split(","));
+  const b = native.trim().split("\n").map((line) => line.split(","));
+  if (a.length !== b.length || a[0].join() !== b[0].join()) return false;
+  const names = a[0];
+  const inputs = new Set(["s", "frequency_ghz", "best", "cone", "bracket_end", "points"]);
+  for (let i = 1; i < a.length; ++i) {
+    for (let j = 0; j < names.length; ++j) {
+      if (inputs.has(names[j])) {
+        if (a[i][j] !== b[i][j]) return false;
+      } else if (!sameSearchCell(a[i][j], b[i][j], !searched.includes(names[j]))) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 function sameOutput(page, native) {
   if (page === native) return true;
   const a = page.split(NUMBER);
@@ -194,14 +235,15 @@ test("each study's form starts from its example, run as the native program runs 
     const words = command.split(" ").slice(1);
     const theirs = nativeRun(words);
     assert.equal(theirs.status, 0, words.join(" "));
-    assert.ok(sameOutput(await page.textContent("#table"), theirs.stdout + "\n"), words.join(" "));
+    assert.ok(sameOutput(await page.textContent("#table"), theirs.stdout), words.join(" "));
   }
   // The files are offered by their kind: a drawing, not a solid, which
   // the installed program's module writes.
   await page.click('#tabs button[data-study="profile"]');
   await waitDone(page);
   const offered = await page.$$eval("#downloads button", (buttons) => buttons.map((b) => b.textContent));
-  assert.ok(offered.includes("dxf") && !offered.includes("step"), offered.join(", "));
+  assert.ok(offered.some((name) => name.endsWith(".dxf")) && !offered.some((name) => name.endsWith(".step")),
+            offered.join(", "));
   await page.close();
 });
 
@@ -215,15 +257,183 @@ test("a link restores the study and its form", async () => {
   await page.close();
 });
 
+test("a search's cells agree within its tolerance, the others digit for digit", async () => {
+  const { page } = await openPage();
+  for (const [words, searched] of [
+    [["feed", "-f", "20", "--f-over-d", "0.4", "--best", "--s", "0:0.6:0.1", "--format", "csv"],
+     ["aperture_radius_mm"]],
+    [["feed", "-f", "12", "--f-over-d", "0.5", "--best", "--s", "0.6", "--format", "csv"], ["aperture_radius_mm"]],
+    [["feed", "--band", "10.7:12.75", "--f-over-d", "0.4", "--best", "--s", "0:0.6:0.2", "--format", "csv"],
+     ["aperture_radius_mm", "focus_offset_mm"]],
+  ]) {
+    const ours = await page.evaluate((w) => flaronPage.run(w), words);
+    const theirs = nativeRun(words);
+    assert.equal(ours.stderr, theirs.stderr, words.join(" "));
+    assert.ok(sameSearchCsv(ours.stdout, theirs.stdout, searched), words.join(" "));
+  }
+  // The tolerance is what it says: one part in 1e4 passes, two do not.
+  assert.ok(sameSearchCell("15.1701", "15.1716", false));
+  assert.ok(!sameSearchCell("15.1701", "15.1736", false));
+  await page.close();
+});
+
 test("a long run shows its progress and stops when cancelled", async () => {
   const { page } = await openPage(pageUrl + "#analyse&band=11%3A13&aperture=40&slant=160&modes=120", { wait: false });
   await page.waitForSelector("#cancel:not([hidden])");
   await page.waitForFunction(() => document.getElementById("state").textContent.startsWith("Computing"));
   await page.click("#cancel");
   await page.waitForFunction(() => document.getElementById("state").textContent === "Cancelled");
+  assert.ok(await page.$eval("#stale", (note) => !note.hidden && /Cancelled/.test(note.textContent)));
+  assert.ok(await page.$eval("#progress", (bar) => bar.hidden));
+  await page.screenshot({ path: join(SHOTS, "page-cancelled.png") });
   // The page runs again afterwards.
   await page.click('#tabs button[data-study="design"]');
   await waitDone(page);
   assert.match(await page.textContent("#table"), /aperture/);
+  await page.close();
+});
+
+// The text of a chart's read-out, series by series, at a fraction of its
+// plot's width.
+async function hoverChart(page, title, fraction) {
+  const chart = page.locator(".chart", { has: page.locator(".u-title", { hasText: title }) }).first();
+  const over = chart.locator(".u-over");
+  const box = await over.boundingBox();
+  await page.mouse.move(box.x + box.width * fraction, box.y + box.height / 2);
+  return chart.locator(".u-legend .u-series").evaluateAll((rows) => rows.map((row) => ({
+    label: row.querySelector(".u-label").textContent, value: row.querySelector(".u-value").textContent })));
+}
+
+// The HTML table as {names, rows} of text.
+async function gridOf(page) {
+  return page.$eval("#grid table", (table) => ({
+    names: [...table.querySelectorAll("th")].map((cell) => cell.title),
+    rows: [...table.querySelectorAll("tbody tr")].map((row) => [...row.children].map((cell) => cell.textContent)),
+  }));
+}
+
+test("a chart reads the table's cells at the cursor, its axes legible", async () => {
+  const { page } = await openPage();
+  for (const fraction of [0.31, 0.72]) {
+    const readout = await hoverChart(page, "Lengths", fraction);
+    const grid = await gridOf(page);
+    const row = grid.rows.find((cells) => cells[0] === readout[0].value);
+    assert.ok(row, "a row at S = " + readout[0].value);
+    const radius = readout.find((series) => series.label === "aperture radius");
+    assert.equal(radius.value, row[grid.names.indexOf("aperture_radius_mm")]);
+  }
+  const fonts = await page.$$eval(".chart canvas", (canvases) => canvases.length);
+  assert.ok(fonts >= 3);
+  // Series toggles: a legend entry clicked hides its series.
+  const entry = page.locator(".chart .u-legend .u-series").nth(1);
+  await entry.click();
+  assert.match(await entry.getAttribute("class"), /u-off/);
+  await page.screenshot({ path: join(SHOTS, "page-design.png"), fullPage: true });
+  await page.close();
+});
+
+test("a refusal dims the results, marks and names the field, and turns the downloads off", async () => {
+  const { page } = await openPage();
+  await page.fill('input[name="--beamwidth"]', "200");
+  await page.waitForFunction(() => !document.getElementById("errors").hidden);
+  assert.ok(await page.$eval("#output", (output) => output.classList.contains("stale")));
+  assert.ok(await page.$eval('input[name="--beamwidth"]', (input) => input.closest("label").classList.contains("refused")));
+  assert.match(await page.textContent("#stale"), /Beamwidth \[deg\] is not accepted.*not those of the form/);
+  assert.ok(await page.$$eval("#downloads button", (buttons) => buttons.length > 0 && buttons.every((b) => b.disabled)));
+  await page.screenshot({ path: join(SHOTS, "page-refused.png"), fullPage: true });
+  await page.fill('input[name="--beamwidth"]', "30");
+  await page.waitForFunction(() => !document.getElementById("output").classList.contains("stale"));
+  assert.equal(await page.$$eval("#form .refused", (marked) => marked.length), 0);
+  assert.ok(await page.$$eval("#downloads button", (buttons) => buttons.every((b) => !b.disabled)));
+  await page.close();
+});
+
+test("a newer input stops the outdated run at once, and its result shows", async () => {
+  const { page } = await openPage(pageUrl + "#analyse&band=11%3A13&aperture=40&slant=160", { wait: false });
+  await page.waitForFunction(() => / of 201$/.test(document.getElementById("state").textContent), null,
+                             { timeout: 60000 });
+  const stopped = await page.evaluate(() => new Promise((resolve) => {
+    const input = document.querySelector('input[name="--frequency"]');
+    input.value = "12";
+    input.dispatchEvent(new Event("input"));
+    const typed = performance.now();
+    const watch = () => {
+      if (!/ of 201$/.test(document.getElementById("state").textContent)) resolve(performance.now() - typed);
+      else requestAnimationFrame(watch);
+    };
+    watch();
+  }));
+  assert.ok(stopped < 500, "the old run's progress went after " + stopped + " ms");
+  await waitDone(page);
+  const grid = await gridOf(page);
+  assert.deepEqual(grid.rows.map((cells) => cells[0]), ["12"]);
+  await page.close();
+});
+
+test("a download hands out the finished run's file without running the study again", async () => {
+  const { page } = await openPage();
+  const requests = await page.evaluate(() => flaronPage.requests());
+  for (const name of ["design.csv", "design.json", "design.svg"]) {
+    const [download] = await Promise.all([page.waitForEvent("download"),
+                                          page.click(`#downloads button:text-is("${name}")`)]);
+    const text = readFileSync(await download.path(), "utf8");
+    if (name === "design.csv") {
+      const theirs = nativeRun(["design", "--frequency", "12", "--beamwidth", "24", "--s", "0:1:0.1", "--format", "csv"]);
+      assert.ok(sameOutput(text, theirs.stdout));
+    } else {
+      assert.match(text, name.endsWith(".svg") ? /^<\?xml|<svg/ : /"rows"/);
+    }
+  }
+  assert.equal(await page.evaluate(() => flaronPage.requests()), requests);
+  await page.close();
+});
+
+test("the table copies as tab-separated text", async () => {
+  const context = await browser.newContext({ permissions: ["clipboard-read", "clipboard-write"] });
+  const page = await context.newPage();
+  await page.goto(pageUrl);
+  await waitDone(page);
+  await page.click("#grid button.copy");
+  const text = await page.evaluate(() => navigator.clipboard.readText());
+  const lines = text.trim().split("\n");
+  assert.equal(lines.length, 12);
+  assert.equal(lines[0].split("\t")[1], "aperture_radius_mm");
+  assert.equal(lines[1].split("\t")[1], "68.526085");
+  await context.close();
+});
+
+test("the unit selector converts the lengths typed, and a tab keeps its inputs", async () => {
+  const { page } = await openPage(pageUrl + "#pattern&aperture=80.05&slant=240&frequency=12");
+  await page.selectOption('select[name="--unit"]', "in");
+  assert.equal(await page.inputValue('input[name="--aperture"]'), "3.1515748");
+  assert.equal(await page.inputValue('input[name="--frequency"]'), "12");
+  assert.match(await page.textContent('input[name="--aperture"] >> xpath=..'), /Aperture radius \[in\]/);
+  await page.selectOption('select[name="--unit"]', "mm");
+  assert.equal(await page.inputValue('input[name="--aperture"]'), "80.05");
+  await waitDone(page);
+  await page.click('#tabs button[data-study="design"]');
+  await waitDone(page);
+  await page.click('#tabs button[data-study="pattern"]');
+  await waitDone(page);
+  assert.equal(await page.inputValue('input[name="--aperture"]'), "80.05");
+  await page.close();
+});
+
+test("a phone shows the results first, the charts legible", async () => {
+  const page = await browser.newPage({ viewport: { width: 390, height: 844 } });
+  await page.goto(pageUrl + "#analyse&band=11%3A13&aperture=40&slant=160&frequency=11%3A13%3A0.5");
+  await waitDone(page);
+  const results = await page.$eval("#results", (element) => element.getBoundingClientRect().top);
+  const form = await page.$eval("#form", (element) => element.getBoundingClientRect().top);
+  assert.ok(results < form);
+  const chart = await page.$eval(".chart", (element) => element.getBoundingClientRect().width);
+  assert.ok(chart <= 390 && chart > 300);
+  await page.screenshot({ path: join(SHOTS, "page-phone.png"), fullPage: true });
+  // The system's dark theme, followed at once by the page and its charts.
+  const background = () => page.$eval("body", (body) => getComputedStyle(body).backgroundColor);
+  assert.equal(await background(), "rgb(250, 251, 252)");
+  await page.emulateMedia({ colorScheme: "dark" });
+  assert.equal(await background(), "rgb(13, 17, 23)");
+  await page.screenshot({ path: join(SHOTS, "page-phone-dark.png") });
   await page.close();
 });

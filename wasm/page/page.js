@@ -11,37 +11,64 @@ const flaronPage = (function () {
     description: null,
     study: null,       // the study's description
     worker: null,
-    ready: false,
+    spare: null,       // a worker started ahead, for the one a superseded run ends
+    running: false,    // the page's own run is in the worker
     nextId: 1,
     pending: new Map(),  // id -> {resolve, words}
     shown: 0,           // the id of the run the page shows
     timer: 0,
     started: 0,
+    requests: 0,        // runs handed to a worker, for the tests
   };
 
   // --- the worker, from the inlined program
 
-  function startWorker() {
+  function makeWorker() {
     const source = byId("worker-source").textContent;
     const url = URL.createObjectURL(new Blob([source], { type: "text/javascript" }));
     const worker = new Worker(url);
-    worker.onmessage = (event) => receive(event.data);
+    worker.ready = false;
+    worker.onmessage = (event) => receive(worker, event.data);
     worker.onerror = (event) => showFailure("the page's program failed to start: " + event.message);
-    state.worker = worker;
-    state.ready = false;
+    return worker;
   }
 
-  function receive(message) {
+  // The worker that runs next: the spare, already loaded, where there is
+  // one; a new spare starts once it is ready, so that opening the page
+  // loads one program at a time.
+  function startWorker() {
+    state.worker = state.spare || makeWorker();
+    state.spare = null;
+    if (state.worker.ready) {
+      post();
+      state.spare = makeWorker();
+    }
+  }
+
+  function post() {
+    for (const [id, job] of state.pending) {
+      if (job.posted) continue;
+      job.posted = true;
+      state.requests++;
+      state.worker.postMessage({ id, ...job.request });
+    }
+  }
+
+  function receive(worker, message) {
     if (message.type === "ready") {
-      state.ready = true;
+      worker.ready = true;
       if (!state.description) {
         state.description = message.description;
         buildTabs();
         restoreFromUrl();
       }
-      for (const [id, job] of state.pending) state.worker.postMessage({ id, ...job.request });
+      if (worker === state.worker) {
+        post();
+        if (!state.spare) state.spare = makeWorker();
+      }
       return;
     }
+    if (worker !== state.worker) return;
     const job = state.pending.get(message.id);
     if (!job) return;
     if (message.type === "progress") {
@@ -52,19 +79,22 @@ const flaronPage = (function () {
     job.resolve(message.result);
   }
 
-  // Runs the words in the worker; resolves to {status, stdout, stderr, files}.
-  function run(words, inputs, onProgress) {
+  // Runs the words in the worker; resolves to {status, stdout, stderr,
+  // files}. extra: {files, also, views} that the same request writes.
+  function run(words, inputs, onProgress, extra) {
     const id = state.nextId++;
-    const request = { words, inputs: inputs || {} };
+    const request = { words, inputs: inputs || {}, ...(extra || {}) };
     return new Promise((resolve) => {
       state.pending.set(id, { resolve, request, onProgress });
-      if (state.ready) state.worker.postMessage({ id, ...request });
+      if (state.worker.ready) post();
     });
   }
 
-  // A long run stopped: the worker ends, and a new one starts.
+  // A run stopped, cancelled or superseded: the worker ends at once, and
+  // the spare takes its place.
   function cancel() {
     state.worker.terminate();
+    state.running = false;
     for (const job of state.pending.values()) {
       job.resolve({ status: -1, stdout: "", stderr: "cancelled\n", files: {} });
     }
@@ -84,7 +114,7 @@ const flaronPage = (function () {
       button.textContent = study.name;
       button.title = study.help;
       button.dataset.study = study.name;
-      button.addEventListener("click", () => selectStudy(study.name, {}));
+      button.addEventListener("click", () => selectStudy(study.name, flaronForm.recalled(study.name)));
       tabs.appendChild(button);
     }
   }
@@ -172,8 +202,8 @@ const flaronPage = (function () {
     for (const parameter of state.study.parameters) {
       form.appendChild(field(parameter, given[parameter.option]));
     }
-    byId("table").textContent = "";
-    byId("plot").textContent = "";
+    flaronForm.decorate(form, state.study, scheduleRun);
+    flaronResults.clear();
     runNow();
   }
 
@@ -184,6 +214,7 @@ const flaronPage = (function () {
     const values = {};
     for (const parameter of state.study.parameters) {
       const input = byId("form").elements[parameter.option];
+      if (input.disabled) continue;  // another option of its choice is taken
       if (parameter.takes === "flag") {
         if (input.checked) {
           words.push(parameter.option);
@@ -233,8 +264,16 @@ const flaronPage = (function () {
 
   // --- runs as the form changes
 
+  // A new input: the outdated run ends at once, its progress with it, and
+  // the form's run starts once the typing pauses.
   function scheduleRun() {
     clearTimeout(state.timer);
+    if (state.running) {
+      cancel();
+      state.shown = 0;
+      byId("progress").hidden = true;
+      byId("state").textContent = "Computing...";
+    }
     state.timer = setTimeout(runNow, DEBOUNCE_MS);
   }
 
@@ -243,139 +282,45 @@ const flaronPage = (function () {
     byId("state").textContent = text;
     byId("cancel").hidden = !busy;
     byId("progress").hidden = !busy;
-    byId("table").classList.toggle("stale", busy);
+  }
+
+  // The command line of the form, broken only between its words.
+  function showCommand(words) {
+    const box = byId("command");
+    box.textContent = "";
+    ["flaron", ...words].forEach((word, i) => {
+      const span = document.createElement("span");
+      span.textContent = /[\s"']/.test(word) ? JSON.stringify(word) : word;
+      if (i > 0) box.append(" ");  // a line breaks between words only
+      box.append(span);
+    });
   }
 
   async function runNow() {
     const { words, inputs, values } = formWords();
+    flaronForm.remember(state.study.name, values);
     saveToUrl(values);
-    const shown = ["flaron", ...words].map((word) => (/[\s"']/.test(word) ? JSON.stringify(word) : word));
-    byId("command").textContent = shown.join(" ");
+    showCommand(words);
+    if (state.running) cancel();  // the outdated run ends now, and its progress goes
     const progress = byId("progress");
     progress.value = 0;
     setBusy(true, "Computing...");
+    flaronResults.begin();
     state.started = performance.now();
     const id = state.nextId;  // the run about to start
     state.shown = id;
-    const result = await run([...words, "--plot", "plot.svg"], inputs, (done, total) => {
+    state.running = true;
+    const study = state.study;
+    const result = await run(words, inputs, (done, total) => {
       progress.max = total;
       progress.value = done;
       byId("state").textContent = "Computing: row " + done + " of " + total;
-    });
+    }, flaronResults.requestOf(study));
     if (state.shown !== id) return;  // a later run has started
+    state.running = false;
     const seconds = ((performance.now() - state.started) / 1000).toFixed(2);
     setBusy(false, result.status === 0 ? "Done in " + seconds + " s" : "Refused");
-    show(result, words, inputs);
-  }
-
-  // The warnings' rows ("at S from 0.3 to 1 (8 rows) ...", "at F = 10
-  // GHz ..."): the table's lines whose first value lies in that span.
-  function flaggedSpans(warnings) {
-    const spans = [];
-    for (const warning of warnings) {
-      const one = /^at (?:S|F) = (-?[\d.e+-]+)/.exec(warning);
-      const range = /^at (?:S|F) from (-?[\d.e+-]+)(?: GHz)? to (-?[\d.e+-]+)/.exec(warning);
-      if (one) spans.push([Number(one[1]), Number(one[1]), warning]);
-      if (range) spans.push([Number(range[1]), Number(range[2]), warning]);
-    }
-    return spans;
-  }
-
-  function showTable(text, warnings) {
-    const table = byId("table");
-    table.textContent = "";
-    const spans = flaggedSpans(warnings);
-    for (const line of text.split("\n")) {
-      const row = document.createElement("span");
-      row.textContent = line + "\n";
-      const first = Number(line.trim().split(/\s+/)[0]);
-      if (line.trim() !== "" && !Number.isNaN(first)) {
-        const tolerance = 1e-6 * Math.max(1, Math.abs(first));
-        const hits = spans.filter(([low, high]) => first >= low - tolerance && first <= high + tolerance);
-        if (hits.length) {
-          row.className = "flagged";
-          row.title = hits.map((hit) => hit[2]).join("\n");
-        }
-      }
-      table.appendChild(row);
-    }
-  }
-
-  function show(result, words, inputs) {
-    const lines = result.stderr.split("\n").filter((line) => line !== "");
-    const warnings = lines.filter((line) => line.startsWith("flaron: warning: "))
-                          .map((line) => line.slice("flaron: warning: ".length));
-    const errors = lines.filter((line) => !line.startsWith("flaron: warning: "));
-    const box = byId("errors");
-    box.hidden = result.status === 0;
-    box.textContent = result.status === 0 ? "" : errors.join("\n");
-    const list = byId("warnings");
-    list.textContent = "";
-    for (const warning of warnings) {
-      const item = document.createElement("li");
-      item.textContent = warning;
-      list.appendChild(item);
-    }
-    if (result.status !== 0) return;
-    showTable(result.stdout, warnings);
-    byId("plot").innerHTML = result.files["plot.svg"] || "";
-    showDownloads(words, inputs, result);
-  }
-
-  // --- downloads, each a run of its own format or file
-
-  function offer(name, text, type) {
-    const link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([text], { type }));
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-  }
-
-  function downloadButton(label, make) {
-    const button = document.createElement("button");
-    button.type = "button";
-    button.textContent = label;
-    button.addEventListener("click", async () => {
-      button.disabled = true;
-      try {
-        await make();
-      } finally {
-        button.disabled = false;
-      }
-    });
-    byId("downloads").appendChild(button);
-  }
-
-  function showDownloads(words, inputs, result) {
-    const downloads = byId("downloads");
-    downloads.textContent = "";
-    const base = state.study.name;
-    const byFormat = (format, name, type) => async () => {
-      const made = await run([...words, "--format", format, "-o", name], inputs);
-      if (made.status === 0) offer(name, made.files[name], type);
-      else show(made, words, inputs);
-    };
-    downloadButton("CSV", byFormat("csv", base + ".csv", "text/csv"));
-    downloadButton("JSON", byFormat("json", base + ".json", "application/json"));
-    for (const view of state.study.views) {
-      if (view === "cut") downloadButton(".cut", byFormat("cut", base + ".cut", "text/plain"));
-      if (view === "outline") downloadButton("outline", byFormat("outline", base + "-outline.csv", "text/csv"));
-      if (view === "sections") downloadButton("sections", byFormat("sections", base + "-sections.csv", "text/csv"));
-    }
-    for (const file of state.study.files) {
-      if (!file.extension) continue;  // the installed program's
-      const name = base + "." + file.extension;
-      downloadButton(file.option.replace(/^--/, ""), async () => {
-        const made = await run([...words, file.option, name], inputs);
-        if (made.status === 0) offer(name, made.files[name], "text/plain");
-        else show(made, words, inputs);
-      });
-    }
-    if (result.files["plot.svg"]) {
-      downloadButton("SVG", async () => offer(base + ".svg", result.files["plot.svg"], "image/svg+xml"));
-    }
+    flaronResults.show(result, study);
   }
 
   function showFailure(text) {
@@ -388,11 +333,12 @@ const flaronPage = (function () {
   byId("cancel").addEventListener("click", () => {
     cancel();
     setBusy(false, "Cancelled");
+    flaronResults.cancelled();
     state.shown = 0;
   });
   window.addEventListener("hashchange", () => state.description && restoreFromUrl());
   startWorker();
   // What the page's tests call: the command line's words run as the
   // program runs them.
-  return { run, cancel };
+  return { run, cancel, requests: () => state.requests };
 })();
