@@ -7,6 +7,7 @@
 #include "study/description.hpp"
 #include "study/design/design_study.hpp"
 #include "study/feed/feed_study.hpp"
+#include "study/optimise/optimise_study.hpp"
 #include "study/pattern/pattern_study.hpp"
 #include "study/profile/profile_study.hpp"
 #include "study/response/response_study.hpp"
@@ -23,6 +24,7 @@ std::span<const StudyDescription* const> studyDescriptions() {
         &profileStudy(),
         &analyseStudy(),
         &toleranceStudy(),
+        &optimiseStudy(),
     });
     return kStudies;
 }

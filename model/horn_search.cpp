@@ -1,0 +1,318 @@
+#include "model/horn_search.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "model/analysis_gradient.hpp"
+#include "modes/horn_gradient.hpp"
+#include "modes/staircase.hpp"
+
+namespace flaron {
+namespace {
+
+using profile::ProfileInputs;
+
+// A limit missed where the model gives no figure, in tens of dB.
+constexpr double kMissing = 1.0;
+// The floor of a cross-polar level (a horn with no cross-polar field).
+constexpr double kLowestCrossPolarDb = -200.0;
+// A relative step of the geometry's central differences: the profile's
+// sections move smoothly with its options while the slot count is held.
+constexpr double kGeometryStep = 1e-6;
+
+std::optional<std::vector<modes::Section>> sectionsOf(const ProfileInputs& inputs) {
+    try {
+        std::vector<modes::Section> sections;
+        for (const profile::ProfileSection& section :
+             profile::profileSections(profile::designProfile(inputs))) {
+            sections.push_back({section.radiusMm, section.lengthMm});
+        }
+        return modes::mergedSections(sections);
+    } catch (const std::exception&) {
+        return std::nullopt;  // no profile the rules draw
+    }
+}
+
+// d(radius, length of each section) / d(each variable), by central
+// differences: one column per variable, zero where a step changes the
+// sections' count (a merge), which the search then does not follow.
+std::vector<std::vector<double>> geometrySlopes(const HornSearch& search, std::span<const double> x,
+                                                std::size_t count) {
+    std::vector<std::vector<double>> columns;
+    for (std::size_t j = 0; j < x.size(); ++j) {
+        std::vector<double> column(2 * count, 0.0);
+        const double h = kGeometryStep * std::max(1.0, std::fabs(x[j]));
+        std::vector<double> up(x.begin(), x.end());
+        std::vector<double> down(x.begin(), x.end());
+        up[j] += h;
+        down[j] -= h;
+        const auto above = sectionsOf(inputsAt(search, up));
+        const auto below = sectionsOf(inputsAt(search, down));
+        if (above && below && above->size() == count && below->size() == count) {
+            for (std::size_t i = 0; i < count; ++i) {
+                column[i] = ((*above)[i].radius - (*below)[i].radius) / (2.0 * h);
+                column[count + i] = ((*above)[i].length - (*below)[i].length) / (2.0 * h);
+            }
+        }
+        columns.push_back(std::move(column));
+    }
+    return columns;
+}
+
+// A figure's slope per variable: its slope per section parameter through
+// the geometry's columns (radius i at i, length i at count + i).
+std::vector<double> chained(const std::vector<double>& slope,
+                            const std::vector<std::vector<double>>& columns) {
+    std::vector<double> result(columns.size(), 0.0);
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+        for (std::size_t p = 0; p < slope.size() && p < columns[j].size(); ++p) {
+            result[j] += slope[p] * columns[j][p];
+        }
+    }
+    return result;
+}
+
+std::vector<double> scaled(std::vector<double> values, double factor) {
+    for (double& value : values) {
+        value *= factor;
+    }
+    return values;
+}
+
+// Each frequency's gradient, on the search's threads.
+std::vector<std::optional<AnalysisGradient>> gradientsAt(const HornSearch& search,
+                                                         const modes::Staircase& horn) {
+    const std::size_t count = search.frequenciesGHz.size();
+    std::vector<std::optional<AnalysisGradient>> gradients(count);
+    const std::optional<DishFeed> dish =
+        search.goals.edgeAngleDegrees ? std::optional<DishFeed>(DishFeed{
+                                            *search.goals.edgeAngleDegrees, search.goals.focusMm})
+                                      : std::nullopt;
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto work = [&] {
+        for (std::size_t i = next++; i < count; i = next++) {
+            try {
+                gradients[i] = analysisGradientAt(horn, search.frequenciesGHz[i], dish);
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(failureLock);
+                failure = failure ? failure : std::current_exception();
+            }
+        }
+    };
+#ifdef FLARON_NO_THREADS
+    work();
+#else
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < std::max(1U, search.threads); ++t) {
+        pool.emplace_back(work);
+    }
+    work();
+    for (std::thread& thread : pool) {
+        thread.join();
+    }
+#endif
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    return gradients;
+}
+
+// Every figure missed by kMissing, with no slope: a point the model cannot
+// solve is one the search leaves.
+search::Evaluation missedEverywhere(const HornSearch& search, std::size_t variables) {
+    search::Evaluation at;
+    const std::vector<double> flat(variables, 0.0);
+    const std::size_t terms = search.goals.edgeAngleDegrees
+                                  ? (search.goals.meanEfficiency ? 1 : search.frequenciesGHz.size())
+                                  : 2 * search.frequenciesGHz.size();
+    at.terms.assign(terms, search.goals.edgeAngleDegrees ? 0.0 : -kMissing);
+    at.termGradients.assign(terms, flat);
+    at.constraints.assign(2 * search.frequenciesGHz.size(), kMissing);
+    at.constraintGradients.assign(2 * search.frequenciesGHz.size(), flat);
+    return at;
+}
+
+}  // namespace
+
+std::string_view variableName(ProfileVariable variable) {
+    switch (variable) {
+        case ProfileVariable::Aperture:
+            return "aperture";
+        case ProfileVariable::Length:
+            return "length";
+        case ProfileVariable::Slant:
+            return "slant";
+        case ProfileVariable::FoFactor:
+            return "fo-factor";
+        case ProfileVariable::FirstDepth:
+            return "first-depth";
+        case ProfileVariable::MinSlotRatio:
+            return "min-slot-ratio";
+        case ProfileVariable::SlotRatio:
+            return "slot-ratio";
+    }
+    return {};
+}
+
+double valueOf(const ProfileInputs& inputs, ProfileVariable variable) {
+    switch (variable) {
+        case ProfileVariable::Aperture:
+            return inputs.apertureRadiusMm;
+        case ProfileVariable::Length:
+            return inputs.lengthMm.value_or(0.0);
+        case ProfileVariable::Slant:
+            return inputs.slantRadiusMm.value_or(0.0);
+        case ProfileVariable::FoFactor:
+            return inputs.foFactor.value_or(
+                profile::defaultFoFactor(inputs.fMinGHz, inputs.fMaxGHz));
+        case ProfileVariable::FirstDepth:
+            return inputs.firstDepth;
+        case ProfileVariable::MinSlotRatio:
+            return inputs.minSlotRatio;
+        case ProfileVariable::SlotRatio:
+            return inputs.slotRatio;
+    }
+    return 0.0;
+}
+
+void setValue(ProfileInputs& inputs, ProfileVariable variable, double value) {
+    switch (variable) {
+        case ProfileVariable::Aperture:
+            inputs.apertureRadiusMm = value;
+            return;
+        case ProfileVariable::Length:
+            inputs.lengthMm = value;
+            return;
+        case ProfileVariable::Slant:
+            inputs.slantRadiusMm = value;
+            return;
+        case ProfileVariable::FoFactor:
+            inputs.foFactor = value;
+            return;
+        case ProfileVariable::FirstDepth:
+            inputs.firstDepth = value;
+            return;
+        case ProfileVariable::MinSlotRatio:
+            inputs.minSlotRatio = value;
+            return;
+        case ProfileVariable::SlotRatio:
+            inputs.slotRatio = value;
+            return;
+    }
+}
+
+std::vector<VariableRange> defaultVariables(const ProfileInputs& start) {
+    const auto around = [&](ProfileVariable variable, double share) {
+        const double value = valueOf(start, variable);
+        return VariableRange{variable, value * (1.0 - share), value * (1.0 + share)};
+    };
+    const auto within = [&](ProfileVariable variable, double lower, double upper) {
+        const double value = valueOf(start, variable);
+        return VariableRange{variable, std::min(lower, value), std::max(upper, value)};
+    };
+    std::vector<VariableRange> variables{around(ProfileVariable::Aperture, 0.2)};
+    if (start.lengthMm) {
+        variables.push_back(around(ProfileVariable::Length, 0.3));
+    } else if (start.slantRadiusMm && std::isfinite(*start.slantRadiusMm)) {
+        variables.push_back(around(ProfileVariable::Slant, 0.3));
+    }
+    variables.push_back(within(ProfileVariable::FoFactor, 0.95, 1.2));
+    variables.push_back(within(ProfileVariable::FirstDepth, 0.3, 0.6));
+    variables.push_back(within(ProfileVariable::SlotRatio, 0.5, 0.95));
+    if (start.converter == profile::ConverterKind::VariableWidth) {
+        variables.push_back(within(ProfileVariable::MinSlotRatio, 0.1, start.slotRatio));
+    }
+    return variables;
+}
+
+ProfileInputs inputsAt(const HornSearch& search, std::span<const double> x) {
+    ProfileInputs inputs = search.start;
+    for (std::size_t j = 0; j < search.variables.size(); ++j) {
+        setValue(inputs, search.variables[j].variable, x[j]);
+    }
+    return inputs;
+}
+
+std::vector<double> startPoint(const HornSearch& search) {
+    std::vector<double> x;
+    for (const VariableRange& range : search.variables) {
+        x.push_back(valueOf(search.start, range.variable));
+    }
+    return x;
+}
+
+search::Box boxOf(const HornSearch& search) {
+    search::Box box;
+    for (const VariableRange& range : search.variables) {
+        box.lower.push_back(range.lower);
+        box.upper.push_back(range.upper);
+    }
+    return box;
+}
+
+search::Evaluation evaluateHorn(const HornSearch& search, std::span<const double> x,
+                                std::atomic<std::size_t>& analyses) {
+    const std::optional<std::vector<modes::Section>> sections = sectionsOf(inputsAt(search, x));
+    if (!sections) {
+        return missedEverywhere(search, x.size());
+    }
+    const modes::Staircase horn(*sections, search.modes);
+    const std::vector<std::vector<double>> columns =
+        geometrySlopes(search, x, horn.sections().size());
+    const std::vector<std::optional<AnalysisGradient>> gradients = gradientsAt(search, horn);
+    analyses += gradients.size();
+    search::Evaluation at = missedEverywhere(search, x.size());
+    const HornGoals& goals = search.goals;
+    const std::size_t count = gradients.size();
+    double meanEfficiency = 0.0;
+    std::vector<double> meanSlope(x.size(), 0.0);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!gradients[i]) {
+            continue;  // missed by kMissing, as set
+        }
+        const AnalysisGradient& g = *gradients[i];
+        const double returnLoss = g.returnLossDb.value;
+        const double crossPolar = std::max(g.crossPolar.levelDb, kLowestCrossPolarDb);
+        const std::vector<double> dReturnLoss = chained(g.returnLossDb.slope, columns);
+        const std::vector<double> dCrossPolar = g.crossPolar.levelDb > kLowestCrossPolarDb
+                                                    ? chained(g.crossPolarSlope, columns)
+                                                    : std::vector<double>(x.size(), 0.0);
+        at.constraints[2 * i] = (goals.returnLossDb - returnLoss) / 10.0;
+        at.constraintGradients[2 * i] = scaled(dReturnLoss, -0.1);
+        at.constraints[2 * i + 1] = (crossPolar - goals.crossPolarDb) / 10.0;
+        at.constraintGradients[2 * i + 1] = scaled(dCrossPolar, 0.1);
+        if (!goals.edgeAngleDegrees) {
+            at.terms[2 * i] = -at.constraints[2 * i];
+            at.termGradients[2 * i] = scaled(at.constraintGradients[2 * i], -1.0);
+            at.terms[2 * i + 1] = -at.constraints[2 * i + 1];
+            at.termGradients[2 * i + 1] = scaled(at.constraintGradients[2 * i + 1], -1.0);
+            continue;
+        }
+        if (!g.dish) {
+            continue;
+        }
+        const std::vector<double> dEfficiency = chained(g.dish->apertureEfficiency.slope, columns);
+        if (goals.meanEfficiency) {
+            meanEfficiency += g.dish->apertureEfficiency.value / double(count);
+            for (std::size_t j = 0; j < x.size(); ++j) {
+                meanSlope[j] += dEfficiency[j] / double(count);
+            }
+        } else {
+            at.terms[i] = g.dish->apertureEfficiency.value;
+            at.termGradients[i] = dEfficiency;
+        }
+    }
+    if (goals.edgeAngleDegrees && goals.meanEfficiency) {
+        at.terms[0] = meanEfficiency;
+        at.termGradients[0] = meanSlope;
+    }
+    return at;
+}
+
+}  // namespace flaron

@@ -1,0 +1,88 @@
+#pragma once
+
+// The whole horn as an optimiser sees it: a point is a profile's continuous
+// options (its aperture, length or slant radius, fo-factor, first depth,
+// slot ratios), its slot count and converter held; its figures are those of
+// the analysis at each frequency of a grid (return loss, cross-polar peak,
+// a dish's aperture efficiency) with their gradients, chained from the
+// analysis's slopes per section (the adjoint of the cascade) through the
+// sections' slopes per option (central differences of the profile's
+// geometry, which costs no analysis). The constraints hold the return loss
+// at least and the cross-polar peak at most their limits at every
+// frequency; the objective is the worst (or mean) aperture efficiency of a
+// dish, or, without one, the least margin of the constraints in tens of dB.
+
+#include <atomic>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "profile/horn_profile.hpp"
+#include "search/minimax.hpp"
+
+namespace flaron {
+
+enum class ProfileVariable {
+    Aperture,
+    Length,
+    Slant,
+    FoFactor,
+    FirstDepth,
+    MinSlotRatio,
+    SlotRatio
+};
+
+// A varied option and its bounds, in the profile's units (mm, ratios).
+struct VariableRange {
+    ProfileVariable variable;
+    double lower;
+    double upper;
+};
+
+std::string_view variableName(ProfileVariable variable);  // its option: "aperture", ...
+double valueOf(const profile::ProfileInputs& inputs, ProfileVariable variable);
+void setValue(profile::ProfileInputs& inputs, ProfileVariable variable, double value);
+
+// The options a search varies by default about a start and their bounds:
+// the aperture within 20 %, the length (or slant radius) within 30 %,
+// fo-factor 0.95 to 1.2, the first depth 0.3 to 0.6 lambda_c, the slot ratio
+// 0.5 to 0.95 and, for a variable-width converter, its first slot ratio
+// 0.1 to the slot ratio; each range holds the start.
+std::vector<VariableRange> defaultVariables(const profile::ProfileInputs& start);
+
+struct HornGoals {
+    double returnLossDb = 20.0;   // at least, at every frequency
+    double crossPolarDb = -30.0;  // at most
+    // A dish: its rim's half-angle and the feed's focus (mm behind the
+    // aperture, held during the search), and whether the mean efficiency
+    // over the frequencies is sought rather than the worst.
+    std::optional<double> edgeAngleDegrees{};
+    double focusMm = 0.0;
+    bool meanEfficiency = false;
+};
+
+struct HornSearch {
+    profile::ProfileInputs start;  // its slot count fixed
+    std::vector<VariableRange> variables;
+    std::vector<double> frequenciesGHz;
+    std::size_t modes = 0;
+    HornGoals goals;
+    unsigned threads = 1;
+};
+
+// The profile of a point (the options in the order of the variables).
+profile::ProfileInputs inputsAt(const HornSearch& search, std::span<const double> x);
+// The start's point.
+std::vector<double> startPoint(const HornSearch& search);
+// The box of the variables.
+search::Box boxOf(const HornSearch& search);
+
+// The figures of a point with their gradients; `analyses` counts the
+// frequencies solved. A profile the rules cannot draw, or a frequency
+// without figures, counts as missing every limit by 10 dB.
+search::Evaluation evaluateHorn(const HornSearch& search, std::span<const double> x,
+                                std::atomic<std::size_t>& analyses);
+
+}  // namespace flaron

@@ -1,0 +1,52 @@
+#pragma once
+
+// What an optimisation gives besides its rows: the search's history, its
+// figure (the start's and the result's return loss and cross-polar peak
+// against frequency, and the search's progress), and its example.
+
+#include <array>
+#include <string_view>
+
+#include "study/outputs.hpp"
+
+namespace flaron {
+
+inline constexpr std::array<SideTable, 1> kOptimiseTables{{
+    {.name = "history",
+     .kept = true,
+     .python = PythonForm::Arrays,
+     .attribute = "history",
+     .doc = "an optimisation's search, a dict of arrays (evaluation, start, least_term, "
+            "worst_constraint): the least figure sought and the largest constraint at each "
+            "point the search saw; None for the other studies"},
+}};
+
+inline constexpr std::array<std::string_view, 2> kOptimiseReturnLossCurves{"return_loss_db",
+                                                                           "start_return_loss_db"};
+inline constexpr std::array<std::string_view, 2> kOptimiseCrossPolarCurves{"xpol_peak_db",
+                                                                           "start_xpol_peak_db"};
+inline constexpr std::array<std::string_view, 2> kOptimiseHistoryCurves{"least_term",
+                                                                        "worst_constraint"};
+
+inline constexpr std::array<PanelDeclaration, 3> kOptimisePanels{{
+    {.kind = PanelKind::Curves,
+     .name = "return loss, start and result",
+     .against = "frequency_ghz",
+     .curves = kOptimiseReturnLossCurves},
+    {.kind = PanelKind::Curves,
+     .name = "cross-polar peak, start and result",
+     .against = "frequency_ghz",
+     .curves = kOptimiseCrossPolarCurves},
+    {.kind = PanelKind::History,
+     .name = "the search: least figure and worst constraint",
+     .curves = kOptimiseHistoryCurves,
+     .table = "history"},
+}};
+
+inline constexpr FigureDeclaration kOptimiseFigure{.layout = FigureLayout::Panels,
+                                                   .panels = kOptimisePanels};
+
+inline constexpr std::string_view kOptimiseExample =
+    "--band 11:13 --aperture 40 --slant 160 --modes 20 --points 5 --max-analyses 100";
+
+}  // namespace flaron

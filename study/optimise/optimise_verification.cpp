@@ -1,0 +1,137 @@
+#include "study/optimise/optimise_verification.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+#include "model/horn_analysis.hpp"
+
+namespace flaron {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr std::size_t kBandFrequencies = 201;
+
+std::vector<modes::Section> sectionsOf(const profile::ProfileInputs& inputs) {
+    std::vector<modes::Section> sections;
+    for (const profile::ProfileSection& section :
+         profile::profileSections(profile::designProfile(inputs))) {
+        sections.push_back({section.radiusMm, section.lengthMm});
+    }
+    return sections;
+}
+
+struct Figures {
+    double returnLossDb = kNaN;
+    double crossPolarDb = kNaN;
+    double apertureEfficiency = kNaN;
+};
+
+Figures figuresOf(const AnalysisRow& row) {
+    if (!row.figures) {
+        return {};
+    }
+    return {row.figures->returnLossDb, row.figures->crossPolar.levelDb,
+            row.figures->feed ? row.figures->feed->apertureEfficiency : kNaN};
+}
+
+// Each frequency's figures, rows on every core.
+std::vector<Figures> solved(const HornAnalysis& analysis, const std::vector<double>& frequencies) {
+    std::vector<Figures> figures(frequencies.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < frequencies.size(); i = next++) {
+            figures[i] = figuresOf(analysis.at(frequencies[i], true));
+        }
+    };
+#ifdef FLARON_NO_THREADS
+    work();
+#else
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < std::max(1U, std::thread::hardware_concurrency()); ++t) {
+        pool.emplace_back(work);
+    }
+    work();
+    for (std::thread& thread : pool) {
+        thread.join();
+    }
+#endif
+    return figures;
+}
+
+bool within(double returnLoss, double crossPolar, const HornGoals& goals) {
+    return returnLoss >= goals.returnLossDb && crossPolar <= goals.crossPolarDb;
+}
+
+}  // namespace
+
+std::vector<double> verificationFrequencies(double fMinGHz, double fMaxGHz) {
+    std::vector<double> frequencies;
+    const std::size_t points = 2 * kBandFrequencies - 1;
+    for (std::size_t i = 0; i < points; ++i) {
+        frequencies.push_back(fMinGHz + (fMaxGHz - fMinGHz) * double(i) / double(points - 1));
+    }
+    return frequencies;
+}
+
+std::optional<double> phaseCentreMm(const profile::ProfileInputs& inputs, std::size_t modes,
+                                    double frequencyGHz) {
+    const std::vector<modes::Section> sections = sectionsOf(inputs);
+    const HornAnalysis probe(sections, modes, {});
+    const AnalysisRow row = probe.at(frequencyGHz, false);
+    return row.figures ? row.figures->phaseCentreMm : std::nullopt;
+}
+
+Verification verifyHorn(const profile::ProfileInputs& result, const profile::ProfileInputs& start,
+                        std::size_t modes, const HornGoals& goals) {
+    Verification verification;
+    const double fc = std::sqrt(result.fMinGHz * result.fMaxGHz);
+    AnalysisOptions options;
+    if (goals.edgeAngleDegrees) {
+        verification.focusMm = phaseCentreMm(result, modes, fc);
+        options.edgeAngleDegrees = goals.edgeAngleDegrees;
+        options.focusMm = verification.focusMm;
+    }
+    const std::vector<double> frequencies = verificationFrequencies(result.fMinGHz, result.fMaxGHz);
+    const std::vector<modes::Section> sections = sectionsOf(result);
+    const std::vector<Figures> atN = solved(HornAnalysis(sections, modes, options), frequencies);
+    const std::vector<Figures> atMore =
+        solved(HornAnalysis(sections, (4 * modes + 2) / 3, options), frequencies);
+    const std::vector<Figures> ofStart =
+        solved(HornAnalysis(sectionsOf(start), modes, {}), frequencies);
+    verification.met = true;
+    for (std::size_t i = 0; i < frequencies.size(); ++i) {
+        VerifiedRow row{frequencies[i],          atN[i].returnLossDb,     atMore[i].returnLossDb,
+                        atN[i].crossPolarDb,     atMore[i].crossPolarDb,  atN[i].apertureEfficiency,
+                        ofStart[i].returnLossDb, ofStart[i].crossPolarDb, false};
+        row.meets = within(row.returnLossDb, row.crossPolarDb, goals) &&
+                    within(row.returnLossCheckDb, row.crossPolarCheckDb, goals);
+        verification.met = verification.met && row.meets;
+        verification.rows.push_back(row);
+    }
+    const auto leastReturnLoss = [](const VerifiedRow& row) {
+        return std::isnan(row.returnLossDb) || std::isnan(row.returnLossCheckDb)
+                   ? -std::numeric_limits<double>::infinity()
+                   : std::min(row.returnLossDb, row.returnLossCheckDb);
+    };
+    const auto highestCrossPolar = [](const VerifiedRow& row) {
+        return std::isnan(row.crossPolarDb) || std::isnan(row.crossPolarCheckDb)
+                   ? std::numeric_limits<double>::infinity()
+                   : std::max(row.crossPolarDb, row.crossPolarCheckDb);
+    };
+    for (std::size_t i = 1; i < verification.rows.size(); ++i) {
+        if (leastReturnLoss(verification.rows[i]) <
+            leastReturnLoss(verification.rows[verification.worstReturnLoss])) {
+            verification.worstReturnLoss = i;
+        }
+        if (highestCrossPolar(verification.rows[i]) >
+            highestCrossPolar(verification.rows[verification.worstCrossPolar])) {
+            verification.worstCrossPolar = i;
+        }
+    }
+    return verification;
+}
+
+}  // namespace flaron

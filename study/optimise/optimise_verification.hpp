@@ -1,0 +1,49 @@
+#pragma once
+
+// A searched horn checked as it will be built: rebuilt from its options as
+// printed, solved at N modes and at ceil(4N / 3) on the band's 201
+// frequencies and the 200 midpoints between them; it meets its goals where
+// every one of those rows does.
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "model/horn_search.hpp"
+#include "profile/horn_profile.hpp"
+
+namespace flaron {
+
+struct VerifiedRow {
+    double frequencyGHz = 0.0;
+    // At N and at ceil(4N / 3) modes; NaN where the analysis gives none.
+    double returnLossDb = 0.0;
+    double returnLossCheckDb = 0.0;
+    double crossPolarDb = 0.0;
+    double crossPolarCheckDb = 0.0;
+    double apertureEfficiency = 0.0;  // with a dish, at N; NaN without
+    double startReturnLossDb = 0.0;   // the start horn's, at N
+    double startCrossPolarDb = 0.0;
+    bool meets = false;  // both counts within both limits
+};
+
+struct Verification {
+    std::vector<VerifiedRow> rows;
+    bool met = false;
+    std::size_t worstReturnLoss = 0;  // the row of the least return loss (of both counts)
+    std::size_t worstCrossPolar = 0;  // of the highest cross-polar peak
+    std::optional<double> focusMm;    // the dish's focus: the result's phase centre at fc
+};
+
+// The band's 401 verification frequencies.
+std::vector<double> verificationFrequencies(double fMinGHz, double fMaxGHz);
+
+// The horn's phase centre (mm behind the aperture) at a frequency; none
+// where it has none.
+std::optional<double> phaseCentreMm(const profile::ProfileInputs& inputs, std::size_t modes,
+                                    double frequencyGHz);
+
+Verification verifyHorn(const profile::ProfileInputs& result, const profile::ProfileInputs& start,
+                        std::size_t modes, const HornGoals& goals);
+
+}  // namespace flaron

@@ -1,0 +1,97 @@
+// The optimiser end to end through the study API, on a short cone at few
+// modes: the verified horn meets its goals and is better than the start,
+// the same inputs take the same path, and what it refuses.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "study/flaron.hpp"
+
+namespace flaron {
+namespace {
+
+class KeptSummary : public RunSink {
+public:
+    void begin(const RunHeader& header) override { columns = header.columns; }
+    void row(std::span<const StudyCell> cells) override {
+        rows.emplace_back(cells.begin(), cells.end());
+    }
+    void warning(std::string_view text) override { warnings.emplace_back(text); }
+    void finish(const StudySummary& done) override { summary = done.object; }
+
+    std::vector<Column> columns;
+    std::vector<std::vector<StudyCell>> rows;
+    std::vector<std::string> warnings;
+    nlohmann::ordered_json summary;
+};
+
+using Given = std::map<std::string, GivenValue, std::less<>>;
+
+Given smallCone(Given more) {
+    Given given{{"band", "11:13"}, {"aperture", "40"},      {"slant", "160"},      {"modes", "20"},
+                {"points", "5"},   {"max-analyses", "100"}, {"return-loss", "30"}, {"xpol", "-40"}};
+    for (auto& [key, value] : more) {
+        given[key] = std::move(value);
+    }
+    return given;
+}
+
+KeptSummary runOf(Given given) {
+    KeptSummary kept;
+    runStudy(*studyNamed("optimise"),
+             {.spelling = Spelling::CommandLine, .view = "table", .given = std::move(given)}, kept);
+    return kept;
+}
+
+TEST(OptimiseStudy, TheVerifiedHornMeetsGoalsTheStartMisses) {
+    const KeptSummary run = runOf(smallCone({}));
+    EXPECT_TRUE(run.summary["met"].get<bool>()) << run.summary.dump();
+    EXPECT_GE(run.summary["worst_return_loss_db"].get<double>(), 30.0);
+    EXPECT_LE(run.summary["worst_xpol_peak_db"].get<double>(), -40.0);
+    EXPECT_EQ(run.rows.size(), 401U) << "the band's 201 frequencies and their midpoints";
+    // The start cone holds neither limit over the band (29.9 dB at 11 GHz).
+    const std::size_t startReturnLoss = 6;
+    EXPECT_EQ(run.columns[startReturnLoss].name, "start_return_loss_db");
+    EXPECT_LT(std::get<double>(run.rows.front()[startReturnLoss]), 30.0);
+    EXPECT_TRUE(run.warnings.empty());
+}
+
+TEST(OptimiseStudy, TheSameInputsTakeTheSamePath) {
+    const KeptSummary first = runOf(smallCone({{"starts", "2"}, {"max-analyses", "150"}}));
+    const KeptSummary again = runOf(smallCone({{"starts", "2"}, {"max-analyses", "150"}}));
+    EXPECT_EQ(first.summary["profile_options"], again.summary["profile_options"]);
+    EXPECT_EQ(first.rows, again.rows);
+    EXPECT_LE(first.summary["analyses"].get<std::size_t>(), 150U + 150U / 2U + 10U)
+        << "the bound, and the one search more a miss may take";
+}
+
+struct Refusal {
+    Given given;
+    std::string message;
+};
+
+class OptimiseRefuses : public testing::TestWithParam<Refusal> {};
+
+TEST_P(OptimiseRefuses, NamingTheOption) {
+    const Refusal& c = GetParam();
+    try {
+        runOf(smallCone(c.given));
+        ADD_FAILURE() << c.message << ": not refused";
+    } catch (const InputError& error) {
+        EXPECT_EQ(inputErrorMessage(error, Spelling::CommandLine), c.message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, OptimiseRefuses,
+    testing::Values(Refusal{{{"starts", "-1"}}, "--starts: '-1' is not a whole number in [0, 64]"},
+                    Refusal{{{"points", "1"}}, "--points: '1' is not a whole number in [2, 201]"},
+                    Refusal{{{"time-limit", "0"}}, "--time-limit: 0 is not above 0"},
+                    Refusal{{{"return-loss", "0"}}, "--return-loss: 0 dB is outside (0, 100]"},
+                    Refusal{{{"criterion", "best"}},
+                            "--criterion: 'best' is neither worst nor mean"}));
+
+}  // namespace
+}  // namespace flaron
