@@ -83,6 +83,22 @@ std::vector<double> scaled(std::vector<double> values, double factor) {
     return values;
 }
 
+// The memory the gradients made at once may hold, so that a search stays
+// within 512 MiB resident beside the staircase's couplings.
+constexpr double kGradientMemoryBytes = 400.0 * 1024 * 1024;
+
+// As many threads as the gradients' memory allows, at most the search's.
+unsigned threadsWithinMemory(const HornSearch& search, const modes::Staircase& horn) {
+    std::vector<std::size_t> counts;
+    for (std::size_t i = 0; i < horn.sections().size(); ++i) {
+        counts.push_back(horn.modeCount(i));
+    }
+    // Every radiating mode's derivatives at most: the aperture guide's modes.
+    const double bytes = modes::gradientBytesOfCounts(counts, 1 + counts.back());
+    const double fit = std::floor(kGradientMemoryBytes / std::max(bytes, 1.0));
+    return unsigned(std::clamp(fit, 1.0, double(std::max(1U, search.threads))));
+}
+
 // Each frequency's gradient, on the search's threads.
 std::vector<std::optional<AnalysisGradient>> gradientsAt(const HornSearch& search,
                                                          const modes::Staircase& horn) {
@@ -109,7 +125,7 @@ std::vector<std::optional<AnalysisGradient>> gradientsAt(const HornSearch& searc
     work();
 #else
     std::vector<std::thread> pool;
-    for (unsigned t = 1; t < std::max(1U, search.threads); ++t) {
+    for (unsigned t = 1; t < threadsWithinMemory(search, horn); ++t) {
         pool.emplace_back(work);
     }
     work();

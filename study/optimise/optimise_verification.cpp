@@ -37,7 +37,18 @@ Figures figuresOf(const AnalysisRow& row) {
             row.figures->feed ? row.figures->feed->apertureEfficiency : kNaN};
 }
 
-// Each frequency's figures, rows on every core.
+// The memory a verification's rows may hold at once beside the couplings,
+// as the analysis bounds its own: within 512 MiB resident.
+constexpr double kVerificationMemoryBytes = 480.0 * 1024 * 1024;
+
+unsigned rowsAtOnce(const HornAnalysis& analysis) {
+    const double room = kVerificationMemoryBytes - analysis.sharedBytes();
+    const double fit = std::floor(room / std::max(analysis.rowBytes(), 1.0));
+    return unsigned(
+        std::clamp(fit, 1.0, double(std::max(1U, std::thread::hardware_concurrency()))));
+}
+
+// Each frequency's figures, rows on every core that memory allows.
 std::vector<Figures> solved(const HornAnalysis& analysis, const std::vector<double>& frequencies) {
     std::vector<Figures> figures(frequencies.size());
     std::atomic<std::size_t> next{0};
@@ -50,7 +61,7 @@ std::vector<Figures> solved(const HornAnalysis& analysis, const std::vector<doub
     work();
 #else
     std::vector<std::thread> pool;
-    for (unsigned t = 1; t < std::max(1U, std::thread::hardware_concurrency()); ++t) {
+    for (unsigned t = 1; t < rowsAtOnce(analysis); ++t) {
         pool.emplace_back(work);
     }
     work();
