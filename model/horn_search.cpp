@@ -83,6 +83,7 @@ std::vector<double> scaled(std::vector<double> values, double factor) {
     return values;
 }
 
+#ifndef FLARON_NO_THREADS
 // The memory the gradients made at once may hold, so that a search stays
 // within 512 MiB resident beside the staircase's couplings.
 constexpr double kGradientMemoryBytes = 400.0 * 1024 * 1024;
@@ -98,6 +99,7 @@ unsigned threadsWithinMemory(const HornSearch& search, const modes::Staircase& h
     const double fit = std::floor(kGradientMemoryBytes / std::max(bytes, 1.0));
     return unsigned(std::clamp(fit, 1.0, double(std::max(1U, search.threads))));
 }
+#endif
 
 // Each frequency's gradient, on the search's threads.
 std::vector<std::optional<AnalysisGradient>> gradientsAt(const HornSearch& search,

@@ -160,6 +160,32 @@ constexpr Parameter kSlotRatioParameter{.key = "slot-ratio",
 constexpr Parameter kSlotDepthParameter{
     .key = "slot-depth", .takes = Takes::Number, .type = "LENGTH", .help = "the slots' depth"};
 
+// The limits a whole horn is held to at every frequency (an optimiser's
+// goals, a tolerance study's yield), and the seed of a run's draws or
+// starts; each study says what they are for.
+constexpr Parameter kReturnLossLimitParameter{
+    .key = "return-loss",
+    .unit = "db",
+    .takes = Takes::Number,
+    .type = "NUMBER",
+    .help = "the return loss in dB held at every frequency",
+    .defaultValue = "20",
+    .bounds = overTo(0, 100, "dB")};
+constexpr Parameter kCrossPolarLimitParameter{
+    .key = "xpol",
+    .unit = "db",
+    .takes = Takes::Number,
+    .type = "NUMBER",
+    .help = "the cross-polar peak in dB stayed below at every frequency",
+    .defaultValue = "-30",
+    .bounds = openBetween(-200, 0)};
+constexpr Parameter kSeedParameter{.key = "seed",
+                                   .takes = Takes::Number,
+                                   .type = "NUMBER",
+                                   .help = "the seed: the same seed, the same run",
+                                   .defaultValue = "1",
+                                   .bounds = wholeBetween(0, 1e9)};
+
 // A dish's diameter, in the run's unit.
 constexpr Parameter kDiameterParameter{.key = "diameter",
                                        .takes = Takes::Number,

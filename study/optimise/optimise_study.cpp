@@ -44,22 +44,6 @@ constexpr Parameter kCriterionOfDishParameter{
     .help = "with a dish: worst (the band's lowest aperture efficiency, the default) or mean",
     .defaultValue = "worst",
     .words = kOptimiseCriterionWords};
-constexpr Parameter kOptimiseReturnLossParameter{
-    .key = "return-loss",
-    .unit = "db",
-    .takes = Takes::Number,
-    .type = "NUMBER",
-    .help = "the return loss in dB the horn holds at every frequency",
-    .defaultValue = "20",
-    .bounds = overTo(0, 100, "dB")};
-constexpr Parameter kOptimiseCrossPolarParameter{
-    .key = "xpol",
-    .unit = "db",
-    .takes = Takes::Number,
-    .type = "NUMBER",
-    .help = "the cross-polar peak in dB the horn stays below at every frequency",
-    .defaultValue = "-30",
-    .bounds = openBetween(-200, 0)};
 constexpr Parameter kOptimiseModesParameter{
     .key = "modes",
     .takes = Takes::Number,
@@ -69,6 +53,13 @@ constexpr Parameter kOptimiseModesParameter{
         "at ceil(4N/3) too)",
     .defaultValue = "120",
     .bounds = wholeBetween(1, 750)};
+constexpr Parameter kOptimiseReturnLossParameter =
+    withHelp(kReturnLossLimitParameter, "the return loss in dB the horn holds at every frequency");
+constexpr Parameter kOptimiseCrossPolarParameter =
+    withHelp(kCrossPolarLimitParameter,
+             "the cross-polar peak in dB the horn stays below at every frequency");
+constexpr Parameter kStartsSeedParameter =
+    withHelp(kSeedParameter, "where the Sobol sequence of the starts begins");
 constexpr Parameter kPointsParameter{
     .key = "points",
     .takes = Takes::Number,
@@ -85,12 +76,6 @@ constexpr Parameter kStartsParameter{
         "a Sobol sequence (0 to 64)",
     .defaultValue = "0",
     .bounds = wholeBetween(0, 64)};
-constexpr Parameter kSeedParameter{.key = "seed",
-                                   .takes = Takes::Number,
-                                   .type = "NUMBER",
-                                   .help = "where the Sobol sequence of the starts begins",
-                                   .defaultValue = "1",
-                                   .bounds = wholeBetween(0, 1e6)};
 constexpr Parameter kMaxAnalysesParameter{
     .key = "max-analyses",
     .takes = Takes::Number,
@@ -112,7 +97,7 @@ constexpr std::array<Parameter, 30> kOptimiseParameters =
            std::array<Parameter, 12>{kFOverDParameter, kEdgeAngleParameter,
                                      kCriterionOfDishParameter, kOptimiseReturnLossParameter,
                                      kOptimiseCrossPolarParameter, kOptimiseModesParameter,
-                                     kPointsParameter, kStartsParameter, kSeedParameter,
+                                     kPointsParameter, kStartsParameter, kStartsSeedParameter,
                                      kMaxAnalysesParameter, kTimeLimitParameter, kUnitParameter});
 
 struct OptimiseInputs {
@@ -270,7 +255,7 @@ public:
                        {keywordOf(kOptimiseModesParameter), given_.search.modes},
                        {keywordOf(kPointsParameter), given_.search.frequenciesGHz.size()},
                        {keywordOf(kStartsParameter), given_.starts},
-                       {keywordOf(kSeedParameter), given_.seed},
+                       {keywordOf(kStartsSeedParameter), given_.seed},
                        {keywordOf(kMaxAnalysesParameter), given_.maxAnalyses},
                        {keywordOf(kUnitParameter), given_.unit.name}};
         given_.rim.echo(header.used);
@@ -462,7 +447,7 @@ std::unique_ptr<StudyRun> prepareOptimise(const Arguments& arguments) {
         goals.focusMm = *focus;
     }
     given.starts = std::size_t(read.wholeNumber(kStartsParameter));
-    given.seed = std::uint64_t(read.wholeNumber(kSeedParameter));
+    given.seed = std::uint64_t(read.wholeNumber(kStartsSeedParameter));
     given.maxAnalyses = std::size_t(read.wholeNumber(kMaxAnalysesParameter));
     if (const std::optional<Read<float>> limit = read.number(kTimeLimitParameter)) {
         given.seconds = decimalValue(StudyCell{limit->value});

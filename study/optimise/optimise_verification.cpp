@@ -37,6 +37,7 @@ Figures figuresOf(const AnalysisRow& row) {
             row.figures->feed ? row.figures->feed->apertureEfficiency : kNaN};
 }
 
+#ifndef FLARON_NO_THREADS
 // The memory a verification's rows may hold at once beside the couplings,
 // as the analysis bounds its own: within 512 MiB resident.
 constexpr double kVerificationMemoryBytes = 480.0 * 1024 * 1024;
@@ -47,6 +48,7 @@ unsigned rowsAtOnce(const HornAnalysis& analysis) {
     return unsigned(
         std::clamp(fit, 1.0, double(std::max(1U, std::thread::hardware_concurrency()))));
 }
+#endif
 
 // Each frequency's figures, rows on every core that memory allows.
 std::vector<Figures> solved(const HornAnalysis& analysis, const std::vector<double>& frequencies) {

@@ -69,29 +69,15 @@ constexpr Parameter kSamplesParameter{
         "the machined horns: N (samples 1 to N, at most 100000), or the samples K0:K1:1 or "
         "K1,K2,... of a larger run (sample 0 is the nominal horn)",
     .defaultValue = "100"};
-constexpr Parameter kSeedParameter{.key = "seed",
-                                   .takes = Takes::Number,
-                                   .type = "NUMBER",
-                                   .help = "the draws' seed: the same seed, the same horns",
-                                   .defaultValue = "1",
-                                   .bounds = wholeBetween(0, 1e9)};
-constexpr Parameter kToleranceReturnLossParameter{
-    .key = "return-loss",
-    .unit = "db",
-    .takes = Takes::Number,
-    .type = "NUMBER",
-    .help = "the return loss in dB a sample must hold at every frequency to count in the yield",
-    .defaultValue = "20",
-    .bounds = overTo(0, 100, "dB")};
-constexpr Parameter kCrossPolarLimitParameter{
-    .key = "xpol",
-    .unit = "db",
-    .takes = Takes::Number,
-    .type = "NUMBER",
-    .help = "the cross-polar peak in dB a sample must stay below at every frequency",
-    .defaultValue = "-30",
-    .bounds = openBetween(-200, 0)};
 
+constexpr Parameter kDrawsSeedParameter =
+    withHelp(kSeedParameter, "the draws' seed: the same seed, the same horns");
+constexpr Parameter kToleranceReturnLossParameter =
+    withHelp(kReturnLossLimitParameter,
+             "the return loss in dB a sample must hold at every frequency to count in the yield");
+constexpr Parameter kYieldCrossPolarParameter =
+    withHelp(kCrossPolarLimitParameter,
+             "the cross-polar peak in dB a sample must stay below at every frequency");
 constexpr Parameter kFiguresParameter{
     .key = "figures",
     .takes = Takes::Table,
@@ -115,9 +101,9 @@ constexpr std::array<Parameter, 31> kToleranceParameters = joined(
         kLengthToleranceParameter,
         kDistributionParameter,
         kSamplesParameter,
-        kSeedParameter,
+        kDrawsSeedParameter,
         kToleranceReturnLossParameter,
-        kCrossPolarLimitParameter,
+        kYieldCrossPolarParameter,
         kFiguresParameter,
     });
 // The unit last, as every study lists it.
@@ -258,9 +244,9 @@ private:
             {keywordOf(kLengthToleranceParameter), t.lengthMm / millimetres},
             {keywordOf(kDistributionParameter), wordOf(kDistributionChoices, t.distribution)},
             {keywordOf(kSamplesParameter), given_.samplesShown},
-            {keywordOf(kSeedParameter), given_.run.seed},
+            {keywordOf(kDrawsSeedParameter), given_.run.seed},
             {keywordOf(kToleranceReturnLossParameter), given_.returnLossLimitDb},
-            {keywordOf(kCrossPolarLimitParameter), given_.crossPolarLimitDb},
+            {keywordOf(kYieldCrossPolarParameter), given_.crossPolarLimitDb},
             {keywordOf(kUnitParameter), given_.unit.name}};
         echoSweep(header, kWholeHornFrequenciesParameter, given_.horn.frequencies);
     }
@@ -402,11 +388,11 @@ std::unique_ptr<StudyRun> prepareTolerance(const Arguments& arguments) {
     const SweepRead samples = read.sweep(kSamplesParameter);
     given.samples = samplesOf(samples);
     given.samplesShown = samples.shown;
-    given.run.seed = std::uint64_t(read.wholeNumber(kSeedParameter));
+    given.run.seed = std::uint64_t(read.wholeNumber(kDrawsSeedParameter));
     given.returnLossLimitDb =
         decimalValue(StudyCell{read.requiredNumber(kToleranceReturnLossParameter).value});
     given.crossPolarLimitDb =
-        decimalValue(StudyCell{read.requiredNumber(kCrossPolarLimitParameter).value});
+        decimalValue(StudyCell{read.requiredNumber(kYieldCrossPolarParameter).value});
     if (double(given.samples.size()) * double(given.horn.frequencies.count()) * 2.0 >
         kMostSampleFigures) {
         throw InputError(kSamplesParameter.key,
