@@ -12,6 +12,7 @@
 namespace flaron {
 namespace {
 
+// NOLINTNEXTLINE(bugprone-exception-escape): nlohmann's move only asserts
 class KeptSummary : public RunSink {
 public:
     void begin(const RunHeader& header) override { columns = header.columns; }
@@ -29,11 +30,11 @@ public:
 
 using Given = std::map<std::string, GivenValue, std::less<>>;
 
-Given smallCone(Given more) {
+Given smallCone(const Given& more) {
     Given given{{"band", "11:13"}, {"aperture", "40"},      {"slant", "160"},      {"modes", "20"},
                 {"points", "5"},   {"max-analyses", "100"}, {"return-loss", "30"}, {"xpol", "-40"}};
-    for (auto& [key, value] : more) {
-        given[key] = std::move(value);
+    for (const auto& [key, value] : more) {
+        given[key] = value;
     }
     return given;
 }

@@ -66,6 +66,7 @@ TEST(SampleStatistics, TheStandardDeviationTakesTheNMinusOneDivisor) {
 // 50.283333333333275; NumPy's pairwise sum gives these.
 TEST(SampleStatistics, TheMeanAndDeviationAreNumpysBitForBit) {
     std::vector<double> values;
+    values.reserve(1000);
     for (int i = 0; i < 1000; ++i) {
         values.push_back(double(i) * 0.1 + 1.0 / 3.0);
     }

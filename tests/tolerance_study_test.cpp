@@ -16,6 +16,7 @@ namespace flaron {
 namespace {
 
 // The cells of a run's rows and side tables, and its summary.
+// NOLINTNEXTLINE(bugprone-exception-escape): nlohmann's move only asserts
 class KeptRun : public RunSink {
 public:
     void begin(const RunHeader& header) override { columns = header.columns; }
@@ -53,7 +54,7 @@ public:
 using Given = std::map<std::string, GivenValue, std::less<>>;
 
 // A short cone at 40 modes: every sample in a few milliseconds.
-Given smallHorn(Given more) {
+Given smallHorn(const Given& more) {
     Given given{{"band", "11:13"},
                 {"aperture", "40"},
                 {"slant", "160"},
@@ -62,8 +63,8 @@ Given smallHorn(Given more) {
                 {"samples", "6"},
                 {"depth-tolerance", "0.05"},
                 {"width-tolerance", "0.05"}};
-    for (auto& [key, value] : more) {
-        given[key] = std::move(value);
+    for (const auto& [key, value] : more) {
+        given[key] = value;
     }
     return given;
 }

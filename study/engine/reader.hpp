@@ -108,7 +108,7 @@ private:
 };
 
 // A number within a parameter's bounds, or InputError in their one wording.
-void checkBounds(const Parameter& parameter, float value, std::string_view shown);
+void checkBounds(const Parameter& parameter, float single, std::string_view shown);
 
 // A Python number in single precision as the command line reads the same
 // decimal: the float nearest its shortest decimal, not the float nearest
