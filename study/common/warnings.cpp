@@ -87,9 +87,12 @@ constexpr std::array<EdgeText, kModelEdgeCount> kEdgeTexts{{
     {.edge = ModelEdge::BelowTm11CutOff,
      .kind = "below TM11 cut-off",
      .cause = std::nullopt,
-     .meaning = " the aperture is below the cut-off of the TM11 mode (k a < 3.8317, the first zero "
-                "of J1), so no hybrid mode forms there and the single-mode figures are "
-                "optimistic; 'flaron analyse' checks the whole horn"},
+     .meaning =
+         " the aperture is below the cut-off of the TM11 mode (k a < 3.8317, the first zero "
+         "of J1), so no hybrid mode forms there and the single-mode figures are "
+         "optimistic; 'flaron analyse' checks the whole horn, and 'flaron optimise' with the "
+         "row's profile options (profile_options) and the dish searches one that holds "
+         "the band"},
     {.edge = ModelEdge::InputCutOff,
      .kind = "input cut-off",
      .cause = std::nullopt,
