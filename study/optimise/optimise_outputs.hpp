@@ -11,7 +11,7 @@
 
 namespace flaron {
 
-inline constexpr std::array<SideTable, 1> kOptimiseTables{{
+inline constexpr std::array<SideTable, 3> kOptimiseTables{{
     {.name = "history",
      .kept = true,
      .python = PythonForm::Arrays,
@@ -19,6 +19,19 @@ inline constexpr std::array<SideTable, 1> kOptimiseTables{{
      .doc = "an optimisation's search, a dict of arrays (evaluation, start, least_term, "
             "worst_constraint): the least figure sought and the largest constraint at each "
             "point the search saw; None for the other studies"},
+    // The optimised horn's half-section and inner wall, as a profile gives
+    // them: the DXF and STEP files are made from the first.
+    {.name = "outline", .kept = true, .python = PythonForm::Pairs, .attribute = "outline"},
+    {.name = "sections", .python = PythonForm::Pairs, .attribute = "sections"},
+}};
+
+inline constexpr std::array<FileOption, 2> kOptimiseFiles{{
+    {.option = "--dxf",
+     .help = "also write the optimised horn's half-section as a DXF drawing",
+     .kind = FileKind::Dxf},
+    {.option = "--step",
+     .help = "also write the optimised horn's body as a STEP solid",
+     .kind = FileKind::Step},
 }};
 
 inline constexpr std::array<std::string_view, 2> kOptimiseReturnLossCurves{"return_loss_db",

@@ -22,6 +22,7 @@
 #include "study/common/presentation.hpp"
 #include "study/common/profile_checks.hpp"
 #include "study/common/profile_parameters.hpp"
+#include "study/common/profile_tables.hpp"
 #include "study/common/rim.hpp"
 #include "study/engine/columns.hpp"
 #include "study/engine/reader.hpp"
@@ -270,6 +271,22 @@ private:
                                          const std::vector<double>& start, std::size_t index,
                                          std::size_t budget);
     HornSearch sharpened(const Verification& missed) const;
+
+    // The optimised horn as the profile draws it: its half-section (for the
+    // DXF and STEP files) and its inner wall's sections.
+    void emitHorn(RunSink& sink, const profile::ProfileInputs& result) const {
+        const profile::HornProfile horn = profile::designProfile(result);
+        const auto outline = outlineColumns(given_.unit);
+        sink.tableBegin("outline", publicColumns(outline));
+        for (const profile::OutlinePoint& point : profile::profileOutline(horn)) {
+            sink.tableRow("outline", rowCells(outline, point, given_.unit));
+        }
+        const auto sections = sectionColumns(given_.unit);
+        sink.tableBegin("sections", publicColumns(sections));
+        for (const profile::ProfileSection& section : profile::profileSections(horn)) {
+            sink.tableRow("sections", rowCells(sections, section, given_.unit));
+        }
+    }
     StudySummary summaryOf(const search::SearchResult& found, const Verification& checked,
                            const profile::ProfileInputs& result, double seconds) const;
 
@@ -367,6 +384,7 @@ void OptimiseRun::run(RowEmitter& out) {
     for (const HistoryEntry& entry : history_) {
         sink.tableRow("history", rowCells(historyColumns, entry, given_.unit));
     }
+    emitHorn(sink, result);
     for (const VerifiedRow& row : checked.rows) {
         out.row(rowCells(columns_, row, given_.unit));
     }
@@ -478,7 +496,7 @@ meets), .history (the search), and .summary with met, profile_options (what
 `flaron profile` draws it with) and the worst figures.)",
         .parameters = kOptimiseParameters,
         .views = {},
-        .files = {},
+        .files = kOptimiseFiles,
         .prepare = prepareOptimise,
         .tables = kOptimiseTables,
         .figure = kOptimiseFigure,

@@ -65,55 +65,11 @@ constexpr std::array<SlotColumn, 7> kProfileColumns{{
                  std::size_t) { return lengthCell(unit, slot.toothWidthMm); }},
 }};
 
-using OutlineColumn = StudyColumn<OutlinePoint>;
-constexpr std::array<OutlineColumn, 2> kOutlineColumns{{
-    {.quantity = "z",
-     .length = true,
-     .decimals = 4,
-     .heading = "z",
-     .value = [](const OutlinePoint& point, const LengthUnit& unit,
-                 std::size_t) { return lengthCell(unit, point.zMm); }},
-    {.quantity = "r",
-     .length = true,
-     .decimals = 4,
-     .heading = "r",
-     .value = [](const OutlinePoint& point, const LengthUnit& unit,
-                 std::size_t) { return lengthCell(unit, point.rMm); }},
-}};
-
-using SectionColumn = StudyColumn<profile::ProfileSection>;
-constexpr std::array<SectionColumn, 2> kSectionColumns{{
-    {.quantity = "radius",
-     .length = true,
-     .decimals = 4,
-     .heading = "radius",
-     .value = [](const profile::ProfileSection& section, const LengthUnit& unit,
-                 std::size_t) { return lengthCell(unit, section.radiusMm); }},
-    {.quantity = "length",
-     .length = true,
-     .decimals = 4,
-     .heading = "length",
-     .value = [](const profile::ProfileSection& section, const LengthUnit& unit,
-                 std::size_t) { return lengthCell(unit, section.lengthMm); }},
-}};
-
 }  // namespace
 
 std::vector<RunColumn<ProfileSlot>> profileColumns(const LengthUnit& unit) {
     std::vector<RunColumn<ProfileSlot>> columns;
     addColumns(columns, kProfileColumns, unit);
-    return columns;
-}
-
-std::vector<RunColumn<OutlinePoint>> outlineColumns(const LengthUnit& unit) {
-    std::vector<RunColumn<OutlinePoint>> columns;
-    addColumns(columns, kOutlineColumns, unit);
-    return columns;
-}
-
-std::vector<RunColumn<profile::ProfileSection>> sectionColumns(const LengthUnit& unit) {
-    std::vector<RunColumn<profile::ProfileSection>> columns;
-    addColumns(columns, kSectionColumns, unit);
     return columns;
 }
 

@@ -15,6 +15,7 @@
 #include "study/common/edges.hpp"
 #include "study/common/methods.hpp"
 #include "study/common/profile_checks.hpp"
+#include "study/common/profile_tables.hpp"
 #include "study/engine/columns.hpp"
 #include "study/engine/length_unit.hpp"
 
@@ -23,12 +24,6 @@ namespace flaron {
 // The profile's columns: j, kind ("converter" or "horn"), z, radius (the
 // tooth tip), depth, slot width and tooth width, lengths in the unit.
 std::vector<RunColumn<ProfileSlot>> profileColumns(const LengthUnit& unit);
-// The half-section's columns: z and r in the unit.
-std::vector<RunColumn<OutlinePoint>> outlineColumns(const LengthUnit& unit);
-
-// The inner wall as the staircase of sections mode matching reads: radius
-// and length in the unit.
-std::vector<RunColumn<profile::ProfileSection>> sectionColumns(const LengthUnit& unit);
 
 // One figure of the profile's summary: its name (with the unit's suffix for
 // a length), and its value or its words.
