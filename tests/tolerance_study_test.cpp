@@ -121,6 +121,40 @@ TEST(ToleranceStudy, GatheredFiguresGiveTheWholeRunsStatisticsBitForBit) {
     EXPECT_EQ(merged.summary, whole.summary);
 }
 
+TEST(ToleranceStudy, TheLinearMethodGivesANormalSpreadAboutTheNominalAndSaysItIsFirstOrder) {
+    const KeptRun run = runOf(smallHorn({{"method", "linear"}}));
+    ASSERT_EQ(run.rows.size(), 3U);
+    for (std::size_t row = 0; row < run.rows.size(); ++row) {
+        for (const std::string figure : {"return_loss", "xpol_peak"}) {
+            const double nominal = run.cell(row, figure + "_nominal_db");
+            const double sigma = run.cell(row, figure + "_std_db");
+            ASSERT_TRUE(std::isfinite(sigma) && sigma > 0.0) << figure << " row " << row;
+            EXPECT_EQ(run.cell(row, figure + "_mean_db"), nominal) << figure;
+            EXPECT_EQ(run.cell(row, figure + "_p50_db"), nominal) << figure;
+            EXPECT_DOUBLE_EQ(run.cell(row, figure + "_p5_db"), nominal - 1.6448536269514722 * sigma)
+                << figure;
+            EXPECT_DOUBLE_EQ(run.cell(row, figure + "_p95_db"),
+                             nominal + 1.6448536269514722 * sigma)
+                << figure;
+            // No sample is drawn: no worst.
+            EXPECT_TRUE(std::isnan(run.cell(row, figure + "_worst_db"))) << figure;
+        }
+    }
+    EXPECT_EQ(run.summary["method"], "linear");
+    EXPECT_TRUE(run.summary["yield"].is_null());
+    EXPECT_EQ(run.tableColumns.count("samples"), 1U);
+    EXPECT_EQ(run.tables.count("samples"), 0U);
+    ASSERT_FALSE(run.warnings.empty());
+    EXPECT_NE(run.warnings.front().find("first-order estimate"), std::string::npos);
+    // The nominal figures are the Monte Carlo run's, to the gradient's
+    // rounding.
+    const KeptRun sampled = runOf(smallHorn({}));
+    for (std::size_t row = 0; row < run.rows.size(); ++row) {
+        EXPECT_NEAR(run.cell(row, "return_loss_nominal_db"),
+                    sampled.cell(row, "return_loss_nominal_db"), 1e-8);
+    }
+}
+
 struct Refusal {
     Given given;
     std::string message;
@@ -161,7 +195,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "an unknown word"},
         Refusal{{{"figures", TableGiven{{1, 0, 0, 11, 20, -40}, 6}}},
                 "--figures: holds 1 rows, not the 18 of these samples at these frequencies",
-                "gathered figures of another run"}));
+                "gathered figures of another run"},
+        Refusal{{{"method", "linear"}, {"figures", TableGiven{{1, 0, 0, 11, 20, -40}, 6}}},
+                "--figures: takes the figures of machined samples: the linear method draws none",
+                "gathered figures for an estimate that draws no sample"},
+        Refusal{{{"method", "taylor"}},
+                "--method: 'taylor' is neither monte-carlo nor linear",
+                "an unknown method"}));
 
 }  // namespace
 }  // namespace flaron

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <limits>
 
+#include "model/horn_analysis.hpp"
+#include "model/linear_tolerance.hpp"
 #include "modes/mode_matching.hpp"
 #include "numeric/decimal_text.hpp"
 #include "study/common/checks.hpp"
@@ -61,6 +63,20 @@ constexpr Parameter kDistributionParameter{
     .defaultValue = "normal",
     .words = kDistributionWords};
 
+enum class ToleranceMethod { MonteCarlo, Linear };
+constexpr std::array<Choice<ToleranceMethod>, 2> kToleranceMethodChoices{
+    {{"monte-carlo", ToleranceMethod::MonteCarlo}, {"linear", ToleranceMethod::Linear}}};
+constexpr std::array<std::string_view, 2> kToleranceMethodWords = wordsOf(kToleranceMethodChoices);
+constexpr Parameter kToleranceMethodParameter{
+    .key = "method",
+    .takes = Takes::Word,
+    .type = "WORD",
+    .help =
+        "monte-carlo (machined samples, the reference) or linear (the first-order estimate "
+        "from the analysis's gradient: standard deviations only, about one gradient's cost)",
+    .defaultValue = "monte-carlo",
+    .words = kToleranceMethodWords};
+
 constexpr Parameter kSamplesParameter{
     .key = "samples",
     .takes = Takes::Sweep,
@@ -104,9 +120,9 @@ constexpr Parameter kFiguresParameter{
     .tableColumns = 6,
     .tableRow = "(sample, redraws, refused, frequency_ghz, return_loss_db, xpol_peak_db)"};
 
-constexpr std::array<Parameter, 31> kToleranceParameters = joined(
+constexpr std::array<Parameter, 32> kToleranceParameters = joined(
     joined(std::array<Parameter, 1>{kSectionsParameter}, allOptional(kProfileGeometryParameters)),
-    std::array<Parameter, 12>{
+    std::array<Parameter, 13>{
         kWholeHornFrequenciesParameter,
         kModesParameter,
         kDepthToleranceParameter,
@@ -114,6 +130,7 @@ constexpr std::array<Parameter, 31> kToleranceParameters = joined(
         kRadiusToleranceParameter,
         kLengthToleranceParameter,
         kDistributionParameter,
+        kToleranceMethodParameter,
         kSamplesParameter,
         kSeedParameter,
         kToleranceReturnLossParameter,
@@ -121,11 +138,12 @@ constexpr std::array<Parameter, 31> kToleranceParameters = joined(
         kFiguresParameter,
     });
 // The unit last, as every study lists it.
-constexpr std::array<Parameter, 32> kAllToleranceParameters =
+constexpr std::array<Parameter, 33> kAllToleranceParameters =
     joined(kToleranceParameters, std::array<Parameter, 1>{kUnitParameter});
 
 struct ToleranceInputs {
     LengthUnit unit;
+    ToleranceMethod method = ToleranceMethod::MonteCarlo;
     WholeHorn horn{};
     ToleranceRun run{};
     std::vector<std::uint64_t> samples{};
@@ -213,6 +231,12 @@ MachiningTolerances readTolerances(const ArgumentReader& read, const ToleranceIn
     return tolerances;
 }
 
+// The frequencies where a figure is not linear over the errors' spread.
+struct NotLinear {
+    std::vector<double> returnLossGHz;
+    std::vector<double> crossPolarGHz;
+};
+
 class ToleranceStudyRun : public StudyRun {
 public:
     explicit ToleranceStudyRun(ToleranceInputs given)
@@ -223,12 +247,7 @@ public:
                          .columns = publicColumns(columns_),
                          .used = {},
                          .units = baseUnits(given_.unit),
-                         .methods = {{"figures",
-                                      "each machined sample solved by mode matching, as analyse "
-                                      "solves a horn"},
-                                     {"statistics",
-                                      "over the samples: mean, standard deviation (n - 1), "
-                                      "percentiles interpolated between the closest ranks"}},
+                         .methods = runMethods(),
                          .expectedRows = given_.samples.size(),
                          .title = title(),
                          .unit = std::string(given_.unit.name)};
@@ -239,7 +258,32 @@ public:
     void run(RowEmitter& out) override;
 
 private:
+    void runLinear(RowEmitter& out);
+    StudySummary linearSummary(const NotLinear& notLinear) const;
+
+    nlohmann::ordered_json runMethods() const {
+        if (given_.method == ToleranceMethod::Linear) {
+            return {
+                {"figures", "the nominal horn solved by mode matching, as analyse solves a horn"},
+                {"statistics",
+                 "first order: each standard deviation sqrt(sum (df/dx_i sigma_i)^2) over the "
+                 "machining errors x_i, from the analysis's gradient; the percentiles those "
+                 "of a normal distribution about the nominal"}};
+        }
+        return {
+            {"figures", "each machined sample solved by mode matching, as analyse solves a horn"},
+            {"statistics",
+             "over the samples: mean, standard deviation (n - 1), percentiles interpolated "
+             "between the closest ranks"}};
+    }
+
     std::string title() const {
+        if (given_.method == ToleranceMethod::Linear) {
+            return "Machining tolerances to first order: " +
+                   (given_.horn.profile ? std::string("the profile")
+                                        : "sections " + given_.horn.sectionsShown) +
+                   ", " + std::to_string(given_.run.modes) + " modes";
+        }
         return "Machined horns: " + std::to_string(given_.samples.size()) + " samples of " +
                (given_.horn.profile ? "the profile" : "sections " + given_.horn.sectionsShown) +
                ", " + std::to_string(given_.run.modes) + " modes";
@@ -257,6 +301,7 @@ private:
             {keywordOf(kRadiusToleranceParameter), t.radiusMm / millimetres},
             {keywordOf(kLengthToleranceParameter), t.lengthMm / millimetres},
             {keywordOf(kDistributionParameter), wordOf(kDistributionChoices, t.distribution)},
+            {keywordOf(kToleranceMethodParameter), wordOf(kToleranceMethodChoices, given_.method)},
             {keywordOf(kSamplesParameter), given_.samplesShown},
             {keywordOf(kSeedParameter), given_.run.seed},
             {keywordOf(kToleranceReturnLossParameter), given_.returnLossLimitDb},
@@ -282,7 +327,98 @@ private:
     std::vector<RunColumn<FrequencyStatistics>> columns_;
 };
 
+// A figure to first order: its nominal value and mean, its standard
+// deviation, and the percentiles of a normal distribution about the
+// nominal; no worst (no sample is drawn). None where the analysis gives no
+// figure or no slope.
+SampleSummary firstOrderSummary(double nominal, double standardDeviation) {
+    SampleSummary summary;
+    if (!std::isfinite(nominal) || !std::isfinite(standardDeviation)) {
+        return summary;
+    }
+    summary.mean = nominal;
+    summary.standardDeviation = standardDeviation;
+    summary.percentile5 = nominal - kNormalQuantile95 * standardDeviation;
+    summary.percentile50 = nominal;
+    summary.percentile95 = nominal + kNormalQuantile95 * standardDeviation;
+    return summary;
+}
+
+SampleSummary firstOrderSummary(const LinearFigure& figure) {
+    return figure.linear ? firstOrderSummary(figure.value, figure.standardDeviation)
+                         : SampleSummary{};
+}
+
+std::string frequenciesText(const std::vector<double>& frequenciesGHz) {
+    std::string text;
+    for (const double frequency : frequenciesGHz) {
+        text += (text.empty() ? "" : ", ") + shortestDecimal(StudyCell{frequency});
+    }
+    return text + " GHz";
+}
+
+void warnNotLinear(RowEmitter& out, const NotLinear& notLinear) {
+    const auto warn = [&](const std::vector<double>& at, const std::string& figure) {
+        if (!at.empty()) {
+            out.warn("not linear " + figure,
+                     "the " + figure + " is not linear over the errors' spread at " +
+                         frequenciesText(at) +
+                         " (the horn machined with the errors that move it 1.6449 standard "
+                         "deviations to first order moves it more than 25 % otherwise: a "
+                         "resonance, a lobe that takes over, a mode set that changes): its "
+                         "spread is left out there; --method monte-carlo gives it");
+        }
+    };
+    warn(notLinear.returnLossGHz, "return loss");
+    warn(notLinear.crossPolarGHz, "cross-polar peak");
+}
+
+void ToleranceStudyRun::runLinear(RowEmitter& out) {
+    const std::vector<modes::Section> sections = nominalSections(given_.run.horn);
+    const modes::Staircase staircase(sections, given_.run.modes);
+    const ErrorSlopes slopes = errorSlopes(given_.run.horn, given_.run.tolerances);
+    RunSink& sink = out.sink();
+    sink.tableBegin("samples", publicColumns(sampleWorstColumns(given_.unit)));
+    sink.tableBegin("sample_figures", publicColumns(sampleFigureColumns(given_.unit)));
+    const std::vector<double>& frequencies = given_.run.frequenciesGHz;
+    NotLinear notLinear;
+    out.inOrder(
+        frequencies.size(), true,
+        [&](std::size_t i) {
+            return linearEstimateAt(given_.run.horn, staircase, given_.run.modes, slopes.errors,
+                                    frequencies[i]);
+        },
+        [&](const LinearEstimate& estimate) {
+            // The nominal figures are the gradient's, the analysis's to
+            // rounding.
+            const FrequencyStatistics statistics{
+                .frequencyGHz = estimate.frequencyGHz,
+                .nominalReturnLossDb = estimate.returnLossDb.value,
+                .nominalCrossPolarDb = estimate.crossPolarDb.value,
+                .returnLoss = firstOrderSummary(estimate.returnLossDb),
+                .crossPolar = firstOrderSummary(estimate.crossPolarDb)};
+            out.row(rowCells(columns_, statistics, given_.unit));
+            if (std::isfinite(estimate.returnLossDb.value) && !estimate.returnLossDb.linear) {
+                notLinear.returnLossGHz.push_back(estimate.frequencyGHz);
+            }
+            if (std::isfinite(estimate.crossPolarDb.value) && !estimate.crossPolarDb.linear) {
+                notLinear.crossPolarGHz.push_back(estimate.frequencyGHz);
+            }
+        });
+    out.warn("first order",
+             "a first-order estimate from the analysis's gradient: the standard deviations are "
+             "its own and the percentiles those of a normal distribution about the nominal; no "
+             "sample is drawn, so there is no worst sample and no yield (--method monte-carlo "
+             "is the reference)");
+    warnNotLinear(out, notLinear);
+    sink.finish(linearSummary(notLinear));
+}
+
 void ToleranceStudyRun::run(RowEmitter& out) {
+    if (given_.method == ToleranceMethod::Linear) {
+        runLinear(out);
+        return;
+    }
     const SampleFigures nominal = sampleFigures(given_.run, 0);
     std::vector<SampleFigures> samples;
     if (given_.gathered) {
@@ -360,6 +496,28 @@ StudySummary ToleranceStudyRun::summaryOf(const ToleranceStatistics& statistics)
     return summary;
 }
 
+StudySummary ToleranceStudyRun::linearSummary(const NotLinear& notLinear) const {
+    StudySummary summary;
+    nlohmann::ordered_json& object = summary.object;
+    for (const char* none : {"yield", "yield_low", "yield_high"}) {
+        object[none] = nullptr;
+    }
+    object["samples"] = 0;
+    object["meeting"] = 0;
+    object["refused"] = 0;
+    object["redrawn"] = 0;
+    object["unsolved"] = 0;
+    object["worst_sample"] = nullptr;
+    object["method"] = "linear";
+    object["kernel"] = modes::cascadeModuleInUse() ? "avx2" : "portable";
+    object["return_loss_not_linear_ghz"] = notLinear.returnLossGHz;
+    object["xpol_peak_not_linear_ghz"] = notLinear.crossPolarGHz;
+    summary.footer.push_back(
+        "first-order estimate: standard deviations from the analysis's gradient, percentiles of "
+        "a normal distribution about the nominal; no samples, no worst sample, no yield");
+    return summary;
+}
+
 // The figures parts of the run gave, checked to be this run's samples at
 // its frequencies, in their order.
 std::vector<SampleFigures> gatheredFigures(const TableGiven& rows, const ToleranceInputs& given) {
@@ -392,9 +550,29 @@ std::vector<SampleFigures> gatheredFigures(const TableGiven& rows, const Toleran
     return samples;
 }
 
+// The first-order estimate draws no sample and takes no gathered figures;
+// it needs every error to move the staircase's sections as they stand.
+void checkLinear(const ArgumentReader& read, const ToleranceInputs& given) {
+    if (read.given(kFiguresParameter)) {
+        throw InputError(kFiguresParameter.key,
+                         "takes the figures of machined samples: the linear method draws none");
+    }
+    const ErrorSlopes slopes = errorSlopes(given.run.horn, given.run.tolerances);
+    if (slopes.splitSection) {
+        throw InputError(kToleranceMethodParameter.key,
+                         "linear needs the radius tolerance to move whole sections: sections " +
+                             std::to_string(*slopes.splitSection + 1) + " and " +
+                             std::to_string(*slopes.splitSection + 2) +
+                             " have the same radius, one step of zero height that the "
+                             "analysis has no slope for; use monte-carlo");
+    }
+}
+
 std::unique_ptr<StudyRun> prepareTolerance(const Arguments& arguments) {
     const ArgumentReader read(toleranceStudy(), arguments);
-    ToleranceInputs given{.unit = read.unit()};
+    ToleranceInputs given{
+        .unit = read.unit(),
+        .method = *read.choice(kToleranceMethodParameter, kToleranceMethodChoices)};
     given.horn = readWholeHorn(read, given.unit);
     checkModeCount(given.horn, false);
     checkFrequenciesOfHorn(given.horn, false);
@@ -423,6 +601,9 @@ std::unique_ptr<StudyRun> prepareTolerance(const Arguments& arguments) {
         given.run.frequenciesGHz.push_back(decimalValue(StudyCell{given.horn.frequencies.at(i)}));
     }
     given.run.modes = given.horn.modes;
+    if (given.method == ToleranceMethod::Linear) {
+        checkLinear(read, given);
+    }
     if (const GivenValue* figures = read.table(kFiguresParameter)) {
         const auto* rows = std::get_if<TableGiven>(figures);
         if (rows == nullptr) {
