@@ -68,10 +68,12 @@ Given smallHorn(Given more) {
     return given;
 }
 
-KeptRun runOf(Given given) {
+KeptRun runOf(Given given, std::string view = "table", std::string_view study = "tolerance") {
     KeptRun kept;
-    runStudy(*studyNamed("tolerance"),
-             {.spelling = Spelling::CommandLine, .view = "table", .given = std::move(given)}, kept);
+    runStudy(
+        *studyNamed(study),
+        {.spelling = Spelling::CommandLine, .view = std::move(view), .given = std::move(given)},
+        kept);
     return kept;
 }
 
@@ -155,10 +157,37 @@ TEST(ToleranceStudy, TheLinearMethodGivesANormalSpreadAboutTheNominalAndSaysItIs
     }
 }
 
+TEST(ToleranceStudy, ASamplesSectionsGiveItsFiguresInTheAnalysis) {
+    // Sample 4 of the run, and the nominal horn (sample 0) against the
+    // Monte Carlo run's own nominal figures.
+    const KeptRun run = runOf(smallHorn({}));
+    const auto& figures = run.tables.at("sample_figures");
+    for (const std::size_t sample : {std::size_t(0), std::size_t(4)}) {
+        const KeptRun sections = runOf(smallHorn({{"sample", std::to_string(sample)}}), "sections");
+        ASSERT_EQ(sections.columns.size(), 2U);
+        EXPECT_EQ(sections.columns[0].name, "radius_mm");
+        TableGiven rows{{}, 2};
+        for (const auto& row : sections.rows) {
+            rows.values.push_back(std::get<double>(row[0]));
+            rows.values.push_back(std::get<double>(row[1]));
+        }
+        const KeptRun analysed = runOf(
+            {{"sections", rows}, {"frequency", "11:13:1"}, {"modes", "40"}}, "table", "analyse");
+        for (std::size_t f = 0; f < 3; ++f) {
+            const double expected = sample == 0
+                                        ? run.cell(f, "return_loss_nominal_db")
+                                        : std::get<double>(figures[3 * (sample - 1) + f][4]);
+            EXPECT_DOUBLE_EQ(analysed.cell(f, "return_loss_db"), expected)
+                << "sample " << sample << ", frequency " << f;
+        }
+    }
+}
+
 struct Refusal {
     Given given;
     std::string message;
     const char* why;
+    std::string view = "table";
 };
 
 class ToleranceRefuses : public testing::TestWithParam<Refusal> {};
@@ -166,7 +195,7 @@ class ToleranceRefuses : public testing::TestWithParam<Refusal> {};
 TEST_P(ToleranceRefuses, NamingTheOption) {
     const Refusal& c = GetParam();
     try {
-        runOf(smallHorn(c.given));
+        runOf(smallHorn(c.given), c.view);
         ADD_FAILURE() << c.why << ": not refused";
     } catch (const InputError& error) {
         EXPECT_EQ(inputErrorMessage(error, Spelling::CommandLine), c.message) << c.why;
@@ -199,6 +228,14 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{{"method", "linear"}, {"figures", TableGiven{{1, 0, 0, 11, 20, -40}, 6}}},
                 "--figures: takes the figures of machined samples: the linear method draws none",
                 "gathered figures for an estimate that draws no sample"},
+        Refusal{{{"sample", "2"}},
+                "--sample: goes with --format sections alone: the sample whose machined horn it "
+                "writes",
+                "a sample's sections in a view that does not write them"},
+        Refusal{{{"sample", "7"}},
+                "--sample: 7 is beyond the run's samples (0 to 6)",
+                "a sample the run does not draw",
+                "sections"},
         Refusal{{{"method", "taylor"}},
                 "--method: 'taylor' is neither monte-carlo nor linear",
                 "an unknown method"}));

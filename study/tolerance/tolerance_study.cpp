@@ -85,6 +85,14 @@ constexpr Parameter kSamplesParameter{
         "the machined horns: N (samples 1 to N, at most 100000), or the samples K0:K1:1 or "
         "K1,K2,... of a larger run (sample 0 is the nominal horn)",
     .defaultValue = "100"};
+constexpr Parameter kSampleParameter{
+    .key = "sample",
+    .takes = Takes::Number,
+    .type = "K",
+    .help =
+        "with --format sections: sample K's machined horn as sections rows, what analyse "
+        "--sections takes (0: the nominal horn; at most the samples' largest)",
+    .bounds = wholeBetween(0, double(kMostSamples))};
 constexpr Parameter kSeedParameter{.key = "seed",
                                    .takes = Takes::Number,
                                    .type = "NUMBER",
@@ -120,9 +128,9 @@ constexpr Parameter kFiguresParameter{
     .tableColumns = 6,
     .tableRow = "(sample, redraws, refused, frequency_ghz, return_loss_db, xpol_peak_db)"};
 
-constexpr std::array<Parameter, 32> kToleranceParameters = joined(
+constexpr std::array<Parameter, 33> kToleranceParameters = joined(
     joined(std::array<Parameter, 1>{kSectionsParameter}, allOptional(kProfileGeometryParameters)),
-    std::array<Parameter, 13>{
+    std::array<Parameter, 14>{
         kWholeHornFrequenciesParameter,
         kModesParameter,
         kDepthToleranceParameter,
@@ -132,13 +140,14 @@ constexpr std::array<Parameter, 32> kToleranceParameters = joined(
         kDistributionParameter,
         kToleranceMethodParameter,
         kSamplesParameter,
+        kSampleParameter,
         kSeedParameter,
         kToleranceReturnLossParameter,
         kCrossPolarLimitParameter,
         kFiguresParameter,
     });
 // The unit last, as every study lists it.
-constexpr std::array<Parameter, 33> kAllToleranceParameters =
+constexpr std::array<Parameter, 34> kAllToleranceParameters =
     joined(kToleranceParameters, std::array<Parameter, 1>{kUnitParameter});
 
 struct ToleranceInputs {
@@ -150,6 +159,8 @@ struct ToleranceInputs {
     std::string samplesShown{};
     double returnLossLimitDb = 20.0;
     double crossPolarLimitDb = -30.0;
+    // The one sample whose machined horn the sections view writes.
+    std::optional<std::uint64_t> sectionsOfSample{};
     // The samples' figures as parts of the run gave them, where given.
     std::optional<std::vector<SampleFigures>> gathered{};
 };
@@ -244,7 +255,9 @@ public:
 
     RunHeader header() const override {
         RunHeader header{.study = "tolerance",
-                         .columns = publicColumns(columns_),
+                         .columns = given_.sectionsOfSample
+                                        ? publicColumns(machinedSectionColumns(given_.unit))
+                                        : publicColumns(columns_),
                          .used = {},
                          .units = baseUnits(given_.unit),
                          .methods = runMethods(),
@@ -259,6 +272,7 @@ public:
 
 private:
     void runLinear(RowEmitter& out);
+    void runSectionsOfSample(RowEmitter& out);
     StudySummary linearSummary(const NotLinear& notLinear) const;
 
     nlohmann::ordered_json runMethods() const {
@@ -414,7 +428,33 @@ void ToleranceStudyRun::runLinear(RowEmitter& out) {
     sink.finish(linearSummary(notLinear));
 }
 
+// One sample's machined horn, as the sections that mode matching reads.
+void ToleranceStudyRun::runSectionsOfSample(RowEmitter& out) {
+    const std::uint64_t sample = *given_.sectionsOfSample;
+    const std::optional<MachinedHorn> horn =
+        machinedHorn(given_.run.horn, given_.run.tolerances, given_.run.seed, sample);
+    StudySummary summary;
+    summary.object["sample"] = sample;
+    summary.object["refused"] = !horn;
+    summary.object["redraws"] = horn ? horn->redraws : kMostRedraws;
+    if (!horn) {
+        out.warn("refused", "sample " + std::to_string(sample) +
+                                " was refused: every one of 100 redraws made the horn "
+                                "non-physical, so it has no sections");
+    } else {
+        const std::vector<RunColumn<modes::Section>> columns = machinedSectionColumns(given_.unit);
+        for (const modes::Section& section : horn->sections) {
+            out.row(rowCells(columns, section, given_.unit));
+        }
+    }
+    out.sink().finish(summary);
+}
+
 void ToleranceStudyRun::run(RowEmitter& out) {
+    if (given_.sectionsOfSample) {
+        runSectionsOfSample(out);
+        return;
+    }
     if (given_.method == ToleranceMethod::Linear) {
         runLinear(out);
         return;
@@ -550,6 +590,35 @@ std::vector<SampleFigures> gatheredFigures(const TableGiven& rows, const Toleran
     return samples;
 }
 
+// The sample whose sections the sections view writes: --sample goes with
+// that view alone, and names a sample of the run (0, the nominal horn, up to
+// the largest it draws).
+std::optional<std::uint64_t> sampleOfSectionsView(const ArgumentReader& read,
+                                                  const ToleranceInputs& given) {
+    const bool view = read.view() == "sections";
+    if (!read.given(kSampleParameter)) {
+        if (view) {
+            throw InputError(kSampleParameter.key,
+                             "is needed with --format sections: the sample whose machined "
+                             "horn it writes");
+        }
+        return std::nullopt;
+    }
+    if (!view) {
+        throw InputError(kSampleParameter.key,
+                         "goes with --format sections alone: the sample whose machined horn "
+                         "it writes");
+    }
+    const auto sample = std::uint64_t(read.wholeNumber(kSampleParameter));
+    const std::uint64_t largest = *std::max_element(given.samples.begin(), given.samples.end());
+    if (sample > largest) {
+        throw InputError(kSampleParameter.key, std::to_string(sample) +
+                                                   " is beyond the run's samples (0 to " +
+                                                   std::to_string(largest) + ")");
+    }
+    return sample;
+}
+
 // The first-order estimate draws no sample and takes no gathered figures;
 // it needs every error to move the staircase's sections as they stand.
 void checkLinear(const ArgumentReader& read, const ToleranceInputs& given) {
@@ -601,6 +670,7 @@ std::unique_ptr<StudyRun> prepareTolerance(const Arguments& arguments) {
         given.run.frequenciesGHz.push_back(decimalValue(StudyCell{given.horn.frequencies.at(i)}));
     }
     given.run.modes = given.horn.modes;
+    given.sectionsOfSample = sampleOfSectionsView(read, given);
     if (given.method == ToleranceMethod::Linear) {
         checkLinear(read, given);
     }
@@ -617,6 +687,7 @@ std::unique_ptr<StudyRun> prepareTolerance(const Arguments& arguments) {
 }  // namespace
 
 const StudyDescription& toleranceStudy() {
+    static constexpr std::array<std::string_view, 1> kToleranceViews{"sections"};
     static constexpr StudyDescription kTolerance{
         .name = "tolerance",
         .help =
@@ -634,7 +705,7 @@ return_loss_*_db and xpol_peak_*_db; .samples, each sample's band-worst
 figures; .summary with the yield against return_loss_db and xpol_db and
 its 95 % Wilson interval.)",
         .parameters = kAllToleranceParameters,
-        .views = {},
+        .views = kToleranceViews,
         .files = {},
         .prepare = prepareTolerance,
         .tables = kToleranceTables,
