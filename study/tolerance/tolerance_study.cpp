@@ -703,7 +703,9 @@ Returns a Study: per frequency frequency_ghz and the nominal, mean,
 standard deviation, 5th, 50th and 95th percentiles and worst of
 return_loss_*_db and xpol_peak_*_db; .samples, each sample's band-worst
 figures; .summary with the yield against return_loss_db and xpol_db and
-its 95 % Wilson interval.)",
+its 95 % Wilson interval. method="linear" draws no sample: the standard
+deviations to first order from the analysis's gradient, the percentiles a
+normal distribution's about the nominal, no worst and no yield.)",
         .parameters = kAllToleranceParameters,
         .views = kToleranceViews,
         .files = {},
