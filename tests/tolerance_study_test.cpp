@@ -107,6 +107,17 @@ TEST(ToleranceStudy, APartOfARunGivesTheWholeRunsSamples) {
     }
 }
 
+TEST(ToleranceStudy, ARangeOfOneSampleNamesThatSampleNotACount) {
+    const KeptRun whole = runOf(smallHorn({}));
+    const KeptRun one = runOf(smallHorn({{"samples", "5:5:1"}}));
+    const auto& figures = one.tables.at("sample_figures");
+    ASSERT_EQ(figures.size(), 3U);
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        EXPECT_EQ(figures[i], whole.tables.at("sample_figures")[12 + i]) << "row " << i;
+    }
+    EXPECT_EQ(one.summary["samples"], 1);
+}
+
 TEST(ToleranceStudy, GatheredFiguresGiveTheWholeRunsStatisticsBitForBit) {
     const KeptRun whole = runOf(smallHorn({}));
     TableGiven gathered{{}, 6};

@@ -169,7 +169,9 @@ struct ToleranceInputs {
 // names, each a whole number from 1, given once.
 std::vector<std::uint64_t> samplesOf(const SweepRead& read) {
     std::vector<std::uint64_t> samples;
-    const bool count = read.range && read.count() == 1 && read.list.empty();
+    // One number is a count; a range of one value (K:K:1) names sample K.
+    const bool count = read.range && read.count() == 1 && read.list.empty() &&
+                       read.shown.find(':') == std::string::npos;
     const std::vector<float> values = read.values();
     for (const float value : values) {
         if (!(value >= 1.0f && value == std::floor(value) &&
