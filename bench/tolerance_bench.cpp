@@ -1,8 +1,9 @@
 // A tolerance run of the primer's worked example (61 slots, hyperbolic
 // profile of 60 pitches) at 21 frequencies across its band, 10.7 to
 // 14.5 GHz, with 60 modes in the widest section: N machined horns on every
-// core (FLARON_THREADS caps them, as it does a study's rows), and one
-// sample on one thread, whose time is the cost of a horn.
+// core (FLARON_THREADS caps them, as it does a study's rows), one sample on
+// one thread, whose time is the cost of a horn, and the first-order
+// estimate of the run on one thread.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "model/linear_tolerance.hpp"
 #include "model/tolerance_run.hpp"
 #include "modes/mode_matching.hpp"
 
@@ -73,6 +75,23 @@ void BM_ToleranceSample(benchmark::State& state) {
     state.counters["rows"] = double(run.frequenciesGHz.size());
 }
 BENCHMARK(BM_ToleranceSample)->Unit(benchmark::kMillisecond);
+
+// The first-order estimate of the same run on one thread: the gradient and
+// the two checks of each frequency, against BM_ToleranceSample's one
+// analysis of the band (the target: at most three times it).
+void BM_ToleranceLinear(benchmark::State& state) {
+    const ToleranceRun run = workedExampleRun();
+    const modes::Staircase staircase(nominalSections(run.horn), run.modes);
+    const ErrorSlopes slopes = errorSlopes(run.horn, run.tolerances);
+    for (auto _ : state) {
+        for (const double frequency : run.frequenciesGHz) {
+            benchmark::DoNotOptimize(
+                linearEstimateAt(run.horn, staircase, run.modes, slopes.errors, frequency));
+        }
+    }
+    state.counters["rows"] = double(run.frequenciesGHz.size());
+}
+BENCHMARK(BM_ToleranceLinear)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace flaron

@@ -1,5 +1,7 @@
 #include "model/machined_horn.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <span>
 #include <utility>
@@ -45,8 +47,9 @@ private:
 // The profile's periods machined, before the length's error; none where a
 // depth falls below zero, a slot or a tooth below the thinnest that can be
 // machined, or a tooth's radius to zero.
+template <class Errors>
 std::optional<std::vector<modes::Section>> machinedPeriods(const profile::HornProfile& profile,
-                                                           const AttemptErrors& errors) {
+                                                           const Errors& errors) {
     std::vector<modes::Section> sections{{profile.frame.inputRadiusMm, profile.guideLengthMm}};
     sections.reserve(1 + 2 * profile.slots.size());
     for (std::size_t i = 0; i < profile.slots.size(); ++i) {
@@ -65,8 +68,9 @@ std::optional<std::vector<modes::Section>> machinedPeriods(const profile::HornPr
     return sections;
 }
 
+template <class Errors>
 std::optional<std::vector<modes::Section>> machinedRadii(std::span<const modes::Section> nominal,
-                                                         const AttemptErrors& errors) {
+                                                         const Errors& errors) {
     std::vector<modes::Section> sections(nominal.begin(), nominal.end());
     for (std::size_t i = 0; i < sections.size(); ++i) {
         sections[i].radius += errors.of(MachiningError::Radius, i);
@@ -79,7 +83,8 @@ std::optional<std::vector<modes::Section>> machinedRadii(std::span<const modes::
 
 // Every length scaled by the machined overall length over the nominal one;
 // false where the machined length is not above zero.
-bool spreadLengthError(std::vector<modes::Section>& sections, const AttemptErrors& errors) {
+template <class Errors>
+bool spreadLengthError(std::vector<modes::Section>& sections, const Errors& errors) {
     const double nominal = std::accumulate(
         sections.begin(), sections.end(), 0.0,
         [](double sum, const modes::Section& section) { return sum + section.length; });
@@ -106,8 +111,12 @@ bool periodsMachinable(std::span<const modes::Section> sections, double waveleng
     return true;
 }
 
-std::optional<std::vector<modes::Section>> machinedAttempt(const NominalHorn& horn,
-                                                           const AttemptErrors& errors) {
+// The errors applied as a sample applies them, before the check that every
+// slot and tooth can be machined; none where a depth, a radius or the
+// length would not be above zero.
+template <class Errors>
+std::optional<std::vector<modes::Section>> appliedErrors(const NominalHorn& horn,
+                                                         const Errors& errors) {
     const auto* profile = std::get_if<profile::HornProfile>(&horn);
     std::optional<std::vector<modes::Section>> sections =
         profile ? machinedPeriods(*profile, errors)
@@ -115,11 +124,43 @@ std::optional<std::vector<modes::Section>> machinedAttempt(const NominalHorn& ho
     if (!sections || !spreadLengthError(*sections, errors)) {
         return std::nullopt;
     }
+    return sections;
+}
+
+std::optional<std::vector<modes::Section>> machinedAttempt(const NominalHorn& horn,
+                                                           const AttemptErrors& errors) {
+    const auto* profile = std::get_if<profile::HornProfile>(&horn);
+    std::optional<std::vector<modes::Section>> sections = appliedErrors(horn, errors);
+    if (!sections) {
+        return std::nullopt;
+    }
     if (profile && !periodsMachinable(*sections, profile->frame.wavelengthCMm)) {
         return std::nullopt;
     }
     return sections;
 }
+
+// One error of 1 mm, every other none.
+struct UnitError {
+    MachiningError error;
+    std::size_t element;
+    double of(MachiningError kind, std::size_t at) const {
+        return kind == error && (kind == MachiningError::Length || at == element) ? 1.0 : 0.0;
+    }
+};
+
+// Given errors, by their draw's index.
+struct GivenErrors {
+    std::vector<double> byIndex;
+    double of(MachiningError kind, std::size_t at) const {
+        const std::uint64_t index = machiningErrorIndex(kind, at);
+        return index < byIndex.size() ? byIndex[std::size_t(index)] : 0.0;
+    }
+};
+
+struct NoError {
+    double of(MachiningError /*kind*/, std::size_t /*at*/) const { return 0.0; }
+};
 
 }  // namespace
 
@@ -168,6 +209,68 @@ std::optional<MachinedHorn> machinedHorn(const NominalHorn& horn,
         }
     }
     return std::nullopt;
+}
+
+std::vector<MachiningErrorSlot> machiningErrors(const NominalHorn& horn) {
+    std::vector<MachiningErrorSlot> errors{{MachiningError::Length, 0}};
+    if (const auto* profile = std::get_if<profile::HornProfile>(&horn)) {
+        for (std::size_t i = 0; i < profile->slots.size(); ++i) {
+            for (const MachiningError kind :
+                 {MachiningError::Depth, MachiningError::Width, MachiningError::Radius}) {
+                errors.push_back({kind, i});
+            }
+        }
+        return errors;
+    }
+    for (std::size_t i = 0; i < std::get<std::vector<modes::Section>>(horn).size(); ++i) {
+        errors.push_back({MachiningError::Radius, i});
+    }
+    return errors;
+}
+
+double errorStandardDeviationMm(const MachiningTolerances& tolerances, MachiningError error) {
+    double tolerance = tolerances.radiusMm;
+    if (error == MachiningError::Length) {
+        tolerance = tolerances.lengthMm;
+    } else if (error == MachiningError::Depth) {
+        tolerance = tolerances.depthMm;
+    } else if (error == MachiningError::Width) {
+        tolerance = tolerances.widthMm;
+    }
+    // A uniform error in (-T, T) has the standard deviation T / sqrt(3).
+    return tolerances.distribution == ErrorDistribution::Uniform ? tolerance / std::sqrt(3.0)
+                                                                 : tolerance;
+}
+
+std::vector<modes::Section> sectionSlopes(const NominalHorn& horn, MachiningErrorSlot error) {
+    // Each error moves the sections affinely (the length's scales every
+    // length by (L + e) / L), so the change at 1 mm is the slope exactly; no
+    // error of 1 mm added to one depth, radius or the length takes any of
+    // them to zero.
+    const std::vector<modes::Section> nominal = *appliedErrors(horn, NoError{});
+    std::vector<modes::Section> moved = *appliedErrors(horn, UnitError{error.error, error.element});
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        moved[i].radius -= nominal[i].radius;
+        moved[i].length -= nominal[i].length;
+    }
+    return moved;
+}
+
+std::optional<std::vector<modes::Section>> sectionsWithErrors(
+    const NominalHorn& horn, std::span<const MachiningErrorSlot> errors,
+    std::span<const double> valuesMm) {
+    GivenErrors given;
+    for (std::size_t i = 0; i < errors.size(); ++i) {
+        const auto index = std::size_t(machiningErrorIndex(errors[i].error, errors[i].element));
+        given.byIndex.resize(std::max(given.byIndex.size(), index + 1), 0.0);
+        given.byIndex[index] = valuesMm[i];
+    }
+    std::optional<std::vector<modes::Section>> sections = appliedErrors(horn, given);
+    const auto* profile = std::get_if<profile::HornProfile>(&horn);
+    if (sections && profile && !periodsMachinable(*sections, profile->frame.wavelengthCMm)) {
+        return std::nullopt;
+    }
+    return sections;
 }
 
 }  // namespace flaron

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "case_name.hpp"
+#include "model/horn_analysis.hpp"
 #include "study/common/sections_file.hpp"
 #include "study/flaron.hpp"
 
@@ -604,6 +605,101 @@ TEST(AnalyseStudy, ACrossPolarPeakOnTheSearchsBoundIsFlaggedAndCounted) {
     EXPECT_NE(flagged, run.warnings.end());
     const double worst = run.summary.object.at("worst_xpol_peak").at("db").get<double>();
     EXPECT_EQ(shortestDecimal(worst), run.cell(0, "xpol_peak_db")) << "the bound's peak counts";
+}
+
+}  // namespace
+}  // namespace flaron
+
+namespace flaron {
+namespace {
+
+// The gradient side table's rows, by parameter name.
+class GradientSink : public RunSink {
+public:
+    void begin(const RunHeader& /*header*/) override {}
+    void row(std::span<const StudyCell> /*cells*/) override {}
+    void warning(std::string_view /*text*/) override {}
+    void tableBegin(std::string_view name, const std::vector<Column>& table) override {
+        if (name == "gradient") {
+            columns = table;
+        }
+    }
+    void tableRow(std::string_view name, std::span<const StudyCell> cells) override {
+        if (name == "gradient") {
+            rows[std::string(std::get<StudyWord>(cells[1]))] =
+                std::vector<StudyCell>(cells.begin(), cells.end());
+        }
+    }
+    void finish(const StudySummary& /*done*/) override {}
+
+    std::vector<Column> columns;
+    std::map<std::string, std::vector<StudyCell>> rows;
+};
+
+struct GradientCase {
+    std::string parameter;
+    std::size_t section;
+    bool radius;
+    const char* why;
+};
+
+class AnalyseGradient : public ::testing::TestWithParam<GradientCase> {};
+
+TEST_P(AnalyseGradient, IsTheAnalysisCentralDifferencePerUnitOfTheRun) {
+    const GradientCase& c = GetParam();
+    const std::vector<modes::Section> horn{{8.0, 10.0}, {12.0, 5.0}, {15.0, 4.0}};
+    constexpr double kFrequencyGHz = 14.0;
+    constexpr std::size_t kModes = 12;
+    // The return loss by the model, with one radius or length moved.
+    const auto returnLoss = [&](double step) {
+        std::vector<modes::Section> moved = horn;
+        (c.radius ? moved[c.section].radius : moved[c.section].length) += step;
+        return HornAnalysis(moved, kModes, {}).at(kFrequencyGHz, false).figures->returnLossDb;
+    };
+    constexpr double kStepMm = 1e-5;
+    const double perMm = (returnLoss(kStepMm) - returnLoss(-kStepMm)) / (2.0 * kStepMm);
+    for (const auto& [unit, perUnit] : {std::pair{"mm", 1.0}, std::pair{"cm", 10.0}}) {
+        TableGiven rows{{}, 2};
+        for (const modes::Section& section : horn) {
+            rows.values.push_back(section.radius / perUnit);
+            rows.values.push_back(section.length / perUnit);
+        }
+        GradientSink sink;
+        runStudy(*studyNamed("analyse"),
+                 {.spelling = Spelling::Python,
+                  .view = "table",
+                  .given = {{"sections", rows},
+                            {"frequency", 14.0},
+                            {"modes", 12.0},
+                            {"unit", std::string(unit)},
+                            {"gradient", true}}},
+                 sink);
+        ASSERT_EQ(sink.columns.size(), 5U) << c.why;
+        EXPECT_EQ(sink.columns[2].name, "d_return_loss_db");
+        ASSERT_EQ(sink.rows.size(), 6U) << c.why;
+        const double slope = std::get<double>(sink.rows.at(c.parameter).at(2));
+        EXPECT_NEAR(slope, perMm * perUnit, 1e-5 * std::abs(perMm * perUnit) + 1e-7)
+            << c.why << " in " << unit;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AnalyseGradient,
+    ::testing::Values(GradientCase{"radius_1", 1, true, "a step's radius"},
+                      GradientCase{"radius_2", 2, true, "the aperture's radius, radiating"},
+                      GradientCase{"length_1", 1, false, "a section's length"}));
+
+TEST(AnalyseGradient, IsNotGivenUnlessAskedFor) {
+    GradientSink sink;
+    runStudy(*studyNamed("analyse"),
+             {.spelling = Spelling::Python,
+              .view = "table",
+              .given = {{"sections", TableGiven{{8.0, 10.0, 12.0, 5.0}, 2}},
+                        {"frequency", 14.0},
+                        {"modes", 12.0}}},
+             sink);
+    EXPECT_TRUE(sink.columns.empty());
+    EXPECT_TRUE(sink.rows.empty());
 }
 
 }  // namespace

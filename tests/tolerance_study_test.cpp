@@ -69,10 +69,12 @@ Given smallHorn(const Given& more) {
     return given;
 }
 
-KeptRun runOf(Given given) {
+KeptRun runOf(Given given, std::string view = "table", std::string_view study = "tolerance") {
     KeptRun kept;
-    runStudy(*studyNamed("tolerance"),
-             {.spelling = Spelling::CommandLine, .view = "table", .given = std::move(given)}, kept);
+    runStudy(
+        *studyNamed(study),
+        {.spelling = Spelling::CommandLine, .view = std::move(view), .given = std::move(given)},
+        kept);
     return kept;
 }
 
@@ -106,6 +108,17 @@ TEST(ToleranceStudy, APartOfARunGivesTheWholeRunsSamples) {
     }
 }
 
+TEST(ToleranceStudy, ARangeOfOneSampleNamesThatSampleNotACount) {
+    const KeptRun whole = runOf(smallHorn({}));
+    const KeptRun one = runOf(smallHorn({{"samples", "5:5:1"}}));
+    const auto& figures = one.tables.at("sample_figures");
+    ASSERT_EQ(figures.size(), 3U);
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        EXPECT_EQ(figures[i], whole.tables.at("sample_figures")[12 + i]) << "row " << i;
+    }
+    EXPECT_EQ(one.summary["samples"], 1);
+}
+
 TEST(ToleranceStudy, GatheredFiguresGiveTheWholeRunsStatisticsBitForBit) {
     const KeptRun whole = runOf(smallHorn({}));
     TableGiven gathered{{}, 6};
@@ -122,10 +135,71 @@ TEST(ToleranceStudy, GatheredFiguresGiveTheWholeRunsStatisticsBitForBit) {
     EXPECT_EQ(merged.summary, whole.summary);
 }
 
+TEST(ToleranceStudy, TheLinearMethodGivesANormalSpreadAboutTheNominalAndSaysItIsFirstOrder) {
+    const KeptRun run = runOf(smallHorn({{"method", "linear"}}));
+    ASSERT_EQ(run.rows.size(), 3U);
+    for (std::size_t row = 0; row < run.rows.size(); ++row) {
+        for (const std::string figure : {"return_loss", "xpol_peak"}) {
+            const double nominal = run.cell(row, figure + "_nominal_db");
+            const double sigma = run.cell(row, figure + "_std_db");
+            ASSERT_TRUE(std::isfinite(sigma) && sigma > 0.0) << figure << " row " << row;
+            EXPECT_EQ(run.cell(row, figure + "_mean_db"), nominal) << figure;
+            EXPECT_EQ(run.cell(row, figure + "_p50_db"), nominal) << figure;
+            EXPECT_DOUBLE_EQ(run.cell(row, figure + "_p5_db"), nominal - 1.6448536269514722 * sigma)
+                << figure;
+            EXPECT_DOUBLE_EQ(run.cell(row, figure + "_p95_db"),
+                             nominal + 1.6448536269514722 * sigma)
+                << figure;
+            // No sample is drawn: no worst.
+            EXPECT_TRUE(std::isnan(run.cell(row, figure + "_worst_db"))) << figure;
+        }
+    }
+    EXPECT_EQ(run.summary["method"], "linear");
+    EXPECT_TRUE(run.summary["yield"].is_null());
+    EXPECT_EQ(run.tableColumns.count("samples"), 1U);
+    EXPECT_EQ(run.tables.count("samples"), 0U);
+    ASSERT_FALSE(run.warnings.empty());
+    EXPECT_NE(run.warnings.front().find("first-order estimate"), std::string::npos);
+    // The nominal figures are the Monte Carlo run's, to the gradient's
+    // rounding.
+    const KeptRun sampled = runOf(smallHorn({}));
+    for (std::size_t row = 0; row < run.rows.size(); ++row) {
+        EXPECT_NEAR(run.cell(row, "return_loss_nominal_db"),
+                    sampled.cell(row, "return_loss_nominal_db"), 1e-8);
+    }
+}
+
+TEST(ToleranceStudy, ASamplesSectionsGiveItsFiguresInTheAnalysis) {
+    // Sample 4 of the run, and the nominal horn (sample 0) against the
+    // Monte Carlo run's own nominal figures.
+    const KeptRun run = runOf(smallHorn({}));
+    const auto& figures = run.tables.at("sample_figures");
+    for (const std::size_t sample : {std::size_t(0), std::size_t(4)}) {
+        const KeptRun sections = runOf(smallHorn({{"sample", std::to_string(sample)}}), "sections");
+        ASSERT_EQ(sections.columns.size(), 2U);
+        EXPECT_EQ(sections.columns[0].name, "radius_mm");
+        TableGiven rows{{}, 2};
+        for (const auto& row : sections.rows) {
+            rows.values.push_back(std::get<double>(row[0]));
+            rows.values.push_back(std::get<double>(row[1]));
+        }
+        const KeptRun analysed = runOf(
+            {{"sections", rows}, {"frequency", "11:13:1"}, {"modes", "40"}}, "table", "analyse");
+        for (std::size_t f = 0; f < 3; ++f) {
+            const double expected = sample == 0
+                                        ? run.cell(f, "return_loss_nominal_db")
+                                        : std::get<double>(figures[3 * (sample - 1) + f][4]);
+            EXPECT_DOUBLE_EQ(analysed.cell(f, "return_loss_db"), expected)
+                << "sample " << sample << ", frequency " << f;
+        }
+    }
+}
+
 struct Refusal {
     Given given;
     std::string message;
     const char* why;
+    std::string view = "table";
 };
 
 class ToleranceRefuses : public testing::TestWithParam<Refusal> {};
@@ -133,7 +207,7 @@ class ToleranceRefuses : public testing::TestWithParam<Refusal> {};
 TEST_P(ToleranceRefuses, NamingTheOption) {
     const Refusal& c = GetParam();
     try {
-        runOf(smallHorn(c.given));
+        runOf(smallHorn(c.given), c.view);
         ADD_FAILURE() << c.why << ": not refused";
     } catch (const InputError& error) {
         EXPECT_EQ(inputErrorMessage(error, Spelling::CommandLine), c.message) << c.why;
@@ -162,7 +236,21 @@ INSTANTIATE_TEST_SUITE_P(
                 "an unknown word"},
         Refusal{{{"figures", TableGiven{{1, 0, 0, 11, 20, -40}, 6}}},
                 "--figures: holds 1 rows, not the 18 of these samples at these frequencies",
-                "gathered figures of another run"}));
+                "gathered figures of another run"},
+        Refusal{{{"method", "linear"}, {"figures", TableGiven{{1, 0, 0, 11, 20, -40}, 6}}},
+                "--figures: takes the figures of machined samples: the linear method draws none",
+                "gathered figures for an estimate that draws no sample"},
+        Refusal{{{"sample", "2"}},
+                "--sample: goes with --format sections alone: the sample whose machined horn it "
+                "writes",
+                "a sample's sections in a view that does not write them"},
+        Refusal{{{"sample", "7"}},
+                "--sample: 7 is beyond the run's samples (0 to 6)",
+                "a sample the run does not draw",
+                "sections"},
+        Refusal{{{"method", "taylor"}},
+                "--method: 'taylor' is neither monte-carlo nor linear",
+                "an unknown method"}));
 
 }  // namespace
 }  // namespace flaron

@@ -11,7 +11,7 @@
 
 namespace flaron {
 
-inline constexpr std::array<SideTable, 3> kAnalyseTables{{
+inline constexpr std::array<SideTable, 4> kAnalyseTables{{
     {.name = "touchstone", .kept = true},
     {.name = "aperture_waves",
      .python = PythonForm::Waves,
@@ -23,6 +23,16 @@ inline constexpr std::array<SideTable, 3> kAnalyseTables{{
      .labelsDoc = "an analysis's modes propagating at the aperture ('TE11', 'TM11', ...), "
                   "by cut-off; empty for the other studies"},
     {.name = "patterns", .kept = true},
+    {.name = "gradient",
+     .python = PythonForm::Arrays,
+     .attribute = "gradient",
+     .doc = "an analysis's slopes with gradient=True, a dict of arrays (frequency_ghz, "
+            "parameter, d_return_loss_db, d_xpol_peak_db, d_directivity_dbi, and with a rim "
+            "and a given focus d_edge_taper_db, d_spillover_eff, d_polarisation_eff, "
+            "d_illumination_eff, d_phase_eff, d_aperture_eff), a row per frequency and "
+            "parameter: parameter is radius_i or length_i of section i of the staircase (from "
+            "0, sections of equal radius merged), each slope per unit of the run; None "
+            "otherwise"},
 }};
 
 inline constexpr std::array<std::string_view, 1> kAnalyseReflectionCurves{"return_loss_db"};

@@ -54,6 +54,14 @@ constexpr Parameter kCheckConvergenceParameter{
         "solve each row again with 3/4 of the modes (about 1.4 times the work) and flag "
         "|S11| that moves by more than 0.005, or a return loss below 30 dB that moves by "
         "more than 0.5 dB"};
+constexpr Parameter kGradientParameter{
+    .key = "gradient",
+    .takes = Takes::Flag,
+    .help =
+        "per frequency the slopes of the return loss, cross-polar peak and directivity (and, "
+        "with a rim and a given focus, the feed's) in every section's radius and length, per "
+        "unit of the run, as .gradient",
+    .pythonOnly = true};
 constexpr Parameter kAnalyseFocusParameter =
     withHelp(kFocusParameter,
              "the dish's one focus for every frequency: free (the place of the best worst "
@@ -61,9 +69,9 @@ constexpr Parameter kAnalyseFocusParameter =
              "at the band's centre, sqrt(fmin fmax)), phase-centre@GHZ (at that frequency) or a "
              "length behind the aperture; with {f-over-d} or {edge-angle}");
 
-constexpr std::array<Parameter, 29> kAnalyseParameters = joined(
+constexpr std::array<Parameter, 30> kAnalyseParameters = joined(
     joined(std::array<Parameter, 1>{kSectionsParameter}, allOptional(kProfileGeometryParameters)),
-    std::array<Parameter, 10>{
+    std::array<Parameter, 11>{
         kWholeHornFrequenciesParameter,
         kModesParameter,
         withDefault(kLevelsParameter, "10"),
@@ -76,6 +84,7 @@ constexpr std::array<Parameter, 29> kAnalyseParameters = joined(
         withHelp(kDiameterParameter,
                  "the dish's diameter: its directivity at each frequency and the feed's "
                  "blockage; with {f-over-d} or {edge-angle}"),
+        kGradientParameter,
     });
 
 constexpr std::array<FileOption, 3> kAnalyseFiles{{
@@ -122,8 +131,9 @@ struct AnalyseInputs {
     std::optional<float> typedDiameter{};  // in the unit, as given
     std::optional<double> diameterInches{};
     std::optional<DishBlockage> blockage{};
-    bool cut = false;  // the far field's cuts asked for
-    bool sph = false;  // its spherical-wave coefficients asked for
+    bool cut = false;       // the far field's cuts asked for
+    bool sph = false;       // its spherical-wave coefficients asked for
+    bool gradient = false;  // the figures' slopes asked for
 };
 
 // The radius of the horn's body: the one flaron profile draws for a
@@ -182,6 +192,19 @@ const std::vector<Column>& waveColumns() {
                                               named("im")};
     return kColumns;
 }
+std::vector<Column> gradientColumns(bool dish) {
+    std::vector<Column> columns{named("frequency_ghz"), named("parameter"),
+                                named("d_return_loss_db"), named("d_xpol_peak_db"),
+                                named("d_directivity_dbi")};
+    if (dish) {
+        for (const char* name : {"d_edge_taper_db", "d_spillover_eff", "d_polarisation_eff",
+                                 "d_illumination_eff", "d_phase_eff", "d_aperture_eff"}) {
+            columns.push_back(named(name));
+        }
+    }
+    return columns;
+}
+
 const std::vector<Column>& patternColumns() {
     static const std::vector<Column> kColumns{named("frequency_ghz"), named("theta_deg"),
                                               named("co_e_db"),       named("co_h_db"),
@@ -218,6 +241,15 @@ private:
     std::string title() const;
     AnalysisOptions options() const;
     void emitTables(RunSink& sink, const AnalyseRow& row, bool patterns) const;
+    void emitGradient(RunSink& sink, const AnalyseRow& row, std::size_t sections) const;
+    // The dish the slopes of the feed's figures are about: a rim and a
+    // given focus (a free one is known only once every row is).
+    std::optional<DishFeed> dishOfGradient() const {
+        if (!given_.edgeAngleDegrees || !given_.focusMm) {
+            return std::nullopt;
+        }
+        return DishFeed{decimalOf(*given_.edgeAngleDegrees), *given_.focusMm};
+    }
     void emitCuts(RunSink& sink, const AnalyseRow& row) const;
     void emitSphericalWaves(RunSink& sink, const AnalyseRow& row) const;
     void withFeedAtFocus(AnalyseRow& row, double focusMm) const;
@@ -405,6 +437,9 @@ void AnalyseRun::run(RowEmitter& out) {
     sink.tableBegin("touchstone", touchstoneColumns());
     sink.tableBegin("aperture_waves", waveColumns());
     sink.tableBegin("patterns", patternColumns());
+    if (given_.gradient) {
+        sink.tableBegin("gradient", gradientColumns(dishOfGradient().has_value()));
+    }
     if (given_.horn.profile) {
         out.warn(profileRuleAdvice(*given_.horn.profile));
     }
@@ -416,6 +451,10 @@ void AnalyseRun::run(RowEmitter& out) {
         if (given_.focusMm) {
             withFeedAtFocus(row, *given_.focusMm);
         }
+        if (given_.gradient) {
+            row.gradient =
+                analysisGradientAt(analysis.staircase(), decimalOf(frequency), dishOfGradient());
+        }
         return row;
     };
     const auto emit = [&](const AnalyseRow& row) {
@@ -426,6 +465,7 @@ void AnalyseRun::run(RowEmitter& out) {
         emitTables(sink, row, isDrawn(index++));
         emitCuts(sink, row);
         emitSphericalWaves(sink, row);
+        emitGradient(sink, row, analysis.staircase().sections().size());
     };
     focusMm_ = given_.focusMm;
     if (given_.edgeAngleDegrees && !given_.focusMm) {
@@ -447,6 +487,35 @@ void AnalyseRun::run(RowEmitter& out) {
     StudySummary summary = band.summary();
     addFeedSummary(summary);
     sink.finish(summary);
+}
+
+// A row's slopes, one line per parameter: the radius of each section of the
+// staircase, then its length, per unit of the run.
+void AnalyseRun::emitGradient(RunSink& sink, const AnalyseRow& row, std::size_t sections) const {
+    if (!row.gradient) {
+        return;
+    }
+    const AnalysisGradient& gradient = *row.gradient;
+    const double perUnit = millimetresPerUnit(given_.unit);
+    const auto slope = [&](const std::vector<double>& slopes, std::size_t p) {
+        return slopes.empty() ? StudyCell{std::nan("")} : StudyCell{slopes[p] * perUnit};
+    };
+    for (std::size_t p = 0; p < 2 * sections; ++p) {
+        const std::string name =
+            (p < sections ? "radius_" : "length_") + std::to_string(p % sections);
+        std::vector<StudyCell> cells{
+            row.frequencyGHz, StudyWord(name), slope(gradient.returnLossDb.slope, p),
+            slope(gradient.crossPolarSlope, p), slope(gradient.directivityDbi.slope, p)};
+        if (gradient.dish) {
+            const DishFigureSlopes& dish = *gradient.dish;
+            for (const FigureSlope* figure :
+                 {&dish.edgeTaperDb, &dish.spilloverEfficiency, &dish.polarisationEfficiency,
+                  &dish.illuminationEfficiency, &dish.phaseEfficiency, &dish.apertureEfficiency}) {
+                cells.push_back(slope(figure->slope, p));
+            }
+        }
+        sink.tableRow("gradient", cells);
+    }
 }
 
 void AnalyseRun::emitTables(RunSink& sink, const AnalyseRow& row, bool patterns) const {
@@ -590,6 +659,7 @@ std::unique_ptr<StudyRun> prepareAnalyse(const Arguments& arguments) {
     }
     given.checkConvergence = read.flag(kCheckConvergenceParameter);
     given.edgeAngleDegrees = Rim::read(read).edgeAngleDegrees;
+    given.gradient = read.flag(kGradientParameter);
     given.cut = arguments.files.contains(FileKind::Cut);
     given.sph = arguments.files.contains(FileKind::Sph);
     checkModeCount(given.horn, given.checkConvergence);

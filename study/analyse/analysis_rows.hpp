@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/analysis_gradient.hpp"
 #include "model/horn_analysis.hpp"
 #include "study/common/band.hpp"
 #include "study/common/edges.hpp"
@@ -23,6 +24,8 @@ struct AnalyseRow {
     float frequencyGHz;  // as the sweep gives it; the model works at its decimal
     AnalysisRow analysis;
     std::optional<double> dishDirectivityDbi{};  // with a dish and the feed's figures
+    // The figures' slopes in the staircase's radii and lengths, where asked.
+    std::optional<AnalysisGradient> gradient{};
 };
 
 // The edges a row met: its input guide cut off, no finite solution, a

@@ -145,6 +145,26 @@ constexpr std::array<StudyColumn<AtFrequency>, 6> kSampleFigureColumns{{
                  std::size_t) { return StudyCell{row.sample->crossPolarDb[row.frequency]}; }},
 }};
 
+// A length in mm, in the run's unit.
+StudyCell millimetreCell(const LengthUnit& unit, double millimetres) {
+    return StudyCell{millimetres / millimetresPerUnit(unit)};
+}
+
+constexpr std::array<StudyColumn<modes::Section>, 2> kMachinedSectionColumns{{
+    {.quantity = "radius",
+     .length = true,
+     .decimals = 4,
+     .heading = "radius",
+     .value = [](const modes::Section& section, const LengthUnit& unit,
+                 std::size_t) { return millimetreCell(unit, section.radius); }},
+    {.quantity = "length",
+     .length = true,
+     .decimals = 4,
+     .heading = "length",
+     .value = [](const modes::Section& section, const LengthUnit& unit,
+                 std::size_t) { return millimetreCell(unit, section.length); }},
+}};
+
 // The worst of a sample's values on the figure's side; NaN where any value
 // is missing (the sample has no figure there).
 double worstOf(const std::vector<double>& values, bool lowIsWorst) {
@@ -183,6 +203,12 @@ std::vector<RunColumn<SampleAtFrequency>> sampleFigureColumns(const LengthUnit& 
 std::vector<RunColumn<SampleWorst>> sampleWorstColumns(const LengthUnit& unit) {
     std::vector<RunColumn<SampleWorst>> columns;
     addColumns(columns, kSampleWorstColumns, unit);
+    return columns;
+}
+
+std::vector<RunColumn<modes::Section>> machinedSectionColumns(const LengthUnit& unit) {
+    std::vector<RunColumn<modes::Section>> columns;
+    addColumns(columns, kMachinedSectionColumns, unit);
     return columns;
 }
 

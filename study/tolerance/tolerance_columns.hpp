@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/tolerance_run.hpp"
+#include "modes/staircase.hpp"
 #include "study/engine/columns.hpp"
 #include "study/engine/length_unit.hpp"
 
@@ -35,5 +36,7 @@ struct SampleAtFrequency {
 std::vector<RunColumn<FrequencyStatistics>> toleranceColumns(const LengthUnit& unit);
 std::vector<RunColumn<SampleWorst>> sampleWorstColumns(const LengthUnit& unit);
 std::vector<RunColumn<SampleAtFrequency>> sampleFigureColumns(const LengthUnit& unit);
+// A machined horn's sections, as analyse --sections reads them.
+std::vector<RunColumn<modes::Section>> machinedSectionColumns(const LengthUnit& unit);
 
 }  // namespace flaron

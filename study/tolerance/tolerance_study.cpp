@@ -12,6 +12,8 @@
 #include <cmath>
 #include <limits>
 
+#include "model/horn_analysis.hpp"
+#include "model/linear_tolerance.hpp"
 #include "modes/mode_matching.hpp"
 #include "numeric/decimal_text.hpp"
 #include "study/common/checks.hpp"
@@ -61,6 +63,20 @@ constexpr Parameter kDistributionParameter{
     .defaultValue = "normal",
     .words = kDistributionWords};
 
+enum class ToleranceMethod { MonteCarlo, Linear };
+constexpr std::array<Choice<ToleranceMethod>, 2> kToleranceMethodChoices{
+    {{"monte-carlo", ToleranceMethod::MonteCarlo}, {"linear", ToleranceMethod::Linear}}};
+constexpr std::array<std::string_view, 2> kToleranceMethodWords = wordsOf(kToleranceMethodChoices);
+constexpr Parameter kToleranceMethodParameter{
+    .key = "method",
+    .takes = Takes::Word,
+    .type = "WORD",
+    .help =
+        "monte-carlo (machined samples, the reference) or linear (the first-order estimate "
+        "from the analysis's gradient: standard deviations only, about one gradient's cost)",
+    .defaultValue = "monte-carlo",
+    .words = kToleranceMethodWords};
+
 constexpr Parameter kSamplesParameter{
     .key = "samples",
     .takes = Takes::Sweep,
@@ -69,6 +85,14 @@ constexpr Parameter kSamplesParameter{
         "the machined horns: N (samples 1 to N, at most 100000), or the samples K0:K1:1 or "
         "K1,K2,... of a larger run (sample 0 is the nominal horn)",
     .defaultValue = "100"};
+constexpr Parameter kSampleParameter{
+    .key = "sample",
+    .takes = Takes::Number,
+    .type = "K",
+    .help =
+        "with --format sections: sample K's machined horn as sections rows, what analyse "
+        "--sections takes (0: the nominal horn; at most the samples' largest)",
+    .bounds = wholeBetween(0, double(kMostSamples))};
 
 constexpr Parameter kDrawsSeedParameter =
     withHelp(kSeedParameter, "the draws' seed: the same seed, the same horns");
@@ -90,9 +114,9 @@ constexpr Parameter kFiguresParameter{
     .tableColumns = 6,
     .tableRow = "(sample, redraws, refused, frequency_ghz, return_loss_db, xpol_peak_db)"};
 
-constexpr std::array<Parameter, 31> kToleranceParameters = joined(
+constexpr std::array<Parameter, 33> kToleranceParameters = joined(
     joined(std::array<Parameter, 1>{kSectionsParameter}, allOptional(kProfileGeometryParameters)),
-    std::array<Parameter, 12>{
+    std::array<Parameter, 14>{
         kWholeHornFrequenciesParameter,
         kModesParameter,
         kDepthToleranceParameter,
@@ -100,24 +124,29 @@ constexpr std::array<Parameter, 31> kToleranceParameters = joined(
         kRadiusToleranceParameter,
         kLengthToleranceParameter,
         kDistributionParameter,
+        kToleranceMethodParameter,
         kSamplesParameter,
+        kSampleParameter,
         kDrawsSeedParameter,
         kToleranceReturnLossParameter,
         kYieldCrossPolarParameter,
         kFiguresParameter,
     });
 // The unit last, as every study lists it.
-constexpr std::array<Parameter, 32> kAllToleranceParameters =
+constexpr std::array<Parameter, 34> kAllToleranceParameters =
     joined(kToleranceParameters, std::array<Parameter, 1>{kUnitParameter});
 
 struct ToleranceInputs {
     LengthUnit unit;
+    ToleranceMethod method = ToleranceMethod::MonteCarlo;
     WholeHorn horn{};
     ToleranceRun run{};
     std::vector<std::uint64_t> samples{};
     std::string samplesShown{};
     double returnLossLimitDb = 20.0;
     double crossPolarLimitDb = -30.0;
+    // The one sample whose machined horn the sections view writes.
+    std::optional<std::uint64_t> sectionsOfSample{};
     // The samples' figures as parts of the run gave them, where given.
     std::optional<std::vector<SampleFigures>> gathered{};
 };
@@ -126,7 +155,9 @@ struct ToleranceInputs {
 // names, each a whole number from 1, given once.
 std::vector<std::uint64_t> samplesOf(const SweepRead& read) {
     std::vector<std::uint64_t> samples;
-    const bool count = read.range && read.count() == 1 && read.list.empty();
+    // One number is a count; a range of one value (K:K:1) names sample K.
+    const bool count = read.range && read.count() == 1 && read.list.empty() &&
+                       read.shown.find(':') == std::string::npos;
     const std::vector<float> values = read.values();
     for (const float value : values) {
         if (!(value >= 1.0f && value == std::floor(value) &&
@@ -199,6 +230,12 @@ MachiningTolerances readTolerances(const ArgumentReader& read, const ToleranceIn
     return tolerances;
 }
 
+// The frequencies where a figure is not linear over the errors' spread.
+struct NotLinear {
+    std::vector<double> returnLossGHz;
+    std::vector<double> crossPolarGHz;
+};
+
 class ToleranceStudyRun : public StudyRun {
 public:
     explicit ToleranceStudyRun(ToleranceInputs given)
@@ -206,15 +243,12 @@ public:
 
     RunHeader header() const override {
         RunHeader header{.study = "tolerance",
-                         .columns = publicColumns(columns_),
+                         .columns = given_.sectionsOfSample
+                                        ? publicColumns(machinedSectionColumns(given_.unit))
+                                        : publicColumns(columns_),
                          .used = {},
                          .units = baseUnits(given_.unit),
-                         .methods = {{"figures",
-                                      "each machined sample solved by mode matching, as analyse "
-                                      "solves a horn"},
-                                     {"statistics",
-                                      "over the samples: mean, standard deviation (n - 1), "
-                                      "percentiles interpolated between the closest ranks"}},
+                         .methods = runMethods(),
                          .expectedRows = given_.samples.size(),
                          .title = title(),
                          .unit = std::string(given_.unit.name)};
@@ -225,7 +259,33 @@ public:
     void run(RowEmitter& out) override;
 
 private:
+    void runLinear(RowEmitter& out);
+    void runSectionsOfSample(RowEmitter& out);
+    StudySummary linearSummary(const NotLinear& notLinear) const;
+
+    nlohmann::ordered_json runMethods() const {
+        if (given_.method == ToleranceMethod::Linear) {
+            return {
+                {"figures", "the nominal horn solved by mode matching, as analyse solves a horn"},
+                {"statistics",
+                 "first order: each standard deviation sqrt(sum (df/dx_i sigma_i)^2) over the "
+                 "machining errors x_i, from the analysis's gradient; the percentiles those "
+                 "of a normal distribution about the nominal"}};
+        }
+        return {
+            {"figures", "each machined sample solved by mode matching, as analyse solves a horn"},
+            {"statistics",
+             "over the samples: mean, standard deviation (n - 1), percentiles interpolated "
+             "between the closest ranks"}};
+    }
+
     std::string title() const {
+        if (given_.method == ToleranceMethod::Linear) {
+            return "Machining tolerances to first order: " +
+                   (given_.horn.profile ? std::string("the profile")
+                                        : "sections " + given_.horn.sectionsShown) +
+                   ", " + std::to_string(given_.run.modes) + " modes";
+        }
         return "Machined horns: " + std::to_string(given_.samples.size()) + " samples of " +
                (given_.horn.profile ? "the profile" : "sections " + given_.horn.sectionsShown) +
                ", " + std::to_string(given_.run.modes) + " modes";
@@ -243,6 +303,7 @@ private:
             {keywordOf(kRadiusToleranceParameter), t.radiusMm / millimetres},
             {keywordOf(kLengthToleranceParameter), t.lengthMm / millimetres},
             {keywordOf(kDistributionParameter), wordOf(kDistributionChoices, t.distribution)},
+            {keywordOf(kToleranceMethodParameter), wordOf(kToleranceMethodChoices, given_.method)},
             {keywordOf(kSamplesParameter), given_.samplesShown},
             {keywordOf(kDrawsSeedParameter), given_.run.seed},
             {keywordOf(kToleranceReturnLossParameter), given_.returnLossLimitDb},
@@ -268,7 +329,124 @@ private:
     std::vector<RunColumn<FrequencyStatistics>> columns_;
 };
 
+// A figure to first order: its nominal value and mean, its standard
+// deviation, and the percentiles of a normal distribution about the
+// nominal; no worst (no sample is drawn). None where the analysis gives no
+// figure or no slope.
+SampleSummary firstOrderSummary(double nominal, double standardDeviation) {
+    SampleSummary summary;
+    if (!std::isfinite(nominal) || !std::isfinite(standardDeviation)) {
+        return summary;
+    }
+    summary.mean = nominal;
+    summary.standardDeviation = standardDeviation;
+    summary.percentile5 = nominal - kNormalQuantile95 * standardDeviation;
+    summary.percentile50 = nominal;
+    summary.percentile95 = nominal + kNormalQuantile95 * standardDeviation;
+    return summary;
+}
+
+SampleSummary firstOrderSummary(const LinearFigure& figure) {
+    return figure.linear ? firstOrderSummary(figure.value, figure.standardDeviation)
+                         : SampleSummary{};
+}
+
+std::string frequenciesText(const std::vector<double>& frequenciesGHz) {
+    std::string text;
+    for (const double frequency : frequenciesGHz) {
+        text += (text.empty() ? "" : ", ") + shortestDecimal(StudyCell{frequency});
+    }
+    return text + " GHz";
+}
+
+void warnNotLinear(RowEmitter& out, const NotLinear& notLinear) {
+    const auto warn = [&](const std::vector<double>& at, const std::string& figure) {
+        if (!at.empty()) {
+            out.warn("not linear " + figure,
+                     "the " + figure + " is not linear over the errors' spread at " +
+                         frequenciesText(at) +
+                         " (the horn machined with the errors that move it 1.6449 standard "
+                         "deviations to first order moves it more than 25 % otherwise: a "
+                         "resonance, a lobe that takes over, a mode set that changes): its "
+                         "spread is left out there; --method monte-carlo gives it");
+        }
+    };
+    warn(notLinear.returnLossGHz, "return loss");
+    warn(notLinear.crossPolarGHz, "cross-polar peak");
+}
+
+void ToleranceStudyRun::runLinear(RowEmitter& out) {
+    const std::vector<modes::Section> sections = nominalSections(given_.run.horn);
+    const modes::Staircase staircase(sections, given_.run.modes);
+    const ErrorSlopes slopes = errorSlopes(given_.run.horn, given_.run.tolerances);
+    RunSink& sink = out.sink();
+    sink.tableBegin("samples", publicColumns(sampleWorstColumns(given_.unit)));
+    sink.tableBegin("sample_figures", publicColumns(sampleFigureColumns(given_.unit)));
+    const std::vector<double>& frequencies = given_.run.frequenciesGHz;
+    NotLinear notLinear;
+    out.inOrder(
+        frequencies.size(), true,
+        [&](std::size_t i) {
+            return linearEstimateAt(given_.run.horn, staircase, given_.run.modes, slopes.errors,
+                                    frequencies[i]);
+        },
+        [&](const LinearEstimate& estimate) {
+            // The nominal figures are the gradient's, the analysis's to
+            // rounding.
+            const FrequencyStatistics statistics{
+                .frequencyGHz = estimate.frequencyGHz,
+                .nominalReturnLossDb = estimate.returnLossDb.value,
+                .nominalCrossPolarDb = estimate.crossPolarDb.value,
+                .returnLoss = firstOrderSummary(estimate.returnLossDb),
+                .crossPolar = firstOrderSummary(estimate.crossPolarDb)};
+            out.row(rowCells(columns_, statistics, given_.unit));
+            if (std::isfinite(estimate.returnLossDb.value) && !estimate.returnLossDb.linear) {
+                notLinear.returnLossGHz.push_back(estimate.frequencyGHz);
+            }
+            if (std::isfinite(estimate.crossPolarDb.value) && !estimate.crossPolarDb.linear) {
+                notLinear.crossPolarGHz.push_back(estimate.frequencyGHz);
+            }
+        });
+    out.warn("first order",
+             "a first-order estimate from the analysis's gradient: the standard deviations are "
+             "its own and the percentiles those of a normal distribution about the nominal; no "
+             "sample is drawn, so there is no worst sample and no yield (--method monte-carlo "
+             "is the reference)");
+    warnNotLinear(out, notLinear);
+    sink.finish(linearSummary(notLinear));
+}
+
+// One sample's machined horn, as the sections that mode matching reads.
+void ToleranceStudyRun::runSectionsOfSample(RowEmitter& out) {
+    const std::uint64_t sample = *given_.sectionsOfSample;
+    const std::optional<MachinedHorn> horn =
+        machinedHorn(given_.run.horn, given_.run.tolerances, given_.run.seed, sample);
+    StudySummary summary;
+    summary.object["sample"] = sample;
+    summary.object["refused"] = !horn;
+    summary.object["redraws"] = horn ? horn->redraws : kMostRedraws;
+    if (!horn) {
+        out.warn("refused", "sample " + std::to_string(sample) +
+                                " was refused: every one of 100 redraws made the horn "
+                                "non-physical, so it has no sections");
+    } else {
+        const std::vector<RunColumn<modes::Section>> columns = machinedSectionColumns(given_.unit);
+        for (const modes::Section& section : horn->sections) {
+            out.row(rowCells(columns, section, given_.unit));
+        }
+    }
+    out.sink().finish(summary);
+}
+
 void ToleranceStudyRun::run(RowEmitter& out) {
+    if (given_.sectionsOfSample) {
+        runSectionsOfSample(out);
+        return;
+    }
+    if (given_.method == ToleranceMethod::Linear) {
+        runLinear(out);
+        return;
+    }
     const SampleFigures nominal = sampleFigures(given_.run, 0);
     std::vector<SampleFigures> samples;
     if (given_.gathered) {
@@ -346,6 +524,28 @@ StudySummary ToleranceStudyRun::summaryOf(const ToleranceStatistics& statistics)
     return summary;
 }
 
+StudySummary ToleranceStudyRun::linearSummary(const NotLinear& notLinear) const {
+    StudySummary summary;
+    nlohmann::ordered_json& object = summary.object;
+    for (const char* none : {"yield", "yield_low", "yield_high"}) {
+        object[none] = nullptr;
+    }
+    object["samples"] = 0;
+    object["meeting"] = 0;
+    object["refused"] = 0;
+    object["redrawn"] = 0;
+    object["unsolved"] = 0;
+    object["worst_sample"] = nullptr;
+    object["method"] = "linear";
+    object["kernel"] = modes::cascadeModuleInUse() ? "avx2" : "portable";
+    object["return_loss_not_linear_ghz"] = notLinear.returnLossGHz;
+    object["xpol_peak_not_linear_ghz"] = notLinear.crossPolarGHz;
+    summary.footer.push_back(
+        "first-order estimate: standard deviations from the analysis's gradient, percentiles of "
+        "a normal distribution about the nominal; no samples, no worst sample, no yield");
+    return summary;
+}
+
 // The figures parts of the run gave, checked to be this run's samples at
 // its frequencies, in their order.
 std::vector<SampleFigures> gatheredFigures(const TableGiven& rows, const ToleranceInputs& given) {
@@ -378,9 +578,58 @@ std::vector<SampleFigures> gatheredFigures(const TableGiven& rows, const Toleran
     return samples;
 }
 
+// The sample whose sections the sections view writes: --sample goes with
+// that view alone, and names a sample of the run (0, the nominal horn, up to
+// the largest it draws).
+std::optional<std::uint64_t> sampleOfSectionsView(const ArgumentReader& read,
+                                                  const ToleranceInputs& given) {
+    const bool view = read.view() == "sections";
+    if (!read.given(kSampleParameter)) {
+        if (view) {
+            throw InputError(kSampleParameter.key,
+                             "is needed with --format sections: the sample whose machined "
+                             "horn it writes");
+        }
+        return std::nullopt;
+    }
+    if (!view) {
+        throw InputError(kSampleParameter.key,
+                         "goes with --format sections alone: the sample whose machined horn "
+                         "it writes");
+    }
+    const auto sample = std::uint64_t(read.wholeNumber(kSampleParameter));
+    const std::uint64_t largest = *std::max_element(given.samples.begin(), given.samples.end());
+    if (sample > largest) {
+        throw InputError(kSampleParameter.key, std::to_string(sample) +
+                                                   " is beyond the run's samples (0 to " +
+                                                   std::to_string(largest) + ")");
+    }
+    return sample;
+}
+
+// The first-order estimate draws no sample and takes no gathered figures;
+// it needs every error to move the staircase's sections as they stand.
+void checkLinear(const ArgumentReader& read, const ToleranceInputs& given) {
+    if (read.given(kFiguresParameter)) {
+        throw InputError(kFiguresParameter.key,
+                         "takes the figures of machined samples: the linear method draws none");
+    }
+    const ErrorSlopes slopes = errorSlopes(given.run.horn, given.run.tolerances);
+    if (slopes.splitSection) {
+        throw InputError(kToleranceMethodParameter.key,
+                         "linear needs the radius tolerance to move whole sections: sections " +
+                             std::to_string(*slopes.splitSection + 1) + " and " +
+                             std::to_string(*slopes.splitSection + 2) +
+                             " have the same radius, one step of zero height that the "
+                             "analysis has no slope for; use monte-carlo");
+    }
+}
+
 std::unique_ptr<StudyRun> prepareTolerance(const Arguments& arguments) {
     const ArgumentReader read(toleranceStudy(), arguments);
-    ToleranceInputs given{.unit = read.unit()};
+    ToleranceInputs given{
+        .unit = read.unit(),
+        .method = *read.choice(kToleranceMethodParameter, kToleranceMethodChoices)};
     given.horn = readWholeHorn(read, given.unit);
     checkModeCount(given.horn, false);
     checkFrequenciesOfHorn(given.horn, false);
@@ -409,6 +658,10 @@ std::unique_ptr<StudyRun> prepareTolerance(const Arguments& arguments) {
         given.run.frequenciesGHz.push_back(decimalValue(StudyCell{given.horn.frequencies.at(i)}));
     }
     given.run.modes = given.horn.modes;
+    given.sectionsOfSample = sampleOfSectionsView(read, given);
+    if (given.method == ToleranceMethod::Linear) {
+        checkLinear(read, given);
+    }
     if (const GivenValue* figures = read.table(kFiguresParameter)) {
         const auto* rows = std::get_if<TableGiven>(figures);
         if (rows == nullptr) {
@@ -422,6 +675,7 @@ std::unique_ptr<StudyRun> prepareTolerance(const Arguments& arguments) {
 }  // namespace
 
 const StudyDescription& toleranceStudy() {
+    static constexpr std::array<std::string_view, 1> kToleranceViews{"sections"};
     static constexpr StudyDescription kTolerance{
         .name = "tolerance",
         .help =
@@ -437,9 +691,11 @@ Returns a Study: per frequency frequency_ghz and the nominal, mean,
 standard deviation, 5th, 50th and 95th percentiles and worst of
 return_loss_*_db and xpol_peak_*_db; .samples, each sample's band-worst
 figures; .summary with the yield against return_loss_db and xpol_db and
-its 95 % Wilson interval.)",
+its 95 % Wilson interval. method="linear" draws no sample: the standard
+deviations to first order from the analysis's gradient, the percentiles a
+normal distribution's about the nominal, no worst and no yield.)",
         .parameters = kAllToleranceParameters,
-        .views = {},
+        .views = kToleranceViews,
         .files = {},
         .prepare = prepareTolerance,
         .tables = kToleranceTables,

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -63,6 +64,33 @@ double machiningError(double toleranceMm, ErrorDistribution distribution, std::u
                       std::uint64_t sample, std::uint64_t attempt, std::uint64_t index);
 
 constexpr std::uint64_t kMostRedraws = 100;
+
+// One error a sample draws: its kind and its slot (or section); the
+// length's is element 0.
+struct MachiningErrorSlot {
+    MachiningError error;
+    std::size_t element;
+};
+
+// Every error a sample of the horn draws: the length's, then a profile's
+// depth, width and radius of each slot, or a staircase's radius of each
+// section.
+std::vector<MachiningErrorSlot> machiningErrors(const NominalHorn& horn);
+
+// The standard deviation of an error (mm): its tolerance for a normal
+// error, the tolerance over sqrt(3) for a uniform one.
+double errorStandardDeviationMm(const MachiningTolerances& tolerances, MachiningError error);
+
+// How the sections (as nominalSections gives them, unmerged) move per mm of
+// one error, applied as a sample applies it: d radius and d length of each.
+std::vector<modes::Section> sectionSlopes(const NominalHorn& horn, MachiningErrorSlot error);
+
+// The horn with these errors (mm, one for each of `errors`, the others
+// none), applied as a sample applies its draws; none where it is not
+// physical, as a sample's draw is refused.
+std::optional<std::vector<modes::Section>> sectionsWithErrors(
+    const NominalHorn& horn, std::span<const MachiningErrorSlot> errors,
+    std::span<const double> valuesMm);
 
 struct MachinedHorn {
     std::vector<modes::Section> sections;
