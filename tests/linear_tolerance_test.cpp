@@ -135,6 +135,7 @@ TEST(ErrorSlopes, MergedSectionsTakeTheirPartsLengthsAndRefuseASplit) {
 double sampleSpread(const std::vector<SampleFigures>& samples, std::size_t frequency,
                     std::vector<double> SampleFigures::*figure) {
     std::vector<double> values;
+    values.reserve(samples.size());
     for (const SampleFigures& sample : samples) {
         values.push_back((sample.*figure)[frequency]);
     }
