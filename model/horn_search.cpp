@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <mutex>
 #include <stdexcept>
-#include <thread>
 
 #include "model/analysis_gradient.hpp"
 #include "modes/horn_gradient.hpp"
 #include "modes/staircase.hpp"
+#include "numeric/parallel_for.hpp"
 
 namespace flaron {
 namespace {
@@ -26,12 +25,7 @@ constexpr double kGeometryStep = 1e-6;
 
 std::optional<std::vector<modes::Section>> sectionsOf(const ProfileInputs& inputs) {
     try {
-        std::vector<modes::Section> sections;
-        for (const profile::ProfileSection& section :
-             profile::profileSections(profile::designProfile(inputs))) {
-            sections.push_back({section.radiusMm, section.lengthMm});
-        }
-        return modes::mergedSections(sections);
+        return modes::mergedSections(sectionsOfProfile(profile::designProfile(inputs)));
     } catch (const std::exception&) {
         return std::nullopt;  // no profile the rules draw
     }
@@ -110,34 +104,14 @@ std::vector<std::optional<AnalysisGradient>> gradientsAt(const HornSearch& searc
         search.goals.edgeAngleDegrees ? std::optional<DishFeed>(DishFeed{
                                             *search.goals.edgeAngleDegrees, search.goals.focusMm})
                                       : std::nullopt;
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    const auto work = [&] {
-        for (std::size_t i = next++; i < count; i = next++) {
-            try {
-                gradients[i] = analysisGradientAt(horn, search.frequenciesGHz[i], dish);
-            } catch (...) {
-                const std::lock_guard<std::mutex> lock(failureLock);
-                failure = failure ? failure : std::current_exception();
-            }
-        }
-    };
 #ifdef FLARON_NO_THREADS
-    work();
+    const unsigned threads = 1;
 #else
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threadsWithinMemory(search, horn); ++t) {
-        pool.emplace_back(work);
-    }
-    work();
-    for (std::thread& thread : pool) {
-        thread.join();
-    }
+    const unsigned threads = threadsWithinMemory(search, horn);
 #endif
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    parallelFor(count, threads, [&](std::size_t i) {
+        gradients[i] = analysisGradientAt(horn, search.frequenciesGHz[i], dish);
+    });
     return gradients;
 }
 
@@ -157,6 +131,14 @@ search::Evaluation missedEverywhere(const HornSearch& search, std::size_t variab
 }
 
 }  // namespace
+
+std::vector<modes::Section> sectionsOfProfile(const profile::HornProfile& horn) {
+    std::vector<modes::Section> sections;
+    for (const profile::ProfileSection& section : profile::profileSections(horn)) {
+        sections.push_back({section.radiusMm, section.lengthMm});
+    }
+    return sections;
+}
 
 std::string_view variableName(ProfileVariable variable) {
     switch (variable) {

@@ -6,6 +6,8 @@
 #include <span>
 #include <utility>
 
+#include "model/horn_search.hpp"
+#include "model/horn_search.hpp"
 #include "numeric/counter_draws.hpp"
 
 namespace flaron {
@@ -168,12 +170,7 @@ std::vector<modes::Section> nominalSections(const NominalHorn& horn) {
     if (const auto* sections = std::get_if<std::vector<modes::Section>>(&horn)) {
         return *sections;
     }
-    std::vector<modes::Section> sections;
-    for (const profile::ProfileSection& section :
-         profile::profileSections(std::get<profile::HornProfile>(horn))) {
-        sections.push_back({section.radiusMm, section.lengthMm});
-    }
-    return sections;
+    return sectionsOfProfile(std::get<profile::HornProfile>(horn));
 }
 
 std::uint64_t machiningErrorIndex(MachiningError error, std::size_t element) {

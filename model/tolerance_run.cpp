@@ -1,58 +1,17 @@
 #include "model/tolerance_run.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <exception>
 #include <limits>
-#include <mutex>
-#include <thread>
 
 #include "model/horn_analysis.hpp"
+#include "numeric/parallel_for.hpp"
 
 namespace flaron {
 namespace {
 
 constexpr double kNoFigure = std::numeric_limits<double>::quiet_NaN();
-
-// Sample i of a run's samples on the threads, each taking the next sample
-// not yet taken; the first failure is raised once every thread has stopped.
-template <class Work>
-void onThreads(std::size_t count, unsigned threads, Work&& work) {
-    const unsigned wanted =
-        threads == 0 ? std::max(1U, std::thread::hardware_concurrency()) : threads;
-#ifdef FLARON_NO_THREADS
-    const unsigned used = 1;  // the page's build runs on its one thread
-    static_cast<void>(wanted);
-#else
-    const auto used = unsigned(std::min<std::size_t>(wanted, count));
-#endif
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    const auto worker = [&] {
-        for (std::size_t i = next++; i < count; i = next++) {
-            try {
-                work(i);
-            } catch (...) {
-                const std::lock_guard<std::mutex> lock(failureLock);
-                failure = failure ? failure : std::current_exception();
-                next = count;
-            }
-        }
-    };
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < used; ++t) {
-        pool.emplace_back(worker);
-    }
-    worker();
-    for (std::thread& thread : pool) {
-        thread.join();
-    }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
-}
 
 // The lower of a sample's two margins to the limits (dB): its worst return
 // loss above the least allowed, its worst cross-polar peak below the most;
@@ -110,7 +69,7 @@ std::vector<SampleFigures> runSamples(const ToleranceRun& run, std::uint64_t fir
     }
     const auto count = std::size_t(last - first + 1);
     std::vector<SampleFigures> samples(count);
-    onThreads(count, threads, [&](std::size_t i) { samples[i] = sampleFigures(run, first + i); });
+    parallelFor(count, threads, [&](std::size_t i) { samples[i] = sampleFigures(run, first + i); });
     return samples;
 }
 

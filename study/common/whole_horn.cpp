@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "model/horn_search.hpp"
 #include "numeric/decimal_text.hpp"
 #include "profile/corrugation_rules.hpp"
 #include "study/common/checks.hpp"
@@ -60,9 +61,7 @@ void readHorn(const ArgumentReader& read, const LengthUnit& unit, WholeHorn& hor
     ProfileInputs inputs = profileInputsOf(read, millimetresPerUnit(unit));
     checkProfile(inputs);
     horn.profile = designProfile(inputs);
-    for (const profile::ProfileSection& section : profileSections(*horn.profile)) {
-        horn.sections.push_back({section.radiusMm, section.lengthMm});
-    }
+    horn.sections = sectionsOfProfile(*horn.profile);
     horn.sectionsShown = "profile";
 }
 

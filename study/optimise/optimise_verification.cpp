@@ -1,12 +1,12 @@
 #include "study/optimise/optimise_verification.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <thread>
 
 #include "model/horn_analysis.hpp"
+#include "numeric/parallel_for.hpp"
 
 namespace flaron {
 namespace {
@@ -15,12 +15,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr std::size_t kBandFrequencies = 201;
 
 std::vector<modes::Section> sectionsOf(const profile::ProfileInputs& inputs) {
-    std::vector<modes::Section> sections;
-    for (const profile::ProfileSection& section :
-         profile::profileSections(profile::designProfile(inputs))) {
-        sections.push_back({section.radiusMm, section.lengthMm});
-    }
-    return sections;
+    return sectionsOfProfile(profile::designProfile(inputs));
 }
 
 struct Figures {
@@ -53,24 +48,13 @@ unsigned rowsAtOnce(const HornAnalysis& analysis) {
 // Each frequency's figures, rows on every core that memory allows.
 std::vector<Figures> solved(const HornAnalysis& analysis, const std::vector<double>& frequencies) {
     std::vector<Figures> figures(frequencies.size());
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i = next++; i < frequencies.size(); i = next++) {
-            figures[i] = figuresOf(analysis.at(frequencies[i], true));
-        }
-    };
 #ifdef FLARON_NO_THREADS
-    work();
+    const unsigned threads = 1;
 #else
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < rowsAtOnce(analysis); ++t) {
-        pool.emplace_back(work);
-    }
-    work();
-    for (std::thread& thread : pool) {
-        thread.join();
-    }
+    const unsigned threads = rowsAtOnce(analysis);
 #endif
+    parallelFor(frequencies.size(), threads,
+                [&](std::size_t i) { figures[i] = figuresOf(analysis.at(frequencies[i], true)); });
     return figures;
 }
 

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "modes/staircase.hpp"
 #include "profile/horn_profile.hpp"
 #include "search/minimax.hpp"
 
@@ -71,6 +72,10 @@ struct HornSearch {
     HornGoals goals;
     unsigned threads = 1;
 };
+
+// A profile's inner wall as the staircase of sections mode matching takes
+// (mm, the input guide first, not yet merged).
+std::vector<modes::Section> sectionsOfProfile(const profile::HornProfile& horn);
 
 // The profile of a point (the options in the order of the variables).
 profile::ProfileInputs inputsAt(const HornSearch& search, std::span<const double> x);
