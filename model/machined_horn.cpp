@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "model/horn_search.hpp"
-#include "model/horn_search.hpp"
 #include "numeric/counter_draws.hpp"
 
 namespace flaron {
