@@ -28,78 +28,12 @@
 #include "study/engine/reader.hpp"
 #include "study/engine/study_run.hpp"
 #include "study/optimise/optimise_outputs.hpp"
+#include "study/optimise/optimise_parameters.hpp"
+#include "study/optimise/optimise_report.hpp"
 #include "study/optimise/optimise_verification.hpp"
 
 namespace flaron {
 namespace {
-
-constexpr std::array<Choice<bool>, 2> kOptimiseCriterionChoices{
-    {{"worst", false}, {"mean", true}}};  // whether the mean is sought
-constexpr std::array<std::string_view, 2> kOptimiseCriterionWords =
-    wordsOf(kOptimiseCriterionChoices);
-
-constexpr Parameter kCriterionOfDishParameter{
-    .key = "criterion",
-    .takes = Takes::Word,
-    .type = "WORD",
-    .help = "with a dish: worst (the band's lowest aperture efficiency, the default) or mean",
-    .defaultValue = "worst",
-    .words = kOptimiseCriterionWords};
-constexpr Parameter kOptimiseModesParameter{
-    .key = "modes",
-    .takes = Takes::Number,
-    .type = "NUMBER",
-    .help =
-        "modes in the widest section, of the search and of the verification (which checks "
-        "at ceil(4N/3) too)",
-    .defaultValue = "120",
-    .bounds = wholeBetween(1, 750)};
-constexpr Parameter kOptimiseReturnLossParameter =
-    withHelp(kReturnLossLimitParameter, "the return loss in dB the horn holds at every frequency");
-constexpr Parameter kOptimiseCrossPolarParameter =
-    withHelp(kCrossPolarLimitParameter,
-             "the cross-polar peak in dB the horn stays below at every frequency");
-constexpr Parameter kStartsSeedParameter =
-    withHelp(kSeedParameter, "where the Sobol sequence of the starts begins");
-constexpr Parameter kPointsParameter{
-    .key = "points",
-    .takes = Takes::Number,
-    .type = "NUMBER",
-    .help = "frequencies of the search's grid, the band's ends included (2 to 201)",
-    .defaultValue = "41",
-    .bounds = wholeBetween(2, 201)};
-constexpr Parameter kStartsParameter{
-    .key = "starts",
-    .takes = Takes::Number,
-    .type = "NUMBER",
-    .help =
-        "searches besides the one from the start horn, from points spread in the bounds by "
-        "a Sobol sequence (0 to 64)",
-    .defaultValue = "0",
-    .bounds = wholeBetween(0, 64)};
-constexpr Parameter kMaxAnalysesParameter{
-    .key = "max-analyses",
-    .takes = Takes::Number,
-    .type = "NUMBER",
-    .help =
-        "the most frequencies the searches solve, all starts together (the verification "
-        "apart): a bound that keeps a run deterministic",
-    .defaultValue = "4000",
-    .bounds = wholeBetween(2, 1e7)};
-constexpr Parameter kTimeLimitParameter{
-    .key = "time-limit",
-    .takes = Takes::Number,
-    .type = "NUMBER",
-    .help = "seconds each search may take; the path then depends on the machine's speed",
-    .bounds = above(0)};
-
-constexpr std::array<Parameter, 30> kOptimiseParameters =
-    joined(kProfileGeometryParameters,
-           std::array<Parameter, 12>{kFOverDParameter, kEdgeAngleParameter,
-                                     kCriterionOfDishParameter, kOptimiseReturnLossParameter,
-                                     kOptimiseCrossPolarParameter, kOptimiseModesParameter,
-                                     kPointsParameter, kStartsParameter, kStartsSeedParameter,
-                                     kMaxAnalysesParameter, kTimeLimitParameter, kUnitParameter});
 
 struct OptimiseInputs {
     LengthUnit unit;
@@ -111,125 +45,10 @@ struct OptimiseInputs {
     Rim rim{};
 };
 
-// A point's options to six significant digits, as they are printed and the
-// horn is then built.
-double printed(double value) {
-    std::array<char, 32> text{};
-    std::snprintf(text.data(), text.size(), "%.6g", value);
-    return std::strtod(text.data(), nullptr);
-}
-
-std::string printedText(double value) {
-    std::array<char, 32> text{};
-    std::snprintf(text.data(), text.size(), "%.6g", value);
-    return text.data();
-}
-
-// The options of `flaron profile` that draw the horn, in the run's unit.
-std::string profileOptions(const profile::ProfileInputs& inputs, const LengthUnit& unit) {
-    const double mm = millimetresPerUnit(unit);
-    std::string text = "--band " + printedText(inputs.fMinGHz) + ":" + printedText(inputs.fMaxGHz) +
-                       " -a " + printedText(inputs.apertureRadiusMm / mm);
-    if (inputs.lengthMm) {
-        text += " --length " + printedText(*inputs.lengthMm / mm) + " --shape " +
-                profile::shapeName(inputs.shape);
-    } else if (inputs.slantRadiusMm) {
-        text +=
-            " -r " + (std::isinf(*inputs.slantRadiusMm) ? std::string("inf")
-                                                        : printedText(*inputs.slantRadiusMm / mm));
-    }
-    if (inputs.foFactor) {
-        text += " --fo-factor " + printedText(*inputs.foFactor);
-    }
-    text += " --first-depth " + printedText(inputs.firstDepth) + " --slot-ratio " +
-            printedText(inputs.slotRatio) + " --slots " + std::to_string(*inputs.slots);
-    if (inputs.converter == profile::ConverterKind::VariableWidth) {
-        text += " --converter variable-width --min-slot-ratio " + printedText(inputs.minSlotRatio);
-    }
-    if (std::string_view(unit.name) != "mm") {
-        text += " --unit " + std::string(unit.name);
-    }
-    return text;
-}
-
-struct HistoryEntry {
-    std::size_t evaluation;
-    std::size_t start;
-    double leastTerm;
-    double worstConstraint;
-};
-
-constexpr std::array<StudyColumn<VerifiedRow>, 9> kVerifiedColumns{{
-    {.quantity = "frequency_ghz",
-     .decimals = 4,
-     .heading = "F",
-     .value = [](const VerifiedRow& row, const LengthUnit&,
-                 std::size_t) { return StudyCell{row.frequencyGHz}; }},
-    {.quantity = "return_loss_db",
-     .decimals = 2,
-     .heading = "RL",
-     .value = [](const VerifiedRow& row, const LengthUnit&,
-                 std::size_t) { return StudyCell{row.returnLossDb}; }},
-    {.quantity = "return_loss_check_db",
-     .decimals = 2,
-     .heading = "RL 4N/3",
-     .value = [](const VerifiedRow& row, const LengthUnit&,
-                 std::size_t) { return StudyCell{row.returnLossCheckDb}; }},
-    {.quantity = "xpol_peak_db",
-     .decimals = 2,
-     .heading = "XP",
-     .value = [](const VerifiedRow& row, const LengthUnit&,
-                 std::size_t) { return StudyCell{row.crossPolarDb}; }},
-    {.quantity = "xpol_peak_check_db",
-     .decimals = 2,
-     .heading = "XP 4N/3",
-     .value = [](const VerifiedRow& row, const LengthUnit&,
-                 std::size_t) { return StudyCell{row.crossPolarCheckDb}; }},
-    {.quantity = "aperture_eff",
-     .decimals = 4,
-     .heading = "ap.eff",
-     .value =
-         [](const VerifiedRow& row, const LengthUnit&, std::size_t) {
-             return std::isnan(row.apertureEfficiency) ? StudyCell{}
-                                                       : StudyCell{row.apertureEfficiency};
-         }},
-    {.quantity = "start_return_loss_db",
-     .decimals = 2,
-     .heading = "start RL",
-     .core = false,
-     .value = [](const VerifiedRow& row, const LengthUnit&,
-                 std::size_t) { return StudyCell{row.startReturnLossDb}; }},
-    {.quantity = "start_xpol_peak_db",
-     .decimals = 2,
-     .heading = "start XP",
-     .core = false,
-     .value = [](const VerifiedRow& row, const LengthUnit&,
-                 std::size_t) { return StudyCell{row.startCrossPolarDb}; }},
-    {.quantity = "meets",
-     .heading = "meets",
-     .value = [](const VerifiedRow& row, const LengthUnit&,
-                 std::size_t) { return StudyCell{row.meets}; }},
-}};
-
-constexpr std::array<StudyColumn<HistoryEntry>, 4> kHistoryColumns{{
-    {.quantity = "evaluation",
-     .value = [](const HistoryEntry& row, const LengthUnit&,
-                 std::size_t) { return StudyCell{double(row.evaluation)}; }},
-    {.quantity = "start",
-     .value = [](const HistoryEntry& row, const LengthUnit&,
-                 std::size_t) { return StudyCell{double(row.start)}; }},
-    {.quantity = "least_term",
-     .value = [](const HistoryEntry& row, const LengthUnit&,
-                 std::size_t) { return StudyCell{row.leastTerm}; }},
-    {.quantity = "worst_constraint",
-     .value = [](const HistoryEntry& row, const LengthUnit&,
-                 std::size_t) { return StudyCell{row.worstConstraint}; }},
-}};
-
 class OptimiseRun : public StudyRun {
 public:
     explicit OptimiseRun(OptimiseInputs given) : given_(std::move(given)) {
-        addColumns(columns_, kVerifiedColumns, given_.unit);
+        columns_ = verifiedColumns(given_.unit);
     }
 
     RunHeader header() const override {
@@ -271,24 +90,6 @@ private:
                                          const std::vector<double>& start, std::size_t index,
                                          std::size_t budget);
     HornSearch sharpened(const Verification& missed) const;
-
-    // The optimised horn as the profile draws it: its half-section (for the
-    // DXF and STEP files) and its inner wall's sections.
-    void emitHorn(RunSink& sink, const profile::ProfileInputs& result) const {
-        const profile::HornProfile horn = profile::designProfile(result);
-        const auto outline = outlineColumns(given_.unit);
-        sink.tableBegin("outline", publicColumns(outline));
-        for (const profile::OutlinePoint& point : profile::profileOutline(horn)) {
-            sink.tableRow("outline", rowCells(outline, point, given_.unit));
-        }
-        const auto sections = sectionColumns(given_.unit);
-        sink.tableBegin("sections", publicColumns(sections));
-        for (const profile::ProfileSection& section : profile::profileSections(horn)) {
-            sink.tableRow("sections", rowCells(sections, section, given_.unit));
-        }
-    }
-    StudySummary summaryOf(const search::SearchResult& found, const Verification& checked,
-                           const profile::ProfileInputs& result, double seconds) const;
 
     OptimiseInputs given_;
     std::vector<RunColumn<VerifiedRow>> columns_;
@@ -378,13 +179,8 @@ void OptimiseRun::run(RowEmitter& out) {
         checked = verifyHorn(result, given_.search.start, given_.search.modes, given_.search.goals);
     }
     RunSink& sink = out.sink();
-    std::vector<RunColumn<HistoryEntry>> historyColumns;
-    addColumns(historyColumns, kHistoryColumns, given_.unit);
-    sink.tableBegin("history", publicColumns(historyColumns));
-    for (const HistoryEntry& entry : history_) {
-        sink.tableRow("history", rowCells(historyColumns, entry, given_.unit));
-    }
-    emitHorn(sink, result);
+    emitHistory(sink, history_, given_.unit);
+    emitHorn(sink, result, given_.unit);
     for (const VerifiedRow& row : checked.rows) {
         out.row(rowCells(columns_, row, given_.unit));
     }
@@ -395,41 +191,14 @@ void OptimiseRun::run(RowEmitter& out) {
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    sink.finish(summaryOf(found, checked, result, seconds));
-}
-
-StudySummary OptimiseRun::summaryOf(const search::SearchResult& found, const Verification& checked,
-                                    const profile::ProfileInputs& result, double seconds) const {
-    StudySummary summary;
-    nlohmann::ordered_json& object = summary.object;
-    const VerifiedRow& rl = checked.rows[checked.worstReturnLoss];
-    const VerifiedRow& xp = checked.rows[checked.worstCrossPolar];
-    const double worstReturnLoss = std::min(rl.returnLossDb, rl.returnLossCheckDb);
-    const double worstCrossPolar = std::max(xp.crossPolarDb, xp.crossPolarCheckDb);
-    const std::string options = profileOptions(result, given_.unit);
-    object["met"] = checked.met;
-    object["profile_options"] = options;
-    object["worst_return_loss_db"] = worstReturnLoss;
-    object["worst_return_loss_frequency_ghz"] = rl.frequencyGHz;
-    object["return_loss_margin_db"] = worstReturnLoss - given_.search.goals.returnLossDb;
-    object["worst_xpol_peak_db"] = worstCrossPolar;
-    object["worst_xpol_peak_frequency_ghz"] = xp.frequencyGHz;
-    object["xpol_margin_db"] = given_.search.goals.crossPolarDb - worstCrossPolar;
-    object["focus_mm"] = checked.focusMm ? nlohmann::ordered_json(*checked.focusMm) : nullptr;
-    object["search_least_figure"] = found.leastTerm;
-    object["analyses"] = analyses_.load();
-    object["evaluations"] = history_.size();
-    object["seconds"] = seconds;
-    summary.footer.push_back(
-        std::string(checked.met ? "meets" : "MISSES") + " its goals: return loss " +
-        fixedDecimals(worstReturnLoss, 2) + " dB at worst (" + printedText(rl.frequencyGHz) +
-        " GHz), cross-polar peak " + fixedDecimals(worstCrossPolar, 2) + " dB at worst (" +
-        printedText(xp.frequencyGHz) + " GHz), at N and 4N/3 modes");
-    summary.footer.push_back(std::to_string(analyses_.load()) + " analyses in " +
-                             std::to_string(history_.size()) + " evaluations, " +
-                             fixedDecimals(seconds, 1) + " s");
-    summary.footer.push_back("draw it: flaron profile " + options);
-    return summary;
+    sink.finish(optimiseSummary({.found = found,
+                                 .checked = checked,
+                                 .result = result,
+                                 .goals = given_.search.goals,
+                                 .unit = given_.unit,
+                                 .analyses = analyses_.load(),
+                                 .evaluations = history_.size(),
+                                 .seconds = seconds}));
 }
 
 std::unique_ptr<StudyRun> prepareOptimise(const Arguments& arguments) {

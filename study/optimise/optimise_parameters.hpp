@@ -1,0 +1,85 @@
+#pragma once
+
+// The optimiser's parameters: the start horn's (the profile's geometry and
+// rules), its goals, and the search's own.
+
+#include <array>
+#include <string_view>
+
+#include "study/common/common_parameters.hpp"
+#include "study/common/profile_parameters.hpp"
+#include "study/common/rim.hpp"
+#include "study/description.hpp"
+#include "study/engine/reader.hpp"
+
+namespace flaron {
+
+inline constexpr std::array<Choice<bool>, 2> kOptimiseCriterionChoices{
+    {{"worst", false}, {"mean", true}}};  // whether the mean is sought
+inline constexpr std::array<std::string_view, 2> kOptimiseCriterionWords =
+    wordsOf(kOptimiseCriterionChoices);
+
+inline constexpr Parameter kCriterionOfDishParameter{
+    .key = "criterion",
+    .takes = Takes::Word,
+    .type = "WORD",
+    .help = "with a dish: worst (the band's lowest aperture efficiency, the default) or mean",
+    .defaultValue = "worst",
+    .words = kOptimiseCriterionWords};
+inline constexpr Parameter kOptimiseModesParameter{
+    .key = "modes",
+    .takes = Takes::Number,
+    .type = "NUMBER",
+    .help =
+        "modes in the widest section, of the search and of the verification (which checks "
+        "at ceil(4N/3) too)",
+    .defaultValue = "120",
+    .bounds = wholeBetween(1, 750)};
+inline constexpr Parameter kOptimiseReturnLossParameter =
+    withHelp(kReturnLossLimitParameter, "the return loss in dB the horn holds at every frequency");
+inline constexpr Parameter kOptimiseCrossPolarParameter =
+    withHelp(kCrossPolarLimitParameter,
+             "the cross-polar peak in dB the horn stays below at every frequency");
+inline constexpr Parameter kStartsSeedParameter =
+    withHelp(kSeedParameter, "where the Sobol sequence of the starts begins");
+inline constexpr Parameter kPointsParameter{
+    .key = "points",
+    .takes = Takes::Number,
+    .type = "NUMBER",
+    .help = "frequencies of the search's grid, the band's ends included (2 to 201)",
+    .defaultValue = "41",
+    .bounds = wholeBetween(2, 201)};
+inline constexpr Parameter kStartsParameter{
+    .key = "starts",
+    .takes = Takes::Number,
+    .type = "NUMBER",
+    .help =
+        "searches besides the one from the start horn, from points spread in the bounds by "
+        "a Sobol sequence (0 to 64)",
+    .defaultValue = "0",
+    .bounds = wholeBetween(0, 64)};
+inline constexpr Parameter kMaxAnalysesParameter{
+    .key = "max-analyses",
+    .takes = Takes::Number,
+    .type = "NUMBER",
+    .help =
+        "the most frequencies the searches solve, all starts together (the verification "
+        "apart): a bound that keeps a run deterministic",
+    .defaultValue = "4000",
+    .bounds = wholeBetween(2, 1e7)};
+inline constexpr Parameter kTimeLimitParameter{
+    .key = "time-limit",
+    .takes = Takes::Number,
+    .type = "NUMBER",
+    .help = "seconds each search may take; the path then depends on the machine's speed",
+    .bounds = above(0)};
+
+inline constexpr std::array<Parameter, 30> kOptimiseParameters =
+    joined(kProfileGeometryParameters,
+           std::array<Parameter, 12>{kFOverDParameter, kEdgeAngleParameter,
+                                     kCriterionOfDishParameter, kOptimiseReturnLossParameter,
+                                     kOptimiseCrossPolarParameter, kOptimiseModesParameter,
+                                     kPointsParameter, kStartsParameter, kStartsSeedParameter,
+                                     kMaxAnalysesParameter, kTimeLimitParameter, kUnitParameter});
+
+}  // namespace flaron

@@ -1,0 +1,185 @@
+#include "study/optimise/optimise_report.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "study/common/presentation.hpp"
+#include "study/common/profile_tables.hpp"
+
+namespace flaron {
+namespace {
+
+constexpr std::array<StudyColumn<VerifiedRow>, 9> kVerifiedColumns{{
+    {.quantity = "frequency_ghz",
+     .decimals = 4,
+     .heading = "F",
+     .value = [](const VerifiedRow& row, const LengthUnit&,
+                 std::size_t) { return StudyCell{row.frequencyGHz}; }},
+    {.quantity = "return_loss_db",
+     .decimals = 2,
+     .heading = "RL",
+     .value = [](const VerifiedRow& row, const LengthUnit&,
+                 std::size_t) { return StudyCell{row.returnLossDb}; }},
+    {.quantity = "return_loss_check_db",
+     .decimals = 2,
+     .heading = "RL 4N/3",
+     .value = [](const VerifiedRow& row, const LengthUnit&,
+                 std::size_t) { return StudyCell{row.returnLossCheckDb}; }},
+    {.quantity = "xpol_peak_db",
+     .decimals = 2,
+     .heading = "XP",
+     .value = [](const VerifiedRow& row, const LengthUnit&,
+                 std::size_t) { return StudyCell{row.crossPolarDb}; }},
+    {.quantity = "xpol_peak_check_db",
+     .decimals = 2,
+     .heading = "XP 4N/3",
+     .value = [](const VerifiedRow& row, const LengthUnit&,
+                 std::size_t) { return StudyCell{row.crossPolarCheckDb}; }},
+    {.quantity = "aperture_eff",
+     .decimals = 4,
+     .heading = "ap.eff",
+     .value =
+         [](const VerifiedRow& row, const LengthUnit&, std::size_t) {
+             return std::isnan(row.apertureEfficiency) ? StudyCell{}
+                                                       : StudyCell{row.apertureEfficiency};
+         }},
+    {.quantity = "start_return_loss_db",
+     .decimals = 2,
+     .heading = "start RL",
+     .core = false,
+     .value = [](const VerifiedRow& row, const LengthUnit&,
+                 std::size_t) { return StudyCell{row.startReturnLossDb}; }},
+    {.quantity = "start_xpol_peak_db",
+     .decimals = 2,
+     .heading = "start XP",
+     .core = false,
+     .value = [](const VerifiedRow& row, const LengthUnit&,
+                 std::size_t) { return StudyCell{row.startCrossPolarDb}; }},
+    {.quantity = "meets",
+     .heading = "meets",
+     .value = [](const VerifiedRow& row, const LengthUnit&,
+                 std::size_t) { return StudyCell{row.meets}; }},
+}};
+
+constexpr std::array<StudyColumn<HistoryEntry>, 4> kHistoryColumns{{
+    {.quantity = "evaluation",
+     .value = [](const HistoryEntry& row, const LengthUnit&,
+                 std::size_t) { return StudyCell{double(row.evaluation)}; }},
+    {.quantity = "start",
+     .value = [](const HistoryEntry& row, const LengthUnit&,
+                 std::size_t) { return StudyCell{double(row.start)}; }},
+    {.quantity = "least_term",
+     .value = [](const HistoryEntry& row, const LengthUnit&,
+                 std::size_t) { return StudyCell{row.leastTerm}; }},
+    {.quantity = "worst_constraint",
+     .value = [](const HistoryEntry& row, const LengthUnit&,
+                 std::size_t) { return StudyCell{row.worstConstraint}; }},
+}};
+
+}  // namespace
+
+double printed(double value) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%.6g", value);
+    return std::strtod(text.data(), nullptr);
+}
+
+std::string printedText(double value) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%.6g", value);
+    return text.data();
+}
+
+std::string profileOptions(const profile::ProfileInputs& inputs, const LengthUnit& unit) {
+    const double mm = millimetresPerUnit(unit);
+    std::string text = "--band " + printedText(inputs.fMinGHz) + ":" + printedText(inputs.fMaxGHz) +
+                       " -a " + printedText(inputs.apertureRadiusMm / mm);
+    if (inputs.lengthMm) {
+        text += " --length " + printedText(*inputs.lengthMm / mm) + " --shape " +
+                profile::shapeName(inputs.shape);
+    } else if (inputs.slantRadiusMm) {
+        text +=
+            " -r " + (std::isinf(*inputs.slantRadiusMm) ? std::string("inf")
+                                                        : printedText(*inputs.slantRadiusMm / mm));
+    }
+    if (inputs.foFactor) {
+        text += " --fo-factor " + printedText(*inputs.foFactor);
+    }
+    text += " --first-depth " + printedText(inputs.firstDepth) + " --slot-ratio " +
+            printedText(inputs.slotRatio) + " --slots " + std::to_string(*inputs.slots);
+    if (inputs.converter == profile::ConverterKind::VariableWidth) {
+        text += " --converter variable-width --min-slot-ratio " + printedText(inputs.minSlotRatio);
+    }
+    if (std::string_view(unit.name) != "mm") {
+        text += " --unit " + std::string(unit.name);
+    }
+    return text;
+}
+
+std::vector<RunColumn<VerifiedRow>> verifiedColumns(const LengthUnit& unit) {
+    std::vector<RunColumn<VerifiedRow>> columns;
+    addColumns(columns, kVerifiedColumns, unit);
+    return columns;
+}
+
+void emitHistory(RunSink& sink, const std::vector<HistoryEntry>& history, const LengthUnit& unit) {
+    std::vector<RunColumn<HistoryEntry>> columns;
+    addColumns(columns, kHistoryColumns, unit);
+    sink.tableBegin("history", publicColumns(columns));
+    for (const HistoryEntry& entry : history) {
+        sink.tableRow("history", rowCells(columns, entry, unit));
+    }
+}
+
+void emitHorn(RunSink& sink, const profile::ProfileInputs& result, const LengthUnit& unit) {
+    const profile::HornProfile horn = profile::designProfile(result);
+    const auto outline = outlineColumns(unit);
+    sink.tableBegin("outline", publicColumns(outline));
+    for (const profile::OutlinePoint& point : profile::profileOutline(horn)) {
+        sink.tableRow("outline", rowCells(outline, point, unit));
+    }
+    const auto sections = sectionColumns(unit);
+    sink.tableBegin("sections", publicColumns(sections));
+    for (const profile::ProfileSection& section : profile::profileSections(horn)) {
+        sink.tableRow("sections", rowCells(sections, section, unit));
+    }
+}
+
+StudySummary optimiseSummary(const OptimiseOutcome& outcome) {
+    const search::SearchResult& found = outcome.found;
+    const Verification& checked = outcome.checked;
+    StudySummary summary;
+    nlohmann::ordered_json& object = summary.object;
+    const VerifiedRow& rl = checked.rows[checked.worstReturnLoss];
+    const VerifiedRow& xp = checked.rows[checked.worstCrossPolar];
+    const double worstReturnLoss = std::min(rl.returnLossDb, rl.returnLossCheckDb);
+    const double worstCrossPolar = std::max(xp.crossPolarDb, xp.crossPolarCheckDb);
+    const std::string options = profileOptions(outcome.result, outcome.unit);
+    object["met"] = checked.met;
+    object["profile_options"] = options;
+    object["worst_return_loss_db"] = worstReturnLoss;
+    object["worst_return_loss_frequency_ghz"] = rl.frequencyGHz;
+    object["return_loss_margin_db"] = worstReturnLoss - outcome.goals.returnLossDb;
+    object["worst_xpol_peak_db"] = worstCrossPolar;
+    object["worst_xpol_peak_frequency_ghz"] = xp.frequencyGHz;
+    object["xpol_margin_db"] = outcome.goals.crossPolarDb - worstCrossPolar;
+    object["focus_mm"] = checked.focusMm ? nlohmann::ordered_json(*checked.focusMm) : nullptr;
+    object["search_least_figure"] = found.leastTerm;
+    object["analyses"] = outcome.analyses;
+    object["evaluations"] = outcome.evaluations;
+    object["seconds"] = outcome.seconds;
+    summary.footer.push_back(
+        std::string(checked.met ? "meets" : "MISSES") + " its goals: return loss " +
+        fixedDecimals(worstReturnLoss, 2) + " dB at worst (" + printedText(rl.frequencyGHz) +
+        " GHz), cross-polar peak " + fixedDecimals(worstCrossPolar, 2) + " dB at worst (" +
+        printedText(xp.frequencyGHz) + " GHz), at N and 4N/3 modes");
+    summary.footer.push_back(std::to_string(outcome.analyses) + " analyses in " +
+                             std::to_string(outcome.evaluations) + " evaluations, " +
+                             fixedDecimals(outcome.seconds, 1) + " s");
+    summary.footer.push_back("draw it: flaron profile " + options);
+    return summary;
+}
+
+}  // namespace flaron

@@ -1,0 +1,58 @@
+#pragma once
+
+// What an optimisation reports: the options that draw its horn as printed,
+// the verified rows' columns, the search's history, the horn's half-section
+// and sections, and the summary of goals met or missed.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "profile/horn_profile.hpp"
+#include "search/minimax.hpp"
+#include "study/engine/columns.hpp"
+#include "study/engine/study_run.hpp"
+#include "study/optimise/optimise_verification.hpp"
+
+namespace flaron {
+
+// A value to six significant digits, as the options are printed (and the
+// verified horn then built from them), and its text.
+double printed(double value);
+std::string printedText(double value);
+
+// The options of `flaron profile` that draw the horn, in the run's unit.
+std::string profileOptions(const profile::ProfileInputs& inputs, const LengthUnit& unit);
+
+// One point the search saw.
+struct HistoryEntry {
+    std::size_t evaluation;
+    std::size_t start;
+    double leastTerm;
+    double worstConstraint;
+};
+
+std::vector<RunColumn<VerifiedRow>> verifiedColumns(const LengthUnit& unit);
+
+// The search's history as its side table.
+void emitHistory(RunSink& sink, const std::vector<HistoryEntry>& history, const LengthUnit& unit);
+
+// The optimised horn as the profile draws it: its half-section (for the
+// DXF and STEP files) and its inner wall's sections.
+void emitHorn(RunSink& sink, const profile::ProfileInputs& result, const LengthUnit& unit);
+
+// What the summary says of a run.
+struct OptimiseOutcome {
+    const search::SearchResult& found;
+    const Verification& checked;
+    const profile::ProfileInputs& result;
+    const HornGoals& goals;
+    const LengthUnit& unit;
+    std::size_t analyses;
+    std::size_t evaluations;
+    double seconds;
+};
+
+StudySummary optimiseSummary(const OptimiseOutcome& outcome);
+
+}  // namespace flaron
