@@ -1,8 +1,10 @@
 #include "model/horn_search.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 
 #include "model/analysis_gradient.hpp"
@@ -23,38 +25,67 @@ constexpr double kLowestCrossPolarDb = -200.0;
 // sections move smoothly with its options while the slot count is held.
 constexpr double kGeometryStep = 1e-6;
 
-std::optional<std::vector<modes::Section>> sectionsOf(const ProfileInputs& inputs) {
+// A point's horn as mode matching takes it and as a machinist sees it.
+struct Drawn {
+    std::vector<modes::Section> sections;
+    BodyFigures body;
+};
+
+std::optional<Drawn> drawnAt(const HornSearch& search, std::span<const double> x) {
     try {
-        return modes::mergedSections(sectionsOfProfile(profile::designProfile(inputs)));
+        const profile::HornProfile horn = profile::designProfile(inputsAt(search, x));
+        return Drawn{modes::mergedSections(sectionsOfProfile(horn)), bodyFiguresOf(horn)};
     } catch (const std::exception&) {
         return std::nullopt;  // no profile the rules draw
     }
 }
 
-// d(radius, length of each section) / d(each variable), by central
-// differences: one column per variable, zero where a step changes the
-// sections' count (a merge), which the search then does not follow.
-std::vector<std::vector<double>> geometrySlopes(const HornSearch& search, std::span<const double> x,
-                                                std::size_t count) {
-    std::vector<std::vector<double>> columns;
+constexpr std::size_t kBodyFigures = 4;
+
+std::array<double, kBodyFigures> bodyValues(const BodyFigures& body) {
+    return {body.lengthMm, body.diameterMm, body.thinnestToothMm, body.shallowestSlotMm};
+}
+
+// The slopes of the geometry by central differences, one column per
+// variable: d(radius, length of each section) (zero where a step changes
+// the sections' count, a merge, which the search then does not follow) and
+// d(body figures).
+struct GeometrySlopes {
+    std::vector<std::vector<double>> sections;
+    std::vector<std::array<double, kBodyFigures>> body;
+};
+
+GeometrySlopes geometrySlopes(const HornSearch& search, std::span<const double> x,
+                              std::size_t count) {
+    GeometrySlopes slopes;
     for (std::size_t j = 0; j < x.size(); ++j) {
         std::vector<double> column(2 * count, 0.0);
+        std::array<double, kBodyFigures> bodyColumn{};
         const double h = kGeometryStep * std::max(1.0, std::fabs(x[j]));
         std::vector<double> up(x.begin(), x.end());
         std::vector<double> down(x.begin(), x.end());
         up[j] += h;
         down[j] -= h;
-        const auto above = sectionsOf(inputsAt(search, up));
-        const auto below = sectionsOf(inputsAt(search, down));
-        if (above && below && above->size() == count && below->size() == count) {
+        const std::optional<Drawn> above = drawnAt(search, up);
+        const std::optional<Drawn> below = drawnAt(search, down);
+        if (above && below && above->sections.size() == count && below->sections.size() == count) {
             for (std::size_t i = 0; i < count; ++i) {
-                column[i] = ((*above)[i].radius - (*below)[i].radius) / (2.0 * h);
-                column[count + i] = ((*above)[i].length - (*below)[i].length) / (2.0 * h);
+                column[i] = (above->sections[i].radius - below->sections[i].radius) / (2.0 * h);
+                column[count + i] =
+                    (above->sections[i].length - below->sections[i].length) / (2.0 * h);
             }
         }
-        columns.push_back(std::move(column));
+        if (above && below) {
+            const auto high = bodyValues(above->body);
+            const auto low = bodyValues(below->body);
+            for (std::size_t k = 0; k < kBodyFigures; ++k) {
+                bodyColumn[k] = (high[k] - low[k]) / (2.0 * h);
+            }
+        }
+        slopes.sections.push_back(std::move(column));
+        slopes.body.push_back(bodyColumn);
     }
-    return columns;
+    return slopes;
 }
 
 // A figure's slope per variable: its slope per section parameter through
@@ -95,24 +126,76 @@ unsigned threadsWithinMemory(const HornSearch& search, const modes::Staircase& h
 }
 #endif
 
-// Each frequency's gradient, on the search's threads.
+// A grid frequency and the staircase (mode count) it is solved with.
+struct GridPoint {
+    double frequencyGHz;
+    const modes::Staircase* horn;
+};
+
+std::vector<GridPoint> gridOf(const HornSearch& search, const modes::Staircase& horn,
+                              const modes::Staircase* check) {
+    std::vector<GridPoint> grid;
+    for (const double f : search.frequenciesGHz) {
+        grid.push_back({f, &horn});
+    }
+    for (const double f : search.checkFrequenciesGHz) {
+        grid.push_back({f, check});
+    }
+    return grid;
+}
+
+std::size_t gridSize(const HornSearch& search) {
+    return search.frequenciesGHz.size() +
+           (search.checkModes > 0 ? search.checkFrequenciesGHz.size() : 0);
+}
+
+// Each grid frequency's gradient, on the search's threads.
 std::vector<std::optional<AnalysisGradient>> gradientsAt(const HornSearch& search,
-                                                         const modes::Staircase& horn) {
-    const std::size_t count = search.frequenciesGHz.size();
-    std::vector<std::optional<AnalysisGradient>> gradients(count);
+                                                         const std::vector<GridPoint>& grid,
+                                                         const modes::Staircase& widest) {
+    std::vector<std::optional<AnalysisGradient>> gradients(grid.size());
     const std::optional<DishFeed> dish =
         search.goals.edgeAngleDegrees ? std::optional<DishFeed>(DishFeed{
                                             *search.goals.edgeAngleDegrees, search.goals.focusMm})
                                       : std::nullopt;
 #ifdef FLARON_NO_THREADS
     const unsigned threads = 1;
+    (void)widest;
 #else
-    const unsigned threads = threadsWithinMemory(search, horn);
+    const unsigned threads = threadsWithinMemory(search, widest);
 #endif
-    parallelFor(count, threads, [&](std::size_t i) {
-        gradients[i] = analysisGradientAt(horn, search.frequenciesGHz[i], dish);
+    parallelFor(grid.size(), threads, [&](std::size_t i) {
+        gradients[i] = analysisGradientAt(*grid[i].horn, grid[i].frequencyGHz, dish);
     });
     return gradients;
+}
+
+// The body's limits as constraints: the figure (in bodyValues' order), its
+// limit, and +1 where it is a most, -1 where a least.
+struct BodyLimit {
+    std::size_t figure;
+    double limitMm;
+    double sign;
+};
+
+std::vector<BodyLimit> bodyLimitsOf(const GeometryLimits& limits) {
+    std::vector<BodyLimit> active;
+    if (limits.maxLengthMm) {
+        active.push_back({0, *limits.maxLengthMm, 1.0});
+    }
+    if (limits.maxDiameterMm) {
+        active.push_back({1, *limits.maxDiameterMm, 1.0});
+    }
+    active.push_back({2, limits.minToothMm, -1.0});
+    active.push_back({3, limits.minDepthMm, -1.0});
+    return active;
+}
+
+std::size_t termCount(const HornSearch& search) {
+    if (!search.goals.edgeAngleDegrees) {
+        return 2 * gridSize(search);
+    }
+    return search.goals.meanEfficiency ? 1 : gridSize(search);
 }
 
 // Every figure missed by kMissing, with no slope: a point the model cannot
@@ -120,14 +203,59 @@ std::vector<std::optional<AnalysisGradient>> gradientsAt(const HornSearch& searc
 search::Evaluation missedEverywhere(const HornSearch& search, std::size_t variables) {
     search::Evaluation at;
     const std::vector<double> flat(variables, 0.0);
-    const std::size_t terms = search.goals.edgeAngleDegrees
-                                  ? (search.goals.meanEfficiency ? 1 : search.frequenciesGHz.size())
-                                  : 2 * search.frequenciesGHz.size();
+    const std::size_t terms = termCount(search);
+    const std::size_t constraints = 2 * gridSize(search) + bodyLimitsOf(search.limits).size();
     at.terms.assign(terms, search.goals.edgeAngleDegrees ? 0.0 : -kMissing);
     at.termGradients.assign(terms, flat);
-    at.constraints.assign(2 * search.frequenciesGHz.size(), kMissing);
-    at.constraintGradients.assign(2 * search.frequenciesGHz.size(), flat);
+    at.constraints.assign(constraints, kMissing);
+    at.constraintGradients.assign(constraints, flat);
     return at;
+}
+
+// The body's limits at a drawn point, after the grid's constraints, in
+// tenths of lambda_c.
+void addBodyConstraints(search::Evaluation& at, const HornSearch& search, const Drawn& drawn,
+                        const GeometrySlopes& slopes) {
+    const double tenth = 0.1 * profile::profileFrame(search.start).wavelengthCMm;
+    const auto values = bodyValues(drawn.body);
+    std::size_t row = 2 * gridSize(search);
+    for (const BodyLimit& limit : bodyLimitsOf(search.limits)) {
+        at.constraints[row] = limit.sign * (values[limit.figure] - limit.limitMm) / tenth;
+        for (std::size_t j = 0; j < slopes.body.size(); ++j) {
+            at.constraintGradients[row][j] = limit.sign * slopes.body[j][limit.figure] / tenth;
+        }
+        ++row;
+    }
+}
+
+// One grid frequency's constraints and, without a dish, its terms (the
+// margins themselves); a dish's efficiency is returned with its slope.
+std::optional<FigureSlope> addFrequency(search::Evaluation& at, const HornSearch& search,
+                                        std::size_t i, const AnalysisGradient& g,
+                                        const GeometrySlopes& slopes) {
+    const HornGoals& goals = search.goals;
+    const std::size_t variables = slopes.sections.size();
+    const double crossPolar = std::max(g.crossPolar.levelDb, kLowestCrossPolarDb);
+    const std::vector<double> dReturnLoss = chained(g.returnLossDb.slope, slopes.sections);
+    const std::vector<double> dCrossPolar = g.crossPolar.levelDb > kLowestCrossPolarDb
+                                                ? chained(g.crossPolarSlope, slopes.sections)
+                                                : std::vector<double>(variables, 0.0);
+    at.constraints[2 * i] = (goals.returnLossDb - g.returnLossDb.value) / 10.0;
+    at.constraintGradients[2 * i] = scaled(dReturnLoss, -0.1);
+    at.constraints[2 * i + 1] = (crossPolar - goals.crossPolarDb) / 10.0;
+    at.constraintGradients[2 * i + 1] = scaled(dCrossPolar, 0.1);
+    if (!goals.edgeAngleDegrees) {
+        for (const std::size_t row : {2 * i, 2 * i + 1}) {
+            at.terms[row] = -at.constraints[row];
+            at.termGradients[row] = scaled(at.constraintGradients[row], -1.0);
+        }
+        return std::nullopt;
+    }
+    if (!g.dish) {
+        return std::nullopt;
+    }
+    return FigureSlope{g.dish->apertureEfficiency.value,
+                       chained(g.dish->apertureEfficiency.slope, slopes.sections)};
 }
 
 }  // namespace
@@ -138,6 +266,48 @@ std::vector<modes::Section> sectionsOfProfile(const profile::HornProfile& horn) 
         sections.push_back({section.radiusMm, section.lengthMm});
     }
     return sections;
+}
+
+std::vector<ProfileVariable> shapeVariables(profile::Shape shape) {
+    using profile::Shape;
+    switch (shape) {
+        case Shape::Sinusoid:
+        case Shape::Tangential:
+        case Shape::XPower:
+            return {ProfileVariable::ShapeA, ProfileVariable::Rho};
+        case Shape::AsymSine2:
+            return {ProfileVariable::Gamma};
+        case Shape::Polynomial:
+            return {ProfileVariable::Rho};
+        default:
+            return {};
+    }
+}
+
+BodyFigures bodyFiguresOf(const profile::HornProfile& horn) {
+    BodyFigures body{.lengthMm = horn.guideLengthMm + horn.throatToApertureMm,
+                     .diameterMm = 2.0 * horn.outerRadiusMm,
+                     .thinnestToothMm = std::numeric_limits<double>::infinity(),
+                     .shallowestSlotMm = std::numeric_limits<double>::infinity()};
+    for (const profile::ProfileSlot& slot : horn.slots) {
+        body.thinnestToothMm = std::min(body.thinnestToothMm, slot.toothWidthMm);
+        body.shallowestSlotMm = std::min(body.shallowestSlotMm, slot.depthMm);
+    }
+    return body;
+}
+
+std::vector<std::string_view> brokenLimits(const BodyFigures& body, const GeometryLimits& limits) {
+    std::vector<std::string_view> broken;
+    if (limits.maxLengthMm && body.lengthMm > *limits.maxLengthMm) {
+        broken.emplace_back("max-length");
+    }
+    if (limits.maxDiameterMm && body.diameterMm > *limits.maxDiameterMm) {
+        broken.emplace_back("max-diameter");
+    }
+    if (body.thinnestToothMm < limits.minToothMm) {
+        broken.emplace_back("min-tooth");
+    }
+    return broken;
 }
 
 std::string_view variableName(ProfileVariable variable) {
@@ -156,6 +326,12 @@ std::string_view variableName(ProfileVariable variable) {
             return "min-slot-ratio";
         case ProfileVariable::SlotRatio:
             return "slot-ratio";
+        case ProfileVariable::ShapeA:
+            return "shape-a";
+        case ProfileVariable::Rho:
+            return "rho";
+        case ProfileVariable::Gamma:
+            return "gamma";
     }
     return {};
 }
@@ -177,6 +353,12 @@ double valueOf(const ProfileInputs& inputs, ProfileVariable variable) {
             return inputs.minSlotRatio;
         case ProfileVariable::SlotRatio:
             return inputs.slotRatio;
+        case ProfileVariable::ShapeA:
+            return inputs.shapeParameters.a;
+        case ProfileVariable::Rho:
+            return inputs.shapeParameters.rho;
+        case ProfileVariable::Gamma:
+            return inputs.shapeParameters.gamma;
     }
     return 0.0;
 }
@@ -204,6 +386,15 @@ void setValue(ProfileInputs& inputs, ProfileVariable variable, double value) {
         case ProfileVariable::SlotRatio:
             inputs.slotRatio = value;
             return;
+        case ProfileVariable::ShapeA:
+            inputs.shapeParameters.a = value;
+            return;
+        case ProfileVariable::Rho:
+            inputs.shapeParameters.rho = value;
+            return;
+        case ProfileVariable::Gamma:
+            inputs.shapeParameters.gamma = value;
+            return;
     }
 }
 
@@ -228,6 +419,15 @@ std::vector<VariableRange> defaultVariables(const ProfileInputs& start) {
     if (start.converter == profile::ConverterKind::VariableWidth) {
         variables.push_back(within(ProfileVariable::MinSlotRatio, 0.1, start.slotRatio));
     }
+    if (start.lengthMm) {
+        for (const ProfileVariable shaping : shapeVariables(start.shape)) {
+            const double upper = shaping == ProfileVariable::ShapeA ? 1.0 : 5.0;
+            const double lower = shaping == ProfileVariable::ShapeA ? 0.0
+                                 : shaping == ProfileVariable::Rho  ? 0.5
+                                                                    : 0.2;
+            variables.push_back(within(shaping, lower, upper));
+        }
+    }
     return variables;
 }
 
@@ -238,6 +438,8 @@ ProfileInputs inputsAt(const HornSearch& search, std::span<const double> x) {
     }
     return inputs;
 }
+
+std::size_t analysesPerPoint(const HornSearch& search) { return gridSize(search); }
 
 std::vector<double> startPoint(const HornSearch& search) {
     std::vector<double> x;
@@ -258,59 +460,47 @@ search::Box boxOf(const HornSearch& search) {
 
 search::Evaluation evaluateHorn(const HornSearch& search, std::span<const double> x,
                                 std::atomic<std::size_t>& analyses) {
-    const std::optional<std::vector<modes::Section>> sections = sectionsOf(inputsAt(search, x));
-    if (!sections) {
+    const std::optional<Drawn> drawn = drawnAt(search, x);
+    if (!drawn) {
         return missedEverywhere(search, x.size());
     }
-    const modes::Staircase horn(*sections, search.modes);
-    const std::vector<std::vector<double>> columns =
-        geometrySlopes(search, x, horn.sections().size());
-    const std::vector<std::optional<AnalysisGradient>> gradients = gradientsAt(search, horn);
+    const modes::Staircase horn(drawn->sections, search.modes);
+    std::optional<modes::Staircase> check;
+    if (search.checkModes > 0 && !search.checkFrequenciesGHz.empty()) {
+        check.emplace(drawn->sections, search.checkModes);
+    }
+    const GeometrySlopes slopes = geometrySlopes(search, x, horn.sections().size());
+    const std::vector<GridPoint> grid = gridOf(search, horn, check ? &*check : nullptr);
+    const bool checkWider = check && search.checkModes > search.modes;
+    const std::vector<std::optional<AnalysisGradient>> gradients =
+        gradientsAt(search, grid, checkWider ? *check : horn);
     analyses += gradients.size();
     search::Evaluation at = missedEverywhere(search, x.size());
-    const HornGoals& goals = search.goals;
-    const std::size_t count = gradients.size();
-    double meanEfficiency = 0.0;
-    std::vector<double> meanSlope(x.size(), 0.0);
-    for (std::size_t i = 0; i < count; ++i) {
+    addBodyConstraints(at, search, *drawn, slopes);
+    FigureSlope mean{0.0, std::vector<double>(x.size(), 0.0)};
+    for (std::size_t i = 0; i < grid.size(); ++i) {
         if (!gradients[i]) {
             continue;  // missed by kMissing, as set
         }
-        const AnalysisGradient& g = *gradients[i];
-        const double returnLoss = g.returnLossDb.value;
-        const double crossPolar = std::max(g.crossPolar.levelDb, kLowestCrossPolarDb);
-        const std::vector<double> dReturnLoss = chained(g.returnLossDb.slope, columns);
-        const std::vector<double> dCrossPolar = g.crossPolar.levelDb > kLowestCrossPolarDb
-                                                    ? chained(g.crossPolarSlope, columns)
-                                                    : std::vector<double>(x.size(), 0.0);
-        at.constraints[2 * i] = (goals.returnLossDb - returnLoss) / 10.0;
-        at.constraintGradients[2 * i] = scaled(dReturnLoss, -0.1);
-        at.constraints[2 * i + 1] = (crossPolar - goals.crossPolarDb) / 10.0;
-        at.constraintGradients[2 * i + 1] = scaled(dCrossPolar, 0.1);
-        if (!goals.edgeAngleDegrees) {
-            at.terms[2 * i] = -at.constraints[2 * i];
-            at.termGradients[2 * i] = scaled(at.constraintGradients[2 * i], -1.0);
-            at.terms[2 * i + 1] = -at.constraints[2 * i + 1];
-            at.termGradients[2 * i + 1] = scaled(at.constraintGradients[2 * i + 1], -1.0);
+        const std::optional<FigureSlope> efficiency =
+            addFrequency(at, search, i, *gradients[i], slopes);
+        if (!efficiency) {
             continue;
         }
-        if (!g.dish) {
+        if (!search.goals.meanEfficiency) {
+            at.terms[i] = efficiency->value;
+            at.termGradients[i] = efficiency->slope;
             continue;
         }
-        const std::vector<double> dEfficiency = chained(g.dish->apertureEfficiency.slope, columns);
-        if (goals.meanEfficiency) {
-            meanEfficiency += g.dish->apertureEfficiency.value / double(count);
-            for (std::size_t j = 0; j < x.size(); ++j) {
-                meanSlope[j] += dEfficiency[j] / double(count);
-            }
-        } else {
-            at.terms[i] = g.dish->apertureEfficiency.value;
-            at.termGradients[i] = dEfficiency;
+        const double share = 1.0 / double(grid.size());
+        mean.value += share * efficiency->value;
+        for (std::size_t j = 0; j < x.size(); ++j) {
+            mean.slope[j] += share * efficiency->slope[j];
         }
     }
-    if (goals.edgeAngleDegrees && goals.meanEfficiency) {
-        at.terms[0] = meanEfficiency;
-        at.termGradients[0] = meanSlope;
+    if (search.goals.edgeAngleDegrees && search.goals.meanEfficiency) {
+        at.terms[0] = mean.value;
+        at.termGradients[0] = mean.slope;
     }
     return at;
 }

@@ -64,8 +64,21 @@ TEST(OptimiseStudy, TheSameInputsTakeTheSamePath) {
     const KeptSummary again = runOf(smallCone({{"starts", "2"}, {"max-analyses", "150"}}));
     EXPECT_EQ(first.summary["profile_options"], again.summary["profile_options"]);
     EXPECT_EQ(first.rows, again.rows);
-    EXPECT_LE(first.summary["analyses"].get<std::size_t>(), 150U + 150U / 2U + 10U)
-        << "the bound, and the one search more a miss may take";
+    EXPECT_LE(first.summary["analyses"].get<std::size_t>(), 150U)
+        << "the bound holds the searches, the one after a miss included";
+}
+
+// --vary holds every other option at the start's value, whatever the
+// discrete choices tried; the body's limits hold the result.
+TEST(OptimiseStudy, HoldsWhatItIsNotToVary) {
+    const KeptSummary run = runOf(smallCone({{"vary", "aperture,slant"},
+                                             {"converter", "variable-depth"},
+                                             {"max-length", "140"},
+                                             {"max-analyses", "120"}}));
+    const std::string options = run.summary["profile_options"].get<std::string>();
+    EXPECT_NE(options.find("--first-depth 0.42 --slot-ratio 0.8 "), std::string::npos) << options;
+    EXPECT_EQ(options.find("variable-width"), std::string::npos) << options;
+    EXPECT_EQ(options.find("--fo-factor"), std::string::npos) << options;
 }
 
 struct Refusal {
@@ -87,12 +100,23 @@ TEST_P(OptimiseRefuses, NamingTheOption) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, OptimiseRefuses,
-    testing::Values(Refusal{{{"starts", "-1"}}, "--starts: '-1' is not a whole number in [0, 64]"},
-                    Refusal{{{"points", "1"}}, "--points: '1' is not a whole number in [2, 201]"},
-                    Refusal{{{"time-limit", "0"}}, "--time-limit: 0 is not above 0"},
-                    Refusal{{{"return-loss", "0"}}, "--return-loss: 0 dB is outside (0, 100]"},
-                    Refusal{{{"criterion", "best"}},
-                            "--criterion: 'best' is neither worst nor mean"}));
+    testing::Values(
+        Refusal{{{"starts", "-1"}}, "--starts: '-1' is not a whole number in [0, 64]"},
+        Refusal{{{"points", "1"}}, "--points: '1' is not a whole number in [2, 201]"},
+        Refusal{{{"time-limit", "0"}}, "--time-limit: 0 is not above 0"},
+        Refusal{{{"return-loss", "0"}}, "--return-loss: 0 dB is outside (0, 100]"},
+        Refusal{{{"criterion", "best"}}, "--criterion: 'best' is neither worst nor mean"},
+        Refusal{{{"vary", "aperture,gamma"}},
+                "--vary: 'gamma' is none of this start's options to vary: aperture, "
+                "slant, fo-factor, first-depth, slot-ratio and converter-slots"},
+        Refusal{{{"max-length", "10"}},
+                "--max-length: excludes the start horn (body 124.196 mm long, "
+                "97.727 mm across, thinnest tooth 0.620 mm): a search starts from a horn one may "
+                "build"},
+        Refusal{{{"min-tooth", "5"}},
+                "--min-tooth: excludes the start horn (body 124.196 mm long, "
+                "97.727 mm across, thinnest tooth 0.620 mm): a search starts from a horn one may "
+                "build"}));
 
 }  // namespace
 }  // namespace flaron

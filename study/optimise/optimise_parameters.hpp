@@ -74,12 +74,42 @@ inline constexpr Parameter kTimeLimitParameter{
     .help = "seconds each search may take; the path then depends on the machine's speed",
     .bounds = above(0)};
 
-inline constexpr std::array<Parameter, 30> kOptimiseParameters =
+inline constexpr Parameter kVaryParameter{
+    .key = "vary",
+    .takes = Takes::NumberOrWord,
+    .type = "LIST",
+    .help =
+        "the options the search varies, comma-separated (default all of the start's): "
+        "aperture (within 20 %), length or slant (30 %), fo-factor (0.95 to 1.2), first-depth "
+        "(0.3 to 0.6), slot-ratio (0.5 to 0.95), min-slot-ratio (0.1 to the slot ratio), the "
+        "shape's shape-a (0 to 1), rho (0.5 to 5) and gamma (0.2 to 5); converter-slots adds "
+        "one fewer and one more converter slots to the counts tried"};
+inline constexpr Parameter kMaxLengthParameter{
+    .key = "max-length",
+    .takes = Takes::Number,
+    .type = "LENGTH",
+    .help = "the longest body, back face to aperture face, the horn may have",
+    .bounds = above(0)};
+inline constexpr Parameter kMaxDiameterParameter{
+    .key = "max-diameter",
+    .takes = Takes::Number,
+    .type = "LENGTH",
+    .help = "the widest outer body, a diameter, the horn may have",
+    .bounds = above(0)};
+inline constexpr Parameter kMinToothParameter{
+    .key = "min-tooth",
+    .takes = Takes::Number,
+    .type = "LENGTH",
+    .help = "the thinnest tooth one can machine (default 1 % of lambda_c)",
+    .bounds = above(0)};
+
+inline constexpr std::array<Parameter, 34> kOptimiseParameters =
     joined(kProfileGeometryParameters,
-           std::array<Parameter, 12>{kFOverDParameter, kEdgeAngleParameter,
-                                     kCriterionOfDishParameter, kOptimiseReturnLossParameter,
-                                     kOptimiseCrossPolarParameter, kOptimiseModesParameter,
-                                     kPointsParameter, kStartsParameter, kStartsSeedParameter,
-                                     kMaxAnalysesParameter, kTimeLimitParameter, kUnitParameter});
+           std::array<Parameter, 16>{
+               kFOverDParameter, kEdgeAngleParameter, kCriterionOfDishParameter,
+               kOptimiseReturnLossParameter, kOptimiseCrossPolarParameter, kVaryParameter,
+               kMaxLengthParameter, kMaxDiameterParameter, kMinToothParameter,
+               kOptimiseModesParameter, kPointsParameter, kStartsParameter, kStartsSeedParameter,
+               kMaxAnalysesParameter, kTimeLimitParameter, kUnitParameter});
 
 }  // namespace flaron

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "study/common/presentation.hpp"
 #include "study/common/profile_tables.hpp"
@@ -147,6 +148,40 @@ void emitHorn(RunSink& sink, const profile::ProfileInputs& result, const LengthU
     }
 }
 
+namespace {
+
+// The start's worst figures and the result's efficiencies (NaN without a
+// dish) over the verified rows.
+struct StartAndResult {
+    double startReturnLossDb = std::numeric_limits<double>::infinity();
+    double startCrossPolarDb = -std::numeric_limits<double>::infinity();
+    double worstEfficiency = std::numeric_limits<double>::quiet_NaN();
+    double meanEfficiency = std::numeric_limits<double>::quiet_NaN();
+};
+
+StartAndResult sidesOf(const Verification& checked) {
+    StartAndResult sides;
+    double sum = 0.0;
+    std::size_t counted = 0;
+    for (const VerifiedRow& row : checked.rows) {
+        sides.startReturnLossDb = std::min(sides.startReturnLossDb, row.startReturnLossDb);
+        sides.startCrossPolarDb = std::max(sides.startCrossPolarDb, row.startCrossPolarDb);
+        if (std::isfinite(row.apertureEfficiency)) {
+            sides.worstEfficiency = counted == 0
+                                        ? row.apertureEfficiency
+                                        : std::min(sides.worstEfficiency, row.apertureEfficiency);
+            sum += row.apertureEfficiency;
+            ++counted;
+        }
+    }
+    if (counted > 0) {
+        sides.meanEfficiency = sum / double(counted);
+    }
+    return sides;
+}
+
+}  // namespace
+
 StudySummary optimiseSummary(const OptimiseOutcome& outcome) {
     const search::SearchResult& found = outcome.found;
     const Verification& checked = outcome.checked;
@@ -166,6 +201,11 @@ StudySummary optimiseSummary(const OptimiseOutcome& outcome) {
     object["worst_xpol_peak_frequency_ghz"] = xp.frequencyGHz;
     object["xpol_margin_db"] = outcome.goals.crossPolarDb - worstCrossPolar;
     object["focus_mm"] = checked.focusMm ? nlohmann::ordered_json(*checked.focusMm) : nullptr;
+    const StartAndResult sides = sidesOf(checked);
+    object["worst_aperture_eff"] = sides.worstEfficiency;
+    object["mean_aperture_eff"] = sides.meanEfficiency;
+    object["start_worst_return_loss_db"] = sides.startReturnLossDb;
+    object["start_worst_xpol_peak_db"] = sides.startCrossPolarDb;
     object["search_least_figure"] = found.leastTerm;
     object["analyses"] = outcome.analyses;
     object["evaluations"] = outcome.evaluations;
@@ -175,6 +215,14 @@ StudySummary optimiseSummary(const OptimiseOutcome& outcome) {
         fixedDecimals(worstReturnLoss, 2) + " dB at worst (" + printedText(rl.frequencyGHz) +
         " GHz), cross-polar peak " + fixedDecimals(worstCrossPolar, 2) + " dB at worst (" +
         printedText(xp.frequencyGHz) + " GHz), at N and 4N/3 modes");
+    summary.footer.push_back("the start: return loss " + fixedDecimals(sides.startReturnLossDb, 2) +
+                             " dB at worst, cross-polar peak " +
+                             fixedDecimals(sides.startCrossPolarDb, 2) + " dB at worst, at N");
+    if (std::isfinite(sides.worstEfficiency)) {
+        summary.footer.push_back("aperture efficiency " + fixedDecimals(sides.worstEfficiency, 4) +
+                                 " at worst, " + fixedDecimals(sides.meanEfficiency, 4) +
+                                 " mean, at the one focus");
+    }
     summary.footer.push_back(std::to_string(outcome.analyses) + " analyses in " +
                              std::to_string(outcome.evaluations) + " evaluations, " +
                              fixedDecimals(outcome.seconds, 1) + " s");

@@ -11,10 +11,14 @@
 
 #include "study/optimise/optimise_study.hpp"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "model/horn_search.hpp"
 #include "study/common/checks.hpp"
@@ -25,6 +29,7 @@
 #include "study/common/profile_tables.hpp"
 #include "study/common/rim.hpp"
 #include "study/engine/columns.hpp"
+#include "study/engine/length_unit.hpp"
 #include "study/engine/reader.hpp"
 #include "study/engine/study_run.hpp"
 #include "study/optimise/optimise_outputs.hpp"
@@ -43,7 +48,120 @@ struct OptimiseInputs {
     std::size_t maxAnalyses = 0;
     std::optional<double> seconds{};
     Rim rim{};
+    std::vector<std::string> vary{};  // the variables named; all where empty
+    bool varyConverterSlots = false;
+    bool converterGiven = false;
 };
+
+double decimalOf(const Read<float>& read) {
+    return decimalValue(StudyCell{read.value});
+}
+
+std::string joinedWords(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) {
+        text += (text.empty() ? "" : ", ") + word;
+    }
+    return text;
+}
+
+// The start's default variables, or those --vary names among them.
+std::vector<VariableRange> chosenVariables(const profile::ProfileInputs& start,
+                                           const std::vector<std::string>& names) {
+    std::vector<VariableRange> variables = defaultVariables(start);
+    if (names.empty()) {
+        return variables;
+    }
+    std::erase_if(variables, [&](const VariableRange& range) {
+        return std::find(names.begin(), names.end(), variableName(range.variable)) == names.end();
+    });
+    return variables;
+}
+
+// --vary: each name one of the start's variables (or converter-slots).
+void readVary(const ArgumentReader& read, OptimiseInputs& given) {
+    const std::optional<std::string> text = read.text(kVaryParameter);
+    if (!read.given(kVaryParameter)) {
+        return;
+    }
+    if (!text) {
+        throw InputError(kVaryParameter.key, "is a list of the options to vary, not a number");
+    }
+    std::vector<std::string> known;
+    for (const VariableRange& range : defaultVariables(given.search.start)) {
+        known.emplace_back(variableName(range.variable));
+    }
+    std::size_t from = 0;
+    while (from <= text->size()) {
+        const std::size_t comma = std::min(text->find(',', from), text->size());
+        const std::string name = lowerCase(text->substr(from, comma - from));
+        from = comma + 1;
+        if (name == "converter-slots") {
+            given.varyConverterSlots = true;
+        } else if (std::find(known.begin(), known.end(), name) != known.end()) {
+            given.vary.push_back(name);
+        } else {
+            throw InputError(kVaryParameter.key, "'" + name +
+                                                     "' is none of this start's options to vary: " +
+                                                     joinedWords(known) + " and converter-slots");
+        }
+    }
+    if (given.vary.empty() && !given.varyConverterSlots) {
+        throw InputError(kVaryParameter.key, "names no option to vary");
+    }
+    given.search.variables = chosenVariables(given.search.start, given.vary);
+    if (given.search.variables.empty()) {
+        given.search.variables = defaultVariables(given.search.start);  // converter-slots alone
+        given.vary.clear();
+    }
+}
+
+// The body's limits, which the start must meet: a search cannot start
+// outside what may be built.
+GeometryLimits readLimits(const ArgumentReader& read, const LengthUnit& unit,
+                          const profile::ProfileInputs& start) {
+    const double millimetres = millimetresPerUnit(unit);
+    const std::string unitName(unit.name);
+    GeometryLimits limits;
+    const profile::HornProfile horn = profile::designProfile(start);
+    const double thinnest = profile::kThinnestCorrugationWavelengths * horn.frame.wavelengthCMm;
+    if (const auto length = read.number(kMaxLengthParameter)) {
+        limits.maxLengthMm = decimalOf(*length) * millimetres;
+    }
+    if (const auto diameter = read.number(kMaxDiameterParameter)) {
+        limits.maxDiameterMm = decimalOf(*diameter) * millimetres;
+    }
+    const auto tooth = read.number(kMinToothParameter);
+    limits.minToothMm = tooth ? decimalOf(*tooth) * millimetres : thinnest;
+    limits.minDepthMm = thinnest;
+    const BodyFigures body = bodyFiguresOf(horn);
+    const std::vector<std::string_view> broken = brokenLimits(body, limits);
+    if (!broken.empty()) {
+        const auto shown = [&](double mm) {
+            return fixedDecimals(mm / millimetres, 3) + " " + unitName;
+        };
+        throw InputError(broken.front(), "excludes the start horn (body " + shown(body.lengthMm) +
+                                             " long, " + shown(body.diameterMm) +
+                                             " across, thinnest tooth " +
+                                             shown(body.thinnestToothMm) +
+                                             "): a search starts from a horn one may build");
+    }
+    return limits;
+}
+
+// The search's grids: P frequencies across the band at N modes, and their
+// P - 1 midpoints at ceil(3N / 4) modes.
+void setGrids(HornSearch& search, std::size_t points) {
+    const double low = search.start.fMinGHz;
+    const double step = (search.start.fMaxGHz - low) / double(points - 1);
+    for (std::size_t i = 0; i < points; ++i) {
+        search.frequenciesGHz.push_back(low + step * double(i));
+        if (i + 1 < points) {
+            search.checkFrequenciesGHz.push_back(low + step * (double(i) + 0.5));
+        }
+    }
+    search.checkModes = std::max<std::size_t>(1, (3 * search.modes + 3) / 4);
+}
 
 class OptimiseRun : public StudyRun {
 public:
@@ -85,11 +203,17 @@ public:
     void run(RowEmitter& out) override;
 
 private:
-    search::SearchResult searchAll(RowEmitter& out);
+    // A search's problem (its discrete choices held) and the best it found.
+    struct Candidate {
+        HornSearch problem;
+        search::SearchResult found;
+    };
+    Candidate searchAll(RowEmitter& out, std::size_t budget);
     search::SearchResult searchFromPoint(RowEmitter& out, const HornSearch& problem,
                                          const std::vector<double>& start, std::size_t index,
                                          std::size_t budget);
-    HornSearch sharpened(const Verification& missed) const;
+    std::optional<Candidate> searchStarts(RowEmitter& out, const HornSearch& problem,
+                                          std::size_t budget);
 
     OptimiseInputs given_;
     std::vector<RunColumn<VerifiedRow>> columns_;
@@ -111,47 +235,141 @@ search::SearchResult OptimiseRun::searchFromPoint(RowEmitter& out, const HornSea
     };
     return search::searchFrom(
         evaluate, start, boxOf(problem),
-        {.maxEvaluations = budget / problem.frequenciesGHz.size(), .seconds = given_.seconds});
+        {.maxEvaluations = budget / analysesPerPoint(problem), .seconds = given_.seconds});
 }
 
-// The search again where a verification missed: its worst frequencies added
-// to the grid, and each limit held by the margin it missed by more.
-HornSearch OptimiseRun::sharpened(const Verification& missed) const {
-    HornSearch problem = given_.search;
-    const VerifiedRow& rl = missed.rows[missed.worstReturnLoss];
-    const VerifiedRow& xp = missed.rows[missed.worstCrossPolar];
-    for (const VerifiedRow* row : {&rl, &xp}) {
-        if (!row->meets) {
-            problem.frequenciesGHz.push_back(row->frequencyGHz);
+// The frequencies a verification's misses add to a search's grid: each
+// worst one with its neighbours on the verification's grid, two each side,
+// so that a narrow resonance moving as the horn changes stays seen.
+std::vector<double> clusterAround(const Verification& missed, double fMinGHz, double fMaxGHz) {
+    const double step = (fMaxGHz - fMinGHz) / 400.0;
+    std::vector<double> cluster;
+    for (const std::size_t worst : {missed.worstReturnLoss, missed.worstCrossPolar}) {
+        const VerifiedRow& row = missed.rows[worst];
+        if (row.meets) {
+            continue;
+        }
+        for (int k = -2; k <= 2; ++k) {
+            const double f = row.frequencyGHz + double(k) * step;
+            if (f >= fMinGHz && f <= fMaxGHz) {
+                cluster.push_back(f);
+            }
         }
     }
+    return cluster;
+}
+
+// The search again where a verification missed: its worst frequencies and
+// their neighbours added to the grid, and each limit held by the margin it
+// missed by more.
+HornSearch sharpened(HornSearch problem, const Verification& missed) {
+    for (const double f : clusterAround(missed, problem.start.fMinGHz, problem.start.fMaxGHz)) {
+        problem.frequenciesGHz.push_back(f);
+    }
+    const VerifiedRow& rl = missed.rows[missed.worstReturnLoss];
+    const VerifiedRow& xp = missed.rows[missed.worstCrossPolar];
     const double rlShort =
         problem.goals.returnLossDb - std::min(rl.returnLossDb, rl.returnLossCheckDb);
     const double xpShort =
         std::max(xp.crossPolarDb, xp.crossPolarCheckDb) - problem.goals.crossPolarDb;
-    problem.goals.returnLossDb += std::max(0.0, std::isfinite(rlShort) ? rlShort : 0.0) + 0.1;
-    problem.goals.crossPolarDb -= std::max(0.0, std::isfinite(xpShort) ? xpShort : 0.0) + 0.1;
+    // At most 3 dB more: a resonance's depth is no margin to aim for.
+    problem.goals.returnLossDb +=
+        std::clamp(std::isfinite(rlShort) ? rlShort : 0.0, 0.0, 3.0) + 0.1;
+    problem.goals.crossPolarDb -=
+        std::clamp(std::isfinite(xpShort) ? xpShort : 0.0, 0.0, 3.0) + 0.1;
     return problem;
 }
 
-search::SearchResult OptimiseRun::searchAll(RowEmitter& out) {
-    const HornSearch& problem = given_.search;
+// The discrete choices a search holds, other than the start's, each tried
+// after it from the best point so far: the slot count one fewer and one
+// more, the converter's slot count likewise where it is varied, and the
+// other converter where the band allows it and none was asked for.
+std::vector<HornSearch> otherChoices(const OptimiseInputs& given) {
+    const HornSearch& first = given.search;
+    std::vector<profile::ProfileInputs> starts;
+    for (const int step : {-1, 1}) {
+        profile::ProfileInputs start = first.start;
+        start.slots = *start.slots + step;
+        starts.push_back(start);
+        if (given.varyConverterSlots) {
+            start = first.start;
+            start.converterSlots += step;
+            starts.push_back(start);
+        }
+    }
+    if (!given.converterGiven) {
+        profile::ProfileInputs start = first.start;
+        start.converter = start.converter == profile::ConverterKind::VariableDepth
+                              ? profile::ConverterKind::VariableWidth
+                              : profile::ConverterKind::VariableDepth;
+        starts.push_back(start);
+    }
+    std::vector<HornSearch> problems;
+    for (const profile::ProfileInputs& start : starts) {
+        try {
+            checkProfile(start);
+        } catch (const InputError&) {
+            continue;  // a choice the rules do not draw for this band
+        }
+        HornSearch problem = first;
+        problem.start = start;
+        problem.variables = chosenVariables(start, given.vary);
+        problems.push_back(std::move(problem));
+    }
+    return problems;
+}
+
+// A point of one problem carried to another's variables, within its box.
+std::vector<double> carried(const HornSearch& from, std::span<const double> x,
+                            const HornSearch& to) {
+    profile::ProfileInputs inputs = inputsAt(from, x);
+    std::vector<double> point;
+    for (const VariableRange& range : to.variables) {
+        point.push_back(std::clamp(valueOf(inputs, range.variable), range.lower, range.upper));
+    }
+    return point;
+}
+
+std::optional<OptimiseRun::Candidate> OptimiseRun::searchStarts(RowEmitter& out,
+                                                                const HornSearch& problem,
+                                                                std::size_t budget) {
     std::vector<std::vector<double>> starts{startPoint(problem)};
     for (std::vector<double>& point :
          search::sobolStarts(boxOf(problem), given_.starts, given_.seed)) {
         starts.push_back(std::move(point));
     }
-    const std::size_t perEvaluation = problem.frequenciesGHz.size();
-    std::optional<search::SearchResult> best;
+    const std::size_t perEvaluation = analysesPerPoint(problem);
+    const std::size_t until = analyses_.load() + budget;
+    std::optional<Candidate> best;
     for (std::size_t s = 0; s < starts.size(); ++s) {
-        const std::size_t left =
-            given_.maxAnalyses - std::min(given_.maxAnalyses, analyses_.load());
+        const std::size_t left = until - std::min(until, analyses_.load());
         if (left < 2 * perEvaluation) {
             break;
         }
-        const search::SearchResult found = searchFromPoint(out, problem, starts[s], s, left);
-        if (!best || search::better(found, *best)) {
-            best = found;
+        search::SearchResult found = searchFromPoint(out, problem, starts[s], s, left);
+        if (!best || search::better(found, best->found)) {
+            best = Candidate{problem, std::move(found)};
+        }
+    }
+    return best;
+}
+
+// The start's choices searched from every start, then each other choice
+// from the best point so far; half the budget goes to the first.
+OptimiseRun::Candidate OptimiseRun::searchAll(RowEmitter& out, std::size_t budget) {
+    const std::vector<HornSearch> others = otherChoices(given_);
+    std::optional<Candidate> best =
+        searchStarts(out, given_.search, others.empty() ? budget : budget / 2);
+    const std::size_t share = others.empty() ? 0 : (budget - budget / 2) / others.size();
+    for (const HornSearch& problem : others) {
+        if (share < 2 * analysesPerPoint(problem)) {
+            break;
+        }
+        const std::vector<double> from = carried(best->problem, best->found.x, problem);
+        search::SearchResult found = searchFromPoint(
+            out, problem, from, history_.empty() ? 0 : history_.back().start + 1, share);
+        if (search::better(found, best->found)) {
+            best = Candidate{problem, std::move(found)};
         }
     }
     return *best;
@@ -159,7 +377,11 @@ search::SearchResult OptimiseRun::searchAll(RowEmitter& out) {
 
 void OptimiseRun::run(RowEmitter& out) {
     const auto began = std::chrono::steady_clock::now();
-    search::SearchResult found = searchAll(out);
+    // A third of the analyses is kept for a search again where the
+    // verification misses.
+    const std::size_t firstBudget = given_.maxAnalyses - given_.maxAnalyses / 3;
+    Candidate best = searchAll(out, firstBudget);
+    search::SearchResult& found = best.found;
     const auto roundedOf = [](const search::SearchResult& point) {
         std::vector<double> rounded;
         for (const double value : point.x) {
@@ -167,15 +389,16 @@ void OptimiseRun::run(RowEmitter& out) {
         }
         return rounded;
     };
-    profile::ProfileInputs result = inputsAt(given_.search, roundedOf(found));
+    profile::ProfileInputs result = inputsAt(best.problem, roundedOf(found));
     Verification checked =
         verifyHorn(result, given_.search.start, given_.search.modes, given_.search.goals);
-    if (!checked.met) {
+    const std::size_t left = given_.maxAnalyses - std::min(given_.maxAnalyses, analyses_.load());
+    if (!checked.met && left >= 2 * analysesPerPoint(best.problem)) {
         // Once more from where it stands, on a grid that holds where it missed.
-        const HornSearch again = sharpened(checked);
-        found = searchFromPoint(out, again, roundedOf(found), given_.starts + 1,
-                                std::max(given_.maxAnalyses / 2, 4 * again.frequenciesGHz.size()));
-        result = inputsAt(given_.search, roundedOf(found));
+        const HornSearch again = sharpened(best.problem, checked);
+        found = searchFromPoint(out, again, roundedOf(found),
+                                history_.empty() ? 0 : history_.back().start + 1, left);
+        result = inputsAt(best.problem, roundedOf(found));
         checked = verifyHorn(result, given_.search.start, given_.search.modes, given_.search.goals);
     }
     RunSink& sink = out.sink();
@@ -209,12 +432,11 @@ std::unique_ptr<StudyRun> prepareOptimise(const Arguments& arguments) {
     start.slots = profile::profileFrame(start).slots;  // held within the search
     given.search.start = start;
     given.search.variables = defaultVariables(start);
+    given.converterGiven = read.given(kConverterParameter);
+    readVary(read, given);
+    given.search.limits = readLimits(read, given.unit, start);
     given.search.modes = std::size_t(read.wholeNumber(kOptimiseModesParameter));
-    const std::size_t points = std::size_t(read.wholeNumber(kPointsParameter));
-    for (std::size_t i = 0; i < points; ++i) {
-        given.search.frequenciesGHz.push_back(start.fMinGHz + (start.fMaxGHz - start.fMinGHz) *
-                                                                  double(i) / double(points - 1));
-    }
+    setGrids(given.search, std::size_t(read.wholeNumber(kPointsParameter)));
     given.rim = Rim::read(read);
     HornGoals& goals = given.search.goals;
     goals.returnLossDb =

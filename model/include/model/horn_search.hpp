@@ -32,7 +32,10 @@ enum class ProfileVariable {
     FoFactor,
     FirstDepth,
     MinSlotRatio,
-    SlotRatio
+    SlotRatio,
+    ShapeA,  // the share of a shape's shaped term
+    Rho,     // its power
+    Gamma    // the asymmetry of asym-sine2
 };
 
 // A varied option and its bounds, in the profile's units (mm, ratios).
@@ -42,15 +45,19 @@ struct VariableRange {
     double upper;
 };
 
-std::string_view variableName(ProfileVariable variable);  // its option: "aperture", ...
+std::string_view variableName(ProfileVariable variable);
+// The shape's parameters a shape uses (none for linear, exponential and
+// hyperbolic).
+std::vector<ProfileVariable> shapeVariables(profile::Shape shape);  // its option: "aperture", ...
 double valueOf(const profile::ProfileInputs& inputs, ProfileVariable variable);
 void setValue(profile::ProfileInputs& inputs, ProfileVariable variable, double value);
 
 // The options a search varies by default about a start and their bounds:
 // the aperture within 20 %, the length (or slant radius) within 30 %,
 // fo-factor 0.95 to 1.2, the first depth 0.3 to 0.6 lambda_c, the slot ratio
-// 0.5 to 0.95 and, for a variable-width converter, its first slot ratio
-// 0.1 to the slot ratio; each range holds the start.
+// 0.5 to 0.95, for a variable-width converter its first slot ratio 0.1 to
+// the slot ratio, and the shape's parameters it uses (A 0 to 1, rho 0.5 to
+// 5, gamma 0.2 to 5); each range holds the start.
 std::vector<VariableRange> defaultVariables(const profile::ProfileInputs& start);
 
 struct HornGoals {
@@ -64,12 +71,44 @@ struct HornGoals {
     bool meanEfficiency = false;
 };
 
+// What a machinist and a mount allow, held as constraints at every point:
+// the body's length (back face to aperture face) and outer diameter at
+// most, every tooth at least minToothMm wide and every slot at least
+// minDepthMm deep (a slot of no depth merges its sections).
+struct GeometryLimits {
+    std::optional<double> maxLengthMm{};
+    std::optional<double> maxDiameterMm{};
+    double minToothMm = 0.0;
+    double minDepthMm = 0.0;
+};
+
+// The figures of a drawn horn those limits bound.
+struct BodyFigures {
+    double lengthMm;
+    double diameterMm;
+    double thinnestToothMm;
+    double shallowestSlotMm;
+};
+BodyFigures bodyFiguresOf(const profile::HornProfile& horn);
+
+// The limits a body breaks, by the option that sets each ("max-length",
+// "max-diameter", "min-tooth"); the shallowest slot is the rules' and is
+// not named here.
+std::vector<std::string_view> brokenLimits(const BodyFigures& body, const GeometryLimits& limits);
+
 struct HornSearch {
     profile::ProfileInputs start;  // its slot count fixed
     std::vector<VariableRange> variables;
     std::vector<double> frequenciesGHz;
     std::size_t modes = 0;
+    // A second grid (the first's midpoints) solved at a second mode count:
+    // a resonance a few MHz wide that slips between the first grid's points,
+    // or one that moves with the mode count, shows on one grid or the other.
+    // None where empty.
+    std::vector<double> checkFrequenciesGHz{};
+    std::size_t checkModes = 0;
     HornGoals goals;
+    GeometryLimits limits{};
     unsigned threads = 1;
 };
 
@@ -79,6 +118,8 @@ std::vector<modes::Section> sectionsOfProfile(const profile::HornProfile& horn);
 
 // The profile of a point (the options in the order of the variables).
 profile::ProfileInputs inputsAt(const HornSearch& search, std::span<const double> x);
+// The frequencies one evaluation solves: both grids.
+std::size_t analysesPerPoint(const HornSearch& search);
 // The start's point.
 std::vector<double> startPoint(const HornSearch& search);
 // The box of the variables.
@@ -86,7 +127,9 @@ search::Box boxOf(const HornSearch& search);
 
 // The figures of a point with their gradients; `analyses` counts the
 // frequencies solved. A profile the rules cannot draw, or a frequency
-// without figures, counts as missing every limit by 10 dB.
+// without figures, counts as missing every limit by 10 dB. The constraints
+// are each grid frequency's return loss and cross-polar peak (the first
+// grid's, then the second's), then the body's limits in tenths of lambda_c.
 search::Evaluation evaluateHorn(const HornSearch& search, std::span<const double> x,
                                 std::atomic<std::size_t>& analyses);
 
