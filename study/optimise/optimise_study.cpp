@@ -355,15 +355,19 @@ std::optional<OptimiseRun::Candidate> OptimiseRun::searchStarts(RowEmitter& out,
 }
 
 // The start's choices searched from every start, then each other choice
-// from the best point so far; half the budget goes to the first.
+// from the best point so far; half the budget goes to the first, and what
+// each search leaves to those after it.
 OptimiseRun::Candidate OptimiseRun::searchAll(RowEmitter& out, std::size_t budget) {
     const std::vector<HornSearch> others = otherChoices(given_);
+    const std::size_t until = analyses_.load() + budget;
     std::optional<Candidate> best =
         searchStarts(out, given_.search, others.empty() ? budget : budget / 2);
-    const std::size_t share = others.empty() ? 0 : (budget - budget / 2) / others.size();
-    for (const HornSearch& problem : others) {
+    for (std::size_t k = 0; k < others.size(); ++k) {
+        const HornSearch& problem = others[k];
+        // What the searches before left, shared by those still to come.
+        const std::size_t share = (until - std::min(until, analyses_.load())) / (others.size() - k);
         if (share < 2 * analysesPerPoint(problem)) {
-            break;
+            continue;
         }
         const std::vector<double> from = carried(best->problem, best->found.x, problem);
         search::SearchResult found = searchFromPoint(
