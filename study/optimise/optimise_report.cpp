@@ -157,6 +157,10 @@ struct StartAndResult {
     double startCrossPolarDb = -std::numeric_limits<double>::infinity();
     double worstEfficiency = std::numeric_limits<double>::quiet_NaN();
     double meanEfficiency = std::numeric_limits<double>::quiet_NaN();
+    // The most the N and ceil(4N / 3) mode figures differ by at a frequency:
+    // a margin smaller than this is not one the model can claim.
+    double returnLossSpreadDb = 0.0;
+    double crossPolarSpreadDb = 0.0;
 };
 
 StartAndResult sidesOf(const Verification& checked) {
@@ -166,6 +170,14 @@ StartAndResult sidesOf(const Verification& checked) {
     for (const VerifiedRow& row : checked.rows) {
         sides.startReturnLossDb = std::min(sides.startReturnLossDb, row.startReturnLossDb);
         sides.startCrossPolarDb = std::max(sides.startCrossPolarDb, row.startCrossPolarDb);
+        const double returnLossSpread = std::fabs(row.returnLossDb - row.returnLossCheckDb);
+        const double crossPolarSpread = std::fabs(row.crossPolarDb - row.crossPolarCheckDb);
+        if (std::isfinite(returnLossSpread)) {
+            sides.returnLossSpreadDb = std::max(sides.returnLossSpreadDb, returnLossSpread);
+        }
+        if (std::isfinite(crossPolarSpread)) {
+            sides.crossPolarSpreadDb = std::max(sides.crossPolarSpreadDb, crossPolarSpread);
+        }
         if (std::isfinite(row.apertureEfficiency)) {
             sides.worstEfficiency = counted == 0
                                         ? row.apertureEfficiency
@@ -204,6 +216,8 @@ StudySummary optimiseSummary(const OptimiseOutcome& outcome) {
     const StartAndResult sides = sidesOf(checked);
     object["worst_aperture_eff"] = sides.worstEfficiency;
     object["mean_aperture_eff"] = sides.meanEfficiency;
+    object["return_loss_mode_spread_db"] = sides.returnLossSpreadDb;
+    object["xpol_mode_spread_db"] = sides.crossPolarSpreadDb;
     object["start_worst_return_loss_db"] = sides.startReturnLossDb;
     object["start_worst_xpol_peak_db"] = sides.startCrossPolarDb;
     object["search_least_figure"] = found.leastTerm;
@@ -215,6 +229,10 @@ StudySummary optimiseSummary(const OptimiseOutcome& outcome) {
         fixedDecimals(worstReturnLoss, 2) + " dB at worst (" + printedText(rl.frequencyGHz) +
         " GHz), cross-polar peak " + fixedDecimals(worstCrossPolar, 2) + " dB at worst (" +
         printedText(xp.frequencyGHz) + " GHz), at N and 4N/3 modes");
+    summary.footer.push_back("N and 4N/3 modes differ by at most " +
+                             fixedDecimals(sides.returnLossSpreadDb, 2) + " dB in return loss, " +
+                             fixedDecimals(sides.crossPolarSpreadDb, 2) +
+                             " dB in cross-polar peak");
     summary.footer.push_back("the start: return loss " + fixedDecimals(sides.startReturnLossDb, 2) +
                              " dB at worst, cross-polar peak " +
                              fixedDecimals(sides.startCrossPolarDb, 2) + " dB at worst, at N");
