@@ -23,12 +23,14 @@ constexpr double kLowestCrossPolarDb = -200.0;
 // sections move smoothly with its options while the slot count is held.
 constexpr double kGeometryStep = 1e-6;
 
-std::optional<std::vector<modes::Section>> sectionsOf(const ProfileInputs& inputs) {
-    try {
-        return modes::mergedSections(sectionsOfProfile(profile::designProfile(inputs)));
-    } catch (const std::exception&) {
-        return std::nullopt;  // no profile the rules draw
+// The merged staircase a point draws, as mode matching takes it.
+std::optional<std::vector<modes::Section>> sectionsOf(const HornSearch& search,
+                                                      std::span<const double> x) {
+    std::optional<std::vector<modes::Section>> drawn = sectionsAt(search, x);
+    if (!drawn) {
+        return std::nullopt;
     }
+    return modes::mergedSections(*drawn);
 }
 
 // d(radius, length of each section) / d(each variable), by central
@@ -44,8 +46,8 @@ std::vector<std::vector<double>> geometrySlopes(const HornSearch& search, std::s
         std::vector<double> down(x.begin(), x.end());
         up[j] += h;
         down[j] -= h;
-        const auto above = sectionsOf(inputsAt(search, up));
-        const auto below = sectionsOf(inputsAt(search, down));
+        const auto above = sectionsOf(search, up);
+        const auto below = sectionsOf(search, down);
         if (above && below && above->size() == count && below->size() == count) {
             for (std::size_t i = 0; i < count; ++i) {
                 column[i] = ((*above)[i].radius - (*below)[i].radius) / (2.0 * h);
@@ -104,15 +106,78 @@ std::vector<std::optional<AnalysisGradient>> gradientsAt(const HornSearch& searc
         search.goals.edgeAngleDegrees ? std::optional<DishFeed>(DishFeed{
                                             *search.goals.edgeAngleDegrees, search.goals.focusMm})
                                       : std::nullopt;
+    const std::optional<double> beamwidthLevel =
+        search.goals.beamwidth ? std::optional<double>(search.goals.beamwidth->levelDb)
+                               : std::nullopt;
 #ifdef FLARON_NO_THREADS
     const unsigned threads = 1;
 #else
     const unsigned threads = threadsWithinMemory(search, horn);
 #endif
     parallelFor(count, threads, [&](std::size_t i) {
-        gradients[i] = analysisGradientAt(horn, search.frequenciesGHz[i], dish);
+        gradients[i] = analysisGradientAt(horn, search.frequenciesGHz[i], dish, beamwidthLevel);
     });
     return gradients;
+}
+
+// A term missed where the model gives no figure: a margin by kMissing, a
+// beamwidth by as much as it is (the main lobe ends above the level).
+double missedTerm(const HornGoals& goals) {
+    return goals.beamwidth ? std::max(kMissing, goals.beamwidth->degrees / 10.0) : kMissing;
+}
+
+// The deviation of the mean beamwidth from its goal as two terms, +dev and
+// -dev in tens of degrees, whose least is -|dev|; missed where there is no
+// beamwidth.
+void setBeamwidthTerms(const HornGoals& goals, const AnalysisGradient& g,
+                       const std::vector<std::vector<double>>& columns, std::size_t i,
+                       search::Evaluation& at) {
+    if (!g.meanBeamwidthDeg) {
+        return;  // missed, as set
+    }
+    const double deviation = (g.meanBeamwidthDeg->value - goals.beamwidth->degrees) / 10.0;
+    const std::vector<double> slope = scaled(chained(g.meanBeamwidthDeg->slope, columns), 0.1);
+    at.terms[2 * i] = deviation;
+    at.termGradients[2 * i] = slope;
+    at.terms[2 * i + 1] = -deviation;
+    at.termGradients[2 * i + 1] = scaled(slope, -1.0);
+}
+
+// The geometric constraints of a free-form or sections search, after the
+// figures', with their slopes by central differences of the sections the
+// point draws (which costs no analysis); missed by kMissing with no slope
+// where the rules draw no profile.
+void addGeometryConstraints(const HornSearch& search, std::span<const double> x,
+                            search::Evaluation& at) {
+    const std::size_t count =
+        geometryConstraintCount(search.geometry, search.start.slots.value_or(1));
+    if (count == 0) {
+        return;
+    }
+    const auto valuesAt = [&](std::span<const double> point) -> std::optional<std::vector<double>> {
+        const std::optional<std::vector<modes::Section>> drawn = sectionsAt(search, point);
+        std::optional<std::vector<double>> values =
+            drawn ? geometryConstraintsOf(search.geometry, *drawn) : std::nullopt;
+        return values && values->size() == count ? values : std::nullopt;
+    };
+    const std::optional<std::vector<double>> here = valuesAt(x);
+    std::vector<std::vector<double>> slopes(count, std::vector<double>(x.size(), 0.0));
+    for (std::size_t j = 0; here && j < x.size(); ++j) {
+        const double h = kGeometryStep * std::max(1.0, std::fabs(x[j]));
+        std::vector<double> up(x.begin(), x.end());
+        std::vector<double> down(x.begin(), x.end());
+        up[j] += h;
+        down[j] -= h;
+        const auto above = valuesAt(up);
+        const auto below = valuesAt(down);
+        for (std::size_t c = 0; above && below && c < count; ++c) {
+            slopes[c][j] = ((*above)[c] - (*below)[c]) / (2.0 * h);
+        }
+    }
+    for (std::size_t c = 0; c < count; ++c) {
+        at.constraints.push_back(here ? (*here)[c] : kMissing);
+        at.constraintGradients.push_back(std::move(slopes[c]));
+    }
 }
 
 // Every figure missed by kMissing, with no slope: a point the model cannot
@@ -123,7 +188,7 @@ search::Evaluation missedEverywhere(const HornSearch& search, std::size_t variab
     const std::size_t terms = search.goals.edgeAngleDegrees
                                   ? (search.goals.meanEfficiency ? 1 : search.frequenciesGHz.size())
                                   : 2 * search.frequenciesGHz.size();
-    at.terms.assign(terms, search.goals.edgeAngleDegrees ? 0.0 : -kMissing);
+    at.terms.assign(terms, search.goals.edgeAngleDegrees ? 0.0 : -missedTerm(search.goals));
     at.termGradients.assign(terms, flat);
     at.constraints.assign(2 * search.frequenciesGHz.size(), kMissing);
     at.constraintGradients.assign(2 * search.frequenciesGHz.size(), flat);
@@ -239,11 +304,31 @@ ProfileInputs inputsAt(const HornSearch& search, std::span<const double> x) {
     return inputs;
 }
 
+std::optional<std::vector<modes::Section>> sectionsAt(const HornSearch& search,
+                                                      std::span<const double> x) {
+    const SearchGeometry& geometry = search.geometry;
+    const std::span<const double> extra = x.subspan(std::min(x.size(), search.variables.size()));
+    if (geometry.fromSections()) {
+        return sectionsWithRadii(geometry.startSections, extra);
+    }
+    try {
+        profile::HornProfile horn = profile::designProfile(inputsAt(search, x));
+        if (geometry.freeForm()) {
+            horn = correctedProfile(std::move(horn), geometry.freeControlPoints, extra);
+        }
+        return sectionsOfProfile(horn);
+    } catch (const std::exception&) {
+        return std::nullopt;  // no profile the rules draw
+    }
+}
+
 std::vector<double> startPoint(const HornSearch& search) {
     std::vector<double> x;
     for (const VariableRange& range : search.variables) {
         x.push_back(valueOf(search.start, range.variable));
     }
+    const std::vector<double> extra = geometryStart(search.geometry);
+    x.insert(x.end(), extra.begin(), extra.end());
     return x;
 }
 
@@ -253,14 +338,17 @@ search::Box boxOf(const HornSearch& search) {
         box.lower.push_back(range.lower);
         box.upper.push_back(range.upper);
     }
+    appendGeometryBounds(search.geometry, box.lower, box.upper);
     return box;
 }
 
 search::Evaluation evaluateHorn(const HornSearch& search, std::span<const double> x,
                                 std::atomic<std::size_t>& analyses) {
-    const std::optional<std::vector<modes::Section>> sections = sectionsOf(inputsAt(search, x));
+    const std::optional<std::vector<modes::Section>> sections = sectionsOf(search, x);
     if (!sections) {
-        return missedEverywhere(search, x.size());
+        search::Evaluation missed = missedEverywhere(search, x.size());
+        addGeometryConstraints(search, x, missed);
+        return missed;
     }
     const modes::Staircase horn(*sections, search.modes);
     const std::vector<std::vector<double>> columns =
@@ -287,6 +375,10 @@ search::Evaluation evaluateHorn(const HornSearch& search, std::span<const double
         at.constraintGradients[2 * i] = scaled(dReturnLoss, -0.1);
         at.constraints[2 * i + 1] = (crossPolar - goals.crossPolarDb) / 10.0;
         at.constraintGradients[2 * i + 1] = scaled(dCrossPolar, 0.1);
+        if (goals.beamwidth) {
+            setBeamwidthTerms(goals, g, columns, i, at);
+            continue;
+        }
         if (!goals.edgeAngleDegrees) {
             at.terms[2 * i] = -at.constraints[2 * i];
             at.termGradients[2 * i] = scaled(at.constraintGradients[2 * i], -1.0);
@@ -312,6 +404,7 @@ search::Evaluation evaluateHorn(const HornSearch& search, std::span<const double
         at.terms[0] = meanEfficiency;
         at.termGradients[0] = meanSlope;
     }
+    addGeometryConstraints(search, x, at);
     return at;
 }
 

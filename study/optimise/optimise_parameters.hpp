@@ -11,6 +11,7 @@
 #include "study/common/rim.hpp"
 #include "study/description.hpp"
 #include "study/engine/reader.hpp"
+#include "study/optimise/optimise_geometry.hpp"
 
 namespace flaron {
 
@@ -74,12 +75,13 @@ inline constexpr Parameter kTimeLimitParameter{
     .help = "seconds each search may take; the path then depends on the machine's speed",
     .bounds = above(0)};
 
-inline constexpr std::array<Parameter, 30> kOptimiseParameters =
-    joined(kProfileGeometryParameters,
+inline constexpr std::array<Parameter, 35> kOptimiseParameters = joined(
+    joined(allOptional(kProfileGeometryParameters),
            std::array<Parameter, 12>{kFOverDParameter, kEdgeAngleParameter,
                                      kCriterionOfDishParameter, kOptimiseReturnLossParameter,
                                      kOptimiseCrossPolarParameter, kOptimiseModesParameter,
                                      kPointsParameter, kStartsParameter, kStartsSeedParameter,
-                                     kMaxAnalysesParameter, kTimeLimitParameter, kUnitParameter});
+                                     kMaxAnalysesParameter, kTimeLimitParameter, kUnitParameter}),
+    kOptimiseGeometryParameters);
 
 }  // namespace flaron

@@ -51,7 +51,16 @@ struct OptimiseOutcome {
     std::size_t analyses;
     std::size_t evaluations;
     double seconds;
+    // A search beyond the profile's options: the result is its sections
+    // (free form: the profile's options draw the horn beneath its
+    // corrections; a sections start: no options draw it).
+    const SearchGeometry* geometry = nullptr;
 };
+
+// A horn of sections (a free-form or sections search's result) as its
+// inner wall's sections table.
+void emitSections(RunSink& sink, const std::vector<modes::Section>& sections,
+                  const LengthUnit& unit);
 
 StudySummary optimiseSummary(const OptimiseOutcome& outcome);
 

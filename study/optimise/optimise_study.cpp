@@ -43,6 +43,7 @@ struct OptimiseInputs {
     std::size_t maxAnalyses = 0;
     std::optional<double> seconds{};
     Rim rim{};
+    std::string sectionsShown{};  // a sections start's file
 };
 
 class OptimiseRun : public StudyRun {
@@ -68,17 +69,20 @@ public:
             .title = "Optimised horn for " + printedText(start.fMinGHz) + " to " +
                      printedText(start.fMaxGHz) + " GHz",
             .unit = std::string(given_.unit.name)};
-        header.used = {{keywordOf(kBandParameter), {start.fMinGHz, start.fMaxGHz}},
-                       {"start", profileOptions(start, given_.unit)},
-                       {keywordOf(kOptimiseReturnLossParameter), given_.search.goals.returnLossDb},
-                       {keywordOf(kOptimiseCrossPolarParameter), given_.search.goals.crossPolarDb},
-                       {keywordOf(kOptimiseModesParameter), given_.search.modes},
-                       {keywordOf(kPointsParameter), given_.search.frequenciesGHz.size()},
-                       {keywordOf(kStartsParameter), given_.starts},
-                       {keywordOf(kStartsSeedParameter), given_.seed},
-                       {keywordOf(kMaxAnalysesParameter), given_.maxAnalyses},
-                       {keywordOf(kUnitParameter), given_.unit.name}};
+        header.used = {
+            {keywordOf(kBandParameter), {start.fMinGHz, start.fMaxGHz}},
+            {"start", given_.search.geometry.fromSections() ? given_.sectionsShown
+                                                            : profileOptions(start, given_.unit)},
+            {keywordOf(kOptimiseReturnLossParameter), given_.search.goals.returnLossDb},
+            {keywordOf(kOptimiseCrossPolarParameter), given_.search.goals.crossPolarDb},
+            {keywordOf(kOptimiseModesParameter), given_.search.modes},
+            {keywordOf(kPointsParameter), given_.search.frequenciesGHz.size()},
+            {keywordOf(kStartsParameter), given_.starts},
+            {keywordOf(kStartsSeedParameter), given_.seed},
+            {keywordOf(kMaxAnalysesParameter), given_.maxAnalyses},
+            {keywordOf(kUnitParameter), given_.unit.name}};
         given_.rim.echo(header.used);
+        echoBeyondProfile(header.used);
         return header;
     }
 
@@ -90,6 +94,9 @@ private:
                                          const std::vector<double>& start, std::size_t index,
                                          std::size_t budget);
     HornSearch sharpened(const Verification& missed) const;
+    void echoBeyondProfile(nlohmann::ordered_json& used) const;
+    std::vector<modes::Section> resultSections(const search::SearchResult& found) const;
+    Verification verified(const search::SearchResult& found) const;
 
     OptimiseInputs given_;
     std::vector<RunColumn<VerifiedRow>> columns_;
@@ -112,6 +119,48 @@ search::SearchResult OptimiseRun::searchFromPoint(RowEmitter& out, const HornSea
     return search::searchFrom(
         evaluate, start, boxOf(problem),
         {.maxEvaluations = budget / problem.frequenciesGHz.size(), .seconds = given_.seconds});
+}
+
+void OptimiseRun::echoBeyondProfile(nlohmann::ordered_json& used) const {
+    const HornSearch& search = given_.search;
+    if (search.geometry.freeForm()) {
+        used[keywordOf(kFreeParameter)] = search.geometry.freeControlPoints;
+    }
+    if (search.goals.beamwidth) {
+        used[keywordOf(kOptimiseBeamwidthParameter)] = search.goals.beamwidth->degrees;
+        used[keywordOf(kOptimiseLevelParameter)] = search.goals.beamwidth->levelDb;
+        used[keywordOf(kBeamwidthToleranceParameter)] = search.goals.beamwidth->toleranceDegrees;
+    }
+}
+
+// A free-form or sections search's horn as it is printed: its sections
+// rounded as the options are.
+std::vector<modes::Section> OptimiseRun::resultSections(const search::SearchResult& found) const {
+    std::vector<modes::Section> sections =
+        sectionsAt(given_.search, found.x).value_or(std::vector<modes::Section>{});
+    for (modes::Section& section : sections) {
+        section = {printed(section.radius), printed(section.length)};
+    }
+    return modes::mergedSections(sections);
+}
+
+// The result checked as it is printed: the profile its rounded options
+// draw, or its rounded sections.
+Verification OptimiseRun::verified(const search::SearchResult& found) const {
+    const HornSearch& search = given_.search;
+    if (!search.geometry.drawsSections()) {
+        std::vector<double> rounded;
+        for (const double value : found.x) {
+            rounded.push_back(printed(value));
+        }
+        return verifyHorn(inputsAt(search, rounded), search.start, search.modes, search.goals);
+    }
+    const std::vector<modes::Section> start =
+        search.geometry.fromSections()
+            ? search.geometry.startSections
+            : modes::mergedSections(*sectionsAt(search, startPoint(search)));
+    return verifySections(resultSections(found), start, search.start.fMinGHz, search.start.fMaxGHz,
+                          search.modes, search.goals);
 }
 
 // The search again where a verification missed: its worst frequencies added
@@ -168,19 +217,22 @@ void OptimiseRun::run(RowEmitter& out) {
         return rounded;
     };
     profile::ProfileInputs result = inputsAt(given_.search, roundedOf(found));
-    Verification checked =
-        verifyHorn(result, given_.search.start, given_.search.modes, given_.search.goals);
+    Verification checked = verified(found);
     if (!checked.met) {
         // Once more from where it stands, on a grid that holds where it missed.
         const HornSearch again = sharpened(checked);
         found = searchFromPoint(out, again, roundedOf(found), given_.starts + 1,
                                 std::max(given_.maxAnalyses / 2, 4 * again.frequenciesGHz.size()));
         result = inputsAt(given_.search, roundedOf(found));
-        checked = verifyHorn(result, given_.search.start, given_.search.modes, given_.search.goals);
+        checked = verified(found);
     }
     RunSink& sink = out.sink();
     emitHistory(sink, history_, given_.unit);
-    emitHorn(sink, result, given_.unit);
+    if (given_.search.geometry.drawsSections()) {
+        emitSections(sink, resultSections(found), given_.unit);
+    } else {
+        emitHorn(sink, result, given_.unit);
+    }
     for (const VerifiedRow& row : checked.rows) {
         out.row(rowCells(columns_, row, given_.unit));
     }
@@ -198,17 +250,30 @@ void OptimiseRun::run(RowEmitter& out) {
                                  .unit = given_.unit,
                                  .analyses = analyses_.load(),
                                  .evaluations = history_.size(),
-                                 .seconds = seconds}));
+                                 .seconds = seconds,
+                                 .geometry = &given_.search.geometry}));
 }
 
 std::unique_ptr<StudyRun> prepareOptimise(const Arguments& arguments) {
     const ArgumentReader read(optimiseStudy(), arguments);
     OptimiseInputs given{.unit = read.unit()};
-    profile::ProfileInputs start = profileInputsOf(read, millimetresPerUnit(given.unit));
-    checkProfile(start);
-    start.slots = profile::profileFrame(start).slots;  // held within the search
+    const bool fromSections = startsFromSections(read);
+    for (const Parameter& needed : {kBandParameter, kProfileApertureParameter}) {
+        if (!read.given(needed) && (!fromSections || needed.key == kBandParameter.key)) {
+            throw InputError(needed.key, fromSections ? "is required with {sections}"
+                                                      : "is required with a profile start");
+        }
+    }
+    profile::ProfileInputs start =
+        fromSections ? readSectionsStart(read, given.unit, given.search, given.sectionsShown)
+                     : profileInputsOf(read, millimetresPerUnit(given.unit));
+    if (!fromSections) {
+        checkProfile(start);
+        start.slots = profile::profileFrame(start).slots;  // held within the search
+        given.search.variables = defaultVariables(start);
+    }
     given.search.start = start;
-    given.search.variables = defaultVariables(start);
+    readFreeForm(read, given.search);
     given.search.modes = std::size_t(read.wholeNumber(kOptimiseModesParameter));
     const std::size_t points = std::size_t(read.wholeNumber(kPointsParameter));
     for (std::size_t i = 0; i < points; ++i) {
@@ -222,10 +287,14 @@ std::unique_ptr<StudyRun> prepareOptimise(const Arguments& arguments) {
     goals.crossPolarDb =
         decimalValue(StudyCell{read.requiredNumber(kOptimiseCrossPolarParameter).value});
     goals.meanEfficiency = *read.choice(kCriterionOfDishParameter, kOptimiseCriterionChoices);
+    goals.beamwidth = readBeamwidthGoal(read, given.rim.edgeAngleDegrees.has_value());
     if (given.rim.edgeAngleDegrees) {
         goals.edgeAngleDegrees = decimalValue(StudyCell{*given.rim.edgeAngleDegrees});
+        const double fc = std::sqrt(start.fMinGHz * start.fMaxGHz);
         const std::optional<double> focus =
-            phaseCentreMm(start, given.search.modes, std::sqrt(start.fMinGHz * start.fMaxGHz));
+            fromSections
+                ? phaseCentreMm(given.search.geometry.startSections, given.search.modes, fc)
+                : phaseCentreMm(start, given.search.modes, fc);
         if (!focus) {
             throw InputError("",
                              "the start horn has no phase centre at the band's centre, where "

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/search_geometry.hpp"
 #include "modes/staircase.hpp"
 #include "profile/horn_profile.hpp"
 #include "search/minimax.hpp"
@@ -62,6 +63,16 @@ struct HornGoals {
     std::optional<double> edgeAngleDegrees{};
     double focusMm = 0.0;
     bool meanEfficiency = false;
+    // Or a beamwidth held: the mean of the E- and H-plane full beamwidths
+    // at levelDb held at degrees, the largest deviation over the band
+    // minimised (two terms a frequency, +deviation and -deviation, in tens
+    // of degrees).
+    struct Beamwidth {
+        double degrees;
+        double levelDb;
+        double toleranceDegrees;  // a verified row holds it this near
+    };
+    std::optional<Beamwidth> beamwidth{};
 };
 
 struct HornSearch {
@@ -71,6 +82,9 @@ struct HornSearch {
     std::size_t modes = 0;
     HornGoals goals;
     unsigned threads = 1;
+    // Free-form corrections or a sections start: their variables follow
+    // the profile's in a point.
+    SearchGeometry geometry{};
 };
 
 // A profile's inner wall as the staircase of sections mode matching takes
@@ -79,6 +93,11 @@ std::vector<modes::Section> sectionsOfProfile(const profile::HornProfile& horn);
 
 // The profile of a point (the options in the order of the variables).
 profile::ProfileInputs inputsAt(const HornSearch& search, std::span<const double> x);
+// The sections a point draws (mm, the input guide first, not merged): the
+// profile's, its free-form corrections applied, or a sections start's with
+// the point's radii; none where the rules draw no profile.
+std::optional<std::vector<modes::Section>> sectionsAt(const HornSearch& search,
+                                                      std::span<const double> x);
 // The start's point.
 std::vector<double> startPoint(const HornSearch& search);
 // The box of the variables.
