@@ -1,6 +1,8 @@
 #include "study/optimise/optimise_geometry.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 
 #include "model/horn_analysis.hpp"
 #include "profile/corrugation_rules.hpp"
@@ -13,6 +15,13 @@ namespace {
 
 std::string decimal(double value) {
     return shortestDecimal(StudyCell{value});
+}
+
+// A cut-off frequency as a message gives it, to the MHz.
+std::string megahertz(double frequencyGHz) {
+    std::array<char, 32> shown{};
+    std::snprintf(shown.data(), shown.size(), "%.3f", frequencyGHz);
+    return shown.data();
 }
 
 }  // namespace
@@ -49,7 +58,7 @@ profile::ProfileInputs readSectionsStart(const ArgumentReader& read, const Lengt
         throw InputError(kBandParameter.key,
                          "starts at " + decimal(band.fMinGHz) +
                              " GHz, at or below the input guide's TE11 cut-off, " +
-                             decimal(cutOff) + " GHz");
+                             megahertz(cutOff) + " GHz");
     }
     search.geometry.startSections = std::move(sections);
     search.geometry.wavelengthCMm =
