@@ -55,7 +55,7 @@ std::optional<double> phaseCentreMm(const std::vector<modes::Section>& sections,
 
 // The same of a horn of sections (a free-form or sections search's), over
 // the band fMinGHz to fMaxGHz.
-Verification verifySections(const std::vector<modes::Section>& result,
+Verification verifySections(const std::vector<modes::Section>& sections,
                             const std::vector<modes::Section>& start, double fMinGHz,
                             double fMaxGHz, std::size_t modes, const HornGoals& goals);
 
