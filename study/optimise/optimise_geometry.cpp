@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 #include "model/horn_analysis.hpp"
@@ -61,8 +62,10 @@ profile::ProfileInputs readSectionsStart(const ArgumentReader& read, const Lengt
                              megahertz(cutOff) + " GHz");
     }
     search.geometry.startSections = std::move(sections);
-    search.geometry.wavelengthCMm =
-        profile::kLightMmGHz / profile::centreFrequencyGHz(band.fMinGHz, band.fMaxGHz);
+    // The radii's reach is a share of the wavelength at the band's centre,
+    // where the dish's focus is placed too: a horn of sections follows no
+    // rules' fc.
+    search.geometry.wavelengthCMm = profile::kLightMmGHz / std::sqrt(band.fMinGHz * band.fMaxGHz);
     return band;
 }
 

@@ -326,7 +326,11 @@ their bounds (the aperture within 20 %, the length or slant radius within
 to 0.95; the slot count held) so that the return loss is at least
 return_loss_db and the cross-polar peak at most xpol_db at every frequency,
 at the best worst (or mean) aperture efficiency of the dish (f_over_d or
-edge_angle_deg), or without one at the largest margin.
+edge_angle_deg), or without one at the largest margin; or with beamwidth_deg
+the mean E- and H-plane beamwidth at level_db held over the band. free=K
+adds spline corrections (K control points) to the slot depths and the
+radius; sections (a file or rows) starts from a horn of sections, each
+radius varied; the horn is then given as its sections.
 
 Returns a Study: the verified horn at 401 frequencies (return_loss_db and
 its check at 4N/3 modes, xpol_peak_db, aperture_eff, the start's figures,

@@ -43,7 +43,8 @@ struct SearchGeometry {
     std::size_t freeControlPoints = 0;
     // A sections start (merged, mm, the input guide first); empty: a profile.
     std::vector<modes::Section> startSections{};
-    // lambda_c of the band (mm): the corrections' and the bounds' scale.
+    // The wavelength (mm) the corrections, bounds and constraints scale
+    // with: the rules' lambda_c of a profile, the band centre's of sections.
     double wavelengthCMm = 0.0;
 
     bool freeForm() const { return freeControlPoints > 0; }
