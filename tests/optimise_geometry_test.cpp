@@ -64,7 +64,7 @@ Given smallCone(const Given& more) {
 // sections` writes it; one file a process, as ctest runs the cases side by
 // side.
 std::string coneSectionsFile() {
-    const std::string path =
+    std::string path =
         ::testing::TempDir() + "optimise_cone_sections_" + std::to_string(::getpid()) + ".csv";
     profile::ProfileInputs inputs;
     inputs.fMinGHz = 11.0;
