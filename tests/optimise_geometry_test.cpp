@@ -134,7 +134,8 @@ TEST_P(BeyondProfile, ImprovesOnItsStartAndGivesItsSections) {
     EXPECT_GT(result, start + 0.5) << run.summary.dump();
     EXPECT_TRUE(run.summary[c.flag].get<bool>());
     EXPECT_EQ(run.tables.at("sections"), c.sectionsRows);
-    EXPECT_EQ(run.tables.count("outline"), 0U) << "no profile draws a free-form horn";
+    EXPECT_EQ(run.tables.at("outline"), 2 * c.sectionsRows + 2)
+        << "the half-section drawn from the sections: two corners a section, the body's two";
 }
 
 INSTANTIATE_TEST_SUITE_P(

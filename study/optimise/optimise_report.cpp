@@ -1,5 +1,6 @@
 #include "study/optimise/optimise_report.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -147,8 +148,25 @@ void emitHorn(RunSink& sink, const profile::ProfileInputs& result, const LengthU
     }
 }
 
-void emitSections(RunSink& sink, const std::vector<modes::Section>& sections,
+void emitSections(RunSink& sink, const std::vector<modes::Section>& sections, double wallMm,
                   const LengthUnit& unit) {
+    std::vector<profile::OutlinePoint> outline;
+    const double back = -sections.front().length;
+    double z = back;
+    double widest = 0.0;
+    for (const modes::Section& section : sections) {
+        outline.push_back({z, section.radius});
+        z += section.length;
+        outline.push_back({z, section.radius});
+        widest = std::max(widest, section.radius);
+    }
+    outline.push_back({z, widest + wallMm});
+    outline.push_back({back, widest + wallMm});
+    const auto points = outlineColumns(unit);
+    sink.tableBegin("outline", publicColumns(points));
+    for (const profile::OutlinePoint& point : outline) {
+        sink.tableRow("outline", rowCells(points, point, unit));
+    }
     const auto columns = sectionColumns(unit);
     sink.tableBegin("sections", publicColumns(columns));
     for (const modes::Section& section : sections) {

@@ -57,9 +57,12 @@ struct OptimiseOutcome {
     const SearchGeometry* geometry = nullptr;
 };
 
-// A horn of sections (a free-form or sections search's result) as its
-// inner wall's sections table.
-void emitSections(RunSink& sink, const std::vector<modes::Section>& sections,
+// A horn of sections (a free-form or sections search's result): its
+// half-section (for the DXF and STEP files), the inner wall's staircase
+// from the back face with the input guide ending at z = 0, as the profile
+// draws one, in a body of one outer cylinder `wallMm` beyond the widest
+// section; and its sections table.
+void emitSections(RunSink& sink, const std::vector<modes::Section>& sections, double wallMm,
                   const LengthUnit& unit);
 
 StudySummary optimiseSummary(const OptimiseOutcome& outcome);

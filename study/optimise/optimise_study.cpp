@@ -229,7 +229,11 @@ void OptimiseRun::run(RowEmitter& out) {
     RunSink& sink = out.sink();
     emitHistory(sink, history_, given_.unit);
     if (given_.search.geometry.drawsSections()) {
-        emitSections(sink, resultSections(found), given_.unit);
+        const HornSearch& search = given_.search;
+        emitSections(
+            sink, resultSections(found),
+            search.start.wallMm.value_or(profile::defaultWallMm(search.geometry.wavelengthCMm)),
+            given_.unit);
     } else {
         emitHorn(sink, result, given_.unit);
     }
