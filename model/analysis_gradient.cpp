@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "feed_slopes.hpp"
+#include "model/beamwidth_gradient.hpp"
 #include "modes/aperture_radiation.hpp"
 #include "modes/horn_gradient.hpp"
 #include "modes/mode_matching.hpp"
@@ -248,7 +249,8 @@ DishFigureSlopes dishSlopes(const TwoPlanePattern& pattern,
 // The far field's figures and their slopes, with the waves' Jacobian.
 bool addRadiatedSlopes(const modes::Staircase& horn, double frequencyGHz,
                        const modes::HornGradient& gradient, std::size_t radiating,
-                       const std::optional<DishFeed>& dish, AnalysisGradient& result) {
+                       const std::optional<DishFeed>& dish, std::optional<double> beamwidthLevelDb,
+                       AnalysisGradient& result) {
     const double k = modes::wavenumberPerMm(frequencyGHz);
     const double radius = horn.sections().back().radius;
     const std::vector<modes::ApertureWave> waves = apertureWaves(horn, gradient.solution.aperture);
@@ -282,6 +284,12 @@ bool addRadiatedSlopes(const modes::Staircase& horn, double frequencyGHz,
     if (reading.rim) {
         result.dish = dishSlopes(pattern, alone, reading, weights.power, sides, slopeWith);
     }
+    if (beamwidthLevelDb) {
+        if (const auto width = meanBeamwidthWeights(radius, k, waves, alone, *beamwidthLevelDb)) {
+            result.meanBeamwidthDeg = {width->meanDegrees,
+                                       slopeWith(width->weights, width->radiusPart)};
+        }
+    }
     return true;
 }
 
@@ -289,7 +297,8 @@ bool addRadiatedSlopes(const modes::Staircase& horn, double frequencyGHz,
 
 std::optional<AnalysisGradient> analysisGradientAt(const modes::Staircase& horn,
                                                    double frequencyGHz,
-                                                   const std::optional<DishFeed>& dish) {
+                                                   const std::optional<DishFeed>& dish,
+                                                   std::optional<double> beamwidthLevelDb) {
     if (frequencyGHz <= inputCutOffGHz(horn.sections().front().radius)) {
         return std::nullopt;
     }
@@ -307,7 +316,8 @@ std::optional<AnalysisGradient> analysisGradientAt(const modes::Staircase& horn,
     Eigen::VectorXcd returnLossWeight(1);
     returnLossWeight(0) = -2.0 * kDbPerLn * std::conj(s11) / std::norm(s11);
     result.returnLossDb.slope = slopeOf(returnLossWeight, gradient.reflected);
-    if (!addRadiatedSlopes(horn, frequencyGHz, gradient, radiating, dish, result)) {
+    if (!addRadiatedSlopes(horn, frequencyGHz, gradient, radiating, dish, beamwidthLevelDb,
+                           result)) {
         return std::nullopt;
     }
     return result;

@@ -25,15 +25,40 @@ constexpr double kLowestCrossPolarDb = -200.0;
 // sections move smoothly with its options while the slot count is held.
 constexpr double kGeometryStep = 1e-6;
 
-// A point's horn as mode matching takes it and as a machinist sees it.
+// A point's horn as mode matching takes it (merged) and as a machinist
+// sees it: a profile's body, or a sections start's (its length and widest
+// radius; no teeth of its own to hold).
 struct Drawn {
     std::vector<modes::Section> sections;
     BodyFigures body;
 };
 
+BodyFigures bodyOfSections(const std::vector<modes::Section>& sections) {
+    BodyFigures body{0.0, 0.0, std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::infinity()};
+    for (const modes::Section& section : sections) {
+        body.lengthMm += section.length;
+        body.diameterMm = std::max(body.diameterMm, 2.0 * section.radius);
+    }
+    return body;
+}
+
 std::optional<Drawn> drawnAt(const HornSearch& search, std::span<const double> x) {
+    const SearchGeometry& geometry = search.geometry;
+    if (geometry.fromSections()) {
+        const std::optional<std::vector<modes::Section>> drawn = sectionsAt(search, x);
+        if (!drawn) {
+            return std::nullopt;
+        }
+        return Drawn{modes::mergedSections(*drawn), bodyOfSections(*drawn)};
+    }
     try {
-        const profile::HornProfile horn = profile::designProfile(inputsAt(search, x));
+        profile::HornProfile horn = profile::designProfile(inputsAt(search, x));
+        if (geometry.freeForm()) {
+            const std::span<const double> extra =
+                x.subspan(std::min(x.size(), search.variables.size()));
+            horn = correctedProfile(std::move(horn), geometry.freeControlPoints, extra);
+        }
         return Drawn{modes::mergedSections(sectionsOfProfile(horn)), bodyFiguresOf(horn)};
     } catch (const std::exception&) {
         return std::nullopt;  // no profile the rules draw
@@ -158,6 +183,9 @@ std::vector<std::optional<AnalysisGradient>> gradientsAt(const HornSearch& searc
         search.goals.edgeAngleDegrees ? std::optional<DishFeed>(DishFeed{
                                             *search.goals.edgeAngleDegrees, search.goals.focusMm})
                                       : std::nullopt;
+    const std::optional<double> beamwidthLevel =
+        search.goals.beamwidth ? std::optional<double>(search.goals.beamwidth->levelDb)
+                               : std::nullopt;
 #ifdef FLARON_NO_THREADS
     const unsigned threads = 1;
     (void)widest;
@@ -165,7 +193,8 @@ std::vector<std::optional<AnalysisGradient>> gradientsAt(const HornSearch& searc
     const unsigned threads = threadsWithinMemory(search, widest);
 #endif
     parallelFor(grid.size(), threads, [&](std::size_t i) {
-        gradients[i] = analysisGradientAt(*grid[i].horn, grid[i].frequencyGHz, dish);
+        gradients[i] =
+            analysisGradientAt(*grid[i].horn, grid[i].frequencyGHz, dish, beamwidthLevel);
     });
     return gradients;
 }
@@ -186,8 +215,12 @@ std::vector<BodyLimit> bodyLimitsOf(const GeometryLimits& limits) {
     if (limits.maxDiameterMm) {
         active.push_back({1, *limits.maxDiameterMm, 1.0});
     }
-    active.push_back({2, limits.minToothMm, -1.0});
-    active.push_back({3, limits.minDepthMm, -1.0});
+    if (limits.minToothMm > 0.0) {
+        active.push_back({2, limits.minToothMm, -1.0});
+    }
+    if (limits.minDepthMm > 0.0) {
+        active.push_back({3, limits.minDepthMm, -1.0});
+    }
     return active;
 }
 
@@ -198,6 +231,66 @@ std::size_t termCount(const HornSearch& search) {
     return search.goals.meanEfficiency ? 1 : gridSize(search);
 }
 
+// A term missed where the model gives no figure: a margin by kMissing, a
+// beamwidth by as much as it is (the main lobe ends above the level).
+double missedTerm(const HornGoals& goals) {
+    return goals.beamwidth ? std::max(kMissing, goals.beamwidth->degrees / 10.0) : kMissing;
+}
+
+// The deviation of the mean beamwidth from its goal as two terms, +dev and
+// -dev in tens of degrees, whose least is -|dev|; missed where there is no
+// beamwidth.
+void setBeamwidthTerms(const HornGoals& goals, const AnalysisGradient& g,
+                       const std::vector<std::vector<double>>& columns, std::size_t i,
+                       search::Evaluation& at) {
+    if (!g.meanBeamwidthDeg) {
+        return;  // missed, as set
+    }
+    const double deviation = (g.meanBeamwidthDeg->value - goals.beamwidth->degrees) / 10.0;
+    const std::vector<double> slope = scaled(chained(g.meanBeamwidthDeg->slope, columns), 0.1);
+    at.terms[2 * i] = deviation;
+    at.termGradients[2 * i] = slope;
+    at.terms[2 * i + 1] = -deviation;
+    at.termGradients[2 * i + 1] = scaled(slope, -1.0);
+}
+
+// The geometric constraints of a free-form or sections search, after the
+// figures', with their slopes by central differences of the sections the
+// point draws (which costs no analysis); missed by kMissing with no slope
+// where the rules draw no profile.
+void addGeometryConstraints(const HornSearch& search, std::span<const double> x,
+                            search::Evaluation& at) {
+    const std::size_t count =
+        geometryConstraintCount(search.geometry, search.start.slots.value_or(1));
+    if (count == 0) {
+        return;
+    }
+    const auto valuesAt = [&](std::span<const double> point) -> std::optional<std::vector<double>> {
+        const std::optional<std::vector<modes::Section>> drawn = sectionsAt(search, point);
+        std::optional<std::vector<double>> values =
+            drawn ? geometryConstraintsOf(search.geometry, *drawn) : std::nullopt;
+        return values && values->size() == count ? values : std::nullopt;
+    };
+    const std::optional<std::vector<double>> here = valuesAt(x);
+    std::vector<std::vector<double>> slopes(count, std::vector<double>(x.size(), 0.0));
+    for (std::size_t j = 0; here && j < x.size(); ++j) {
+        const double h = kGeometryStep * std::max(1.0, std::fabs(x[j]));
+        std::vector<double> up(x.begin(), x.end());
+        std::vector<double> down(x.begin(), x.end());
+        up[j] += h;
+        down[j] -= h;
+        const auto above = valuesAt(up);
+        const auto below = valuesAt(down);
+        for (std::size_t c = 0; above && below && c < count; ++c) {
+            slopes[c][j] = ((*above)[c] - (*below)[c]) / (2.0 * h);
+        }
+    }
+    for (std::size_t c = 0; c < count; ++c) {
+        at.constraints.push_back(here ? (*here)[c] : kMissing);
+        at.constraintGradients.push_back(std::move(slopes[c]));
+    }
+}
+
 // Every figure missed by kMissing, with no slope: a point the model cannot
 // solve is one the search leaves.
 search::Evaluation missedEverywhere(const HornSearch& search, std::size_t variables) {
@@ -205,7 +298,7 @@ search::Evaluation missedEverywhere(const HornSearch& search, std::size_t variab
     const std::vector<double> flat(variables, 0.0);
     const std::size_t terms = termCount(search);
     const std::size_t constraints = 2 * gridSize(search) + bodyLimitsOf(search.limits).size();
-    at.terms.assign(terms, search.goals.edgeAngleDegrees ? 0.0 : -kMissing);
+    at.terms.assign(terms, search.goals.edgeAngleDegrees ? 0.0 : -missedTerm(search.goals));
     at.termGradients.assign(terms, flat);
     at.constraints.assign(constraints, kMissing);
     at.constraintGradients.assign(constraints, flat);
@@ -228,8 +321,9 @@ void addBodyConstraints(search::Evaluation& at, const HornSearch& search, const 
     }
 }
 
-// One grid frequency's constraints and, without a dish, its terms (the
-// margins themselves); a dish's efficiency is returned with its slope.
+// One grid frequency's constraints and, without a dish, its terms (a
+// beamwidth's deviation, or the margins themselves); a dish's efficiency is
+// returned with its slope.
 std::optional<FigureSlope> addFrequency(search::Evaluation& at, const HornSearch& search,
                                         std::size_t i, const AnalysisGradient& g,
                                         const GeometrySlopes& slopes) {
@@ -244,6 +338,10 @@ std::optional<FigureSlope> addFrequency(search::Evaluation& at, const HornSearch
     at.constraintGradients[2 * i] = scaled(dReturnLoss, -0.1);
     at.constraints[2 * i + 1] = (crossPolar - goals.crossPolarDb) / 10.0;
     at.constraintGradients[2 * i + 1] = scaled(dCrossPolar, 0.1);
+    if (goals.beamwidth) {
+        setBeamwidthTerms(goals, g, slopes.sections, i, at);
+        return std::nullopt;
+    }
     if (!goals.edgeAngleDegrees) {
         for (const std::size_t row : {2 * i, 2 * i + 1}) {
             at.terms[row] = -at.constraints[row];
@@ -439,13 +537,35 @@ ProfileInputs inputsAt(const HornSearch& search, std::span<const double> x) {
     return inputs;
 }
 
-std::size_t analysesPerPoint(const HornSearch& search) { return gridSize(search); }
+std::size_t analysesPerPoint(const HornSearch& search) {
+    return gridSize(search);
+}
+
+std::optional<std::vector<modes::Section>> sectionsAt(const HornSearch& search,
+                                                      std::span<const double> x) {
+    const SearchGeometry& geometry = search.geometry;
+    const std::span<const double> extra = x.subspan(std::min(x.size(), search.variables.size()));
+    if (geometry.fromSections()) {
+        return sectionsWithRadii(geometry.startSections, extra);
+    }
+    try {
+        profile::HornProfile horn = profile::designProfile(inputsAt(search, x));
+        if (geometry.freeForm()) {
+            horn = correctedProfile(std::move(horn), geometry.freeControlPoints, extra);
+        }
+        return sectionsOfProfile(horn);
+    } catch (const std::exception&) {
+        return std::nullopt;  // no profile the rules draw
+    }
+}
 
 std::vector<double> startPoint(const HornSearch& search) {
     std::vector<double> x;
     for (const VariableRange& range : search.variables) {
         x.push_back(valueOf(search.start, range.variable));
     }
+    const std::vector<double> extra = geometryStart(search.geometry);
+    x.insert(x.end(), extra.begin(), extra.end());
     return x;
 }
 
@@ -455,6 +575,7 @@ search::Box boxOf(const HornSearch& search) {
         box.lower.push_back(range.lower);
         box.upper.push_back(range.upper);
     }
+    appendGeometryBounds(search.geometry, box.lower, box.upper);
     return box;
 }
 
@@ -462,7 +583,9 @@ search::Evaluation evaluateHorn(const HornSearch& search, std::span<const double
                                 std::atomic<std::size_t>& analyses) {
     const std::optional<Drawn> drawn = drawnAt(search, x);
     if (!drawn) {
-        return missedEverywhere(search, x.size());
+        search::Evaluation missed = missedEverywhere(search, x.size());
+        addGeometryConstraints(search, x, missed);
+        return missed;
     }
     const modes::Staircase horn(drawn->sections, search.modes);
     std::optional<modes::Staircase> check;
@@ -502,6 +625,7 @@ search::Evaluation evaluateHorn(const HornSearch& search, std::span<const double
         at.terms[0] = mean.value;
         at.termGradients[0] = mean.slope;
     }
+    addGeometryConstraints(search, x, at);
     return at;
 }
 

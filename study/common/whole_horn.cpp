@@ -22,22 +22,6 @@ namespace {
 // phases (a length of 1e300 mm) would hold no digit.
 constexpr double kLongestHornWavelengths = 1000.0;
 
-std::vector<modes::Section> givenSections(const ArgumentReader& read, const LengthUnit& unit,
-                                          std::string& shown) {
-    const std::string_view key = kSectionsParameter.key;
-    const GivenValue& value = *read.table(kSectionsParameter);
-    if (const auto* path = std::get_if<std::string>(&value)) {
-        shown = *path;
-        return readSectionsFile(*path, key);
-    }
-    if (const auto* rows = std::get_if<TableGiven>(&value)) {
-        shown =
-            std::to_string(rows->values.size() / std::max<std::size_t>(rows->columns, 1)) + " rows";
-        return sectionsOfRows(*rows, millimetresPerUnit(unit), key);
-    }
-    throw InputError(key, "takes a file's path or rows of (radius, length)");
-}
-
 // The horn's sections: from a file or Python's rows, or the profile its
 // options draw; exactly one of the two.
 void readHorn(const ArgumentReader& read, const LengthUnit& unit, WholeHorn& horn) {
@@ -148,6 +132,22 @@ void checkSomeModeCountFits(const WholeHorn& horn, bool checkConvergence, std::s
 }
 
 }  // namespace
+
+std::vector<modes::Section> givenSections(const ArgumentReader& read, const LengthUnit& unit,
+                                          std::string& shown) {
+    const std::string_view key = kSectionsParameter.key;
+    const GivenValue& value = *read.table(kSectionsParameter);
+    if (const auto* path = std::get_if<std::string>(&value)) {
+        shown = *path;
+        return readSectionsFile(*path, key);
+    }
+    if (const auto* rows = std::get_if<TableGiven>(&value)) {
+        shown =
+            std::to_string(rows->values.size() / std::max<std::size_t>(rows->columns, 1)) + " rows";
+        return sectionsOfRows(*rows, millimetresPerUnit(unit), key);
+    }
+    throw InputError(key, "takes a file's path or rows of (radius, length)");
+}
 
 WholeHorn readWholeHorn(const ArgumentReader& read, const LengthUnit& unit) {
     WholeHorn horn;

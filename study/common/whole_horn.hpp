@@ -53,6 +53,11 @@ struct WholeHorn {
     std::size_t modes = 0;  // in the widest section
 };
 
+// The sections of {sections}: a file's (its path in `shown`) or Python's
+// rows ("N rows"), in mm.
+std::vector<modes::Section> givenSections(const ArgumentReader& read, const LengthUnit& unit,
+                                          std::string& shown);
+
 // The horn (exactly one of the sections and the profile's options), its
 // frequencies and its mode count, each read and checked as far as it goes
 // alone: the horn within 1000 wavelengths at the highest frequency.

@@ -11,6 +11,7 @@
 #include "study/common/rim.hpp"
 #include "study/description.hpp"
 #include "study/engine/reader.hpp"
+#include "study/optimise/optimise_geometry.hpp"
 
 namespace flaron {
 
@@ -103,13 +104,14 @@ inline constexpr Parameter kMinToothParameter{
     .help = "the thinnest tooth one can machine (default 1 % of lambda_c)",
     .bounds = above(0)};
 
-inline constexpr std::array<Parameter, 34> kOptimiseParameters =
-    joined(kProfileGeometryParameters,
+inline constexpr std::array<Parameter, 39> kOptimiseParameters = joined(
+    joined(allOptional(kProfileGeometryParameters),
            std::array<Parameter, 16>{
                kFOverDParameter, kEdgeAngleParameter, kCriterionOfDishParameter,
                kOptimiseReturnLossParameter, kOptimiseCrossPolarParameter, kVaryParameter,
                kMaxLengthParameter, kMaxDiameterParameter, kMinToothParameter,
                kOptimiseModesParameter, kPointsParameter, kStartsParameter, kStartsSeedParameter,
-               kMaxAnalysesParameter, kTimeLimitParameter, kUnitParameter});
+               kMaxAnalysesParameter, kTimeLimitParameter, kUnitParameter}),
+    kOptimiseGeometryParameters);
 
 }  // namespace flaron

@@ -1,5 +1,6 @@
 #include "study/optimise/optimise_report.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -148,6 +149,34 @@ void emitHorn(RunSink& sink, const profile::ProfileInputs& result, const LengthU
     }
 }
 
+void emitSections(RunSink& sink, const std::vector<modes::Section>& sections, double wallMm,
+                  const LengthUnit& unit) {
+    std::vector<profile::OutlinePoint> outline;
+    const double back = -sections.front().length;
+    double z = back;
+    double widest = 0.0;
+    for (const modes::Section& section : sections) {
+        outline.push_back({z, section.radius});
+        z += section.length;
+        outline.push_back({z, section.radius});
+        widest = std::max(widest, section.radius);
+    }
+    outline.push_back({z, widest + wallMm});
+    outline.push_back({back, widest + wallMm});
+    const auto points = outlineColumns(unit);
+    sink.tableBegin("outline", publicColumns(points));
+    for (const profile::OutlinePoint& point : outline) {
+        sink.tableRow("outline", rowCells(points, point, unit));
+    }
+    const auto columns = sectionColumns(unit);
+    sink.tableBegin("sections", publicColumns(columns));
+    for (const modes::Section& section : sections) {
+        sink.tableRow(
+            "sections",
+            rowCells(columns, profile::ProfileSection{section.radius, section.length}, unit));
+    }
+}
+
 namespace {
 
 // The start's worst figures and the result's efficiencies (NaN without a
@@ -190,6 +219,29 @@ StartAndResult sidesOf(const Verification& checked) {
         sides.meanEfficiency = sum / double(counted);
     }
     return sides;
+}
+
+// What the summary adds for a beamwidth goal and for a horn of sections.
+void addBeyondProfile(const OptimiseOutcome& outcome, StudySummary& summary) {
+    nlohmann::ordered_json& object = summary.object;
+    if (const std::optional<HornGoals::Beamwidth>& goal = outcome.goals.beamwidth) {
+        const VerifiedRow& worst = outcome.checked.rows[outcome.checked.worstBeamwidth];
+        const double deviation = beamwidthDeviation(worst, *goal);
+        object["worst_beamwidth_deviation_deg"] =
+            std::isfinite(deviation) ? nlohmann::ordered_json(deviation) : nullptr;
+        object["worst_beamwidth_frequency_ghz"] = worst.frequencyGHz;
+        summary.footer.push_back(
+            std::isfinite(deviation)
+                ? "mean beamwidth at " + printedText(goal->levelDb) + " dB within " +
+                      fixedDecimals(deviation, 2) + " deg of " + printedText(goal->degrees) +
+                      " deg at worst (" + printedText(worst.frequencyGHz) + " GHz)"
+                : "no beamwidth at " + printedText(goal->levelDb) + " dB at " +
+                      printedText(worst.frequencyGHz) + " GHz: the main lobe ends above it");
+    }
+    if (outcome.geometry && outcome.geometry->drawsSections()) {
+        object["free_form"] = outcome.geometry->freeForm();
+        object["from_sections"] = outcome.geometry->fromSections();
+    }
 }
 
 }  // namespace
@@ -244,7 +296,16 @@ StudySummary optimiseSummary(const OptimiseOutcome& outcome) {
     summary.footer.push_back(std::to_string(outcome.analyses) + " analyses in " +
                              std::to_string(outcome.evaluations) + " evaluations, " +
                              fixedDecimals(outcome.seconds, 1) + " s");
-    summary.footer.push_back("draw it: flaron profile " + options);
+    const bool fromSections = outcome.geometry && outcome.geometry->fromSections();
+    if (fromSections) {
+        object["profile_options"] = nullptr;
+    }
+    summary.footer.push_back(fromSections ? std::string("its sections are the sections table")
+                             : outcome.geometry && outcome.geometry->freeForm()
+                                 ? "its sections are the sections table: flaron profile " +
+                                       options + " draws it without the corrections"
+                                 : "draw it: flaron profile " + options);
+    addBeyondProfile(outcome, summary);
     return summary;
 }
 

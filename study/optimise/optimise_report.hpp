@@ -51,7 +51,19 @@ struct OptimiseOutcome {
     std::size_t analyses;
     std::size_t evaluations;
     double seconds;
+    // A search beyond the profile's options: the result is its sections
+    // (free form: the profile's options draw the horn beneath its
+    // corrections; a sections start: no options draw it).
+    const SearchGeometry* geometry = nullptr;
 };
+
+// A horn of sections (a free-form or sections search's result): its
+// half-section (for the DXF and STEP files), the inner wall's staircase
+// from the back face with the input guide ending at z = 0, as the profile
+// draws one, in a body of one outer cylinder `wallMm` beyond the widest
+// section; and its sections table.
+void emitSections(RunSink& sink, const std::vector<modes::Section>& sections, double wallMm,
+                  const LengthUnit& unit);
 
 StudySummary optimiseSummary(const OptimiseOutcome& outcome);
 

@@ -51,6 +51,7 @@ struct OptimiseInputs {
     std::vector<std::string> vary{};  // the variables named; all where empty
     bool varyConverterSlots = false;
     bool converterGiven = false;
+    std::string sectionsShown{};  // a sections start's file
 };
 
 double decimalOf(const Read<float>& read) {
@@ -186,17 +187,20 @@ public:
             .title = "Optimised horn for " + printedText(start.fMinGHz) + " to " +
                      printedText(start.fMaxGHz) + " GHz",
             .unit = std::string(given_.unit.name)};
-        header.used = {{keywordOf(kBandParameter), {start.fMinGHz, start.fMaxGHz}},
-                       {"start", profileOptions(start, given_.unit)},
-                       {keywordOf(kOptimiseReturnLossParameter), given_.search.goals.returnLossDb},
-                       {keywordOf(kOptimiseCrossPolarParameter), given_.search.goals.crossPolarDb},
-                       {keywordOf(kOptimiseModesParameter), given_.search.modes},
-                       {keywordOf(kPointsParameter), given_.search.frequenciesGHz.size()},
-                       {keywordOf(kStartsParameter), given_.starts},
-                       {keywordOf(kStartsSeedParameter), given_.seed},
-                       {keywordOf(kMaxAnalysesParameter), given_.maxAnalyses},
-                       {keywordOf(kUnitParameter), given_.unit.name}};
+        header.used = {
+            {keywordOf(kBandParameter), {start.fMinGHz, start.fMaxGHz}},
+            {"start", given_.search.geometry.fromSections() ? given_.sectionsShown
+                                                            : profileOptions(start, given_.unit)},
+            {keywordOf(kOptimiseReturnLossParameter), given_.search.goals.returnLossDb},
+            {keywordOf(kOptimiseCrossPolarParameter), given_.search.goals.crossPolarDb},
+            {keywordOf(kOptimiseModesParameter), given_.search.modes},
+            {keywordOf(kPointsParameter), given_.search.frequenciesGHz.size()},
+            {keywordOf(kStartsParameter), given_.starts},
+            {keywordOf(kStartsSeedParameter), given_.seed},
+            {keywordOf(kMaxAnalysesParameter), given_.maxAnalyses},
+            {keywordOf(kUnitParameter), given_.unit.name}};
         given_.rim.echo(header.used);
+        echoBeyondProfile(header.used);
         return header;
     }
 
@@ -214,6 +218,9 @@ private:
                                          std::size_t budget);
     std::optional<Candidate> searchStarts(RowEmitter& out, const HornSearch& problem,
                                           std::size_t budget);
+    void echoBeyondProfile(nlohmann::ordered_json& used) const;
+    std::vector<modes::Section> resultSections(const search::SearchResult& found) const;
+    Verification verified(const HornSearch& problem, const search::SearchResult& found) const;
 
     OptimiseInputs given_;
     std::vector<RunColumn<VerifiedRow>> columns_;
@@ -236,6 +243,49 @@ search::SearchResult OptimiseRun::searchFromPoint(RowEmitter& out, const HornSea
     return search::searchFrom(
         evaluate, start, boxOf(problem),
         {.maxEvaluations = budget / analysesPerPoint(problem), .seconds = given_.seconds});
+}
+
+void OptimiseRun::echoBeyondProfile(nlohmann::ordered_json& used) const {
+    const HornSearch& search = given_.search;
+    if (search.geometry.freeForm()) {
+        used[keywordOf(kFreeParameter)] = search.geometry.freeControlPoints;
+    }
+    if (search.goals.beamwidth) {
+        used[keywordOf(kOptimiseBeamwidthParameter)] = search.goals.beamwidth->degrees;
+        used[keywordOf(kOptimiseLevelParameter)] = search.goals.beamwidth->levelDb;
+        used[keywordOf(kBeamwidthToleranceParameter)] = search.goals.beamwidth->toleranceDegrees;
+    }
+}
+
+// A free-form or sections search's horn as it is printed: its sections
+// rounded as the options are.
+std::vector<modes::Section> OptimiseRun::resultSections(const search::SearchResult& found) const {
+    std::vector<modes::Section> sections =
+        sectionsAt(given_.search, found.x).value_or(std::vector<modes::Section>{});
+    for (modes::Section& section : sections) {
+        section = {printed(section.radius), printed(section.length)};
+    }
+    return modes::mergedSections(sections);
+}
+
+// The result checked as it is printed: the profile its rounded options
+// draw, or its rounded sections.
+Verification OptimiseRun::verified(const HornSearch& problem,
+                                   const search::SearchResult& found) const {
+    const HornSearch& search = given_.search;
+    if (!search.geometry.drawsSections()) {
+        std::vector<double> rounded;
+        for (const double value : found.x) {
+            rounded.push_back(printed(value));
+        }
+        return verifyHorn(inputsAt(problem, rounded), search.start, search.modes, search.goals);
+    }
+    const std::vector<modes::Section> start =
+        search.geometry.fromSections()
+            ? search.geometry.startSections
+            : modes::mergedSections(*sectionsAt(search, startPoint(search)));
+    return verifySections(resultSections(found), start, search.start.fMinGHz, search.start.fMaxGHz,
+                          search.modes, search.goals);
 }
 
 // The frequencies a verification's misses add to a search's grid: each
@@ -281,11 +331,14 @@ HornSearch sharpened(HornSearch problem, const Verification& missed) {
 }
 
 // The discrete choices a search holds, other than the start's, each tried
-// after it from the best point so far: the slot count one fewer and one
+// after it from the best point so far (a profile's options only): the slot count one fewer and one
 // more, the converter's slot count likewise where it is varied, and the
 // other converter where the band allows it and none was asked for.
 std::vector<HornSearch> otherChoices(const OptimiseInputs& given) {
     const HornSearch& first = given.search;
+    if (first.geometry.drawsSections()) {
+        return {};  // its corrections or radii are defined on the start's own slots
+    }
     std::vector<profile::ProfileInputs> starts;
     for (const int step : {-1, 1}) {
         profile::ProfileInputs start = first.start;
@@ -394,8 +447,7 @@ void OptimiseRun::run(RowEmitter& out) {
         return rounded;
     };
     profile::ProfileInputs result = inputsAt(best.problem, roundedOf(found));
-    Verification checked =
-        verifyHorn(result, given_.search.start, given_.search.modes, given_.search.goals);
+    Verification checked = verified(best.problem, found);
     const std::size_t left = given_.maxAnalyses - std::min(given_.maxAnalyses, analyses_.load());
     if (!checked.met && left >= 2 * analysesPerPoint(best.problem)) {
         // Once more from where it stands, on a grid that holds where it missed.
@@ -403,11 +455,19 @@ void OptimiseRun::run(RowEmitter& out) {
         found = searchFromPoint(out, again, roundedOf(found),
                                 history_.empty() ? 0 : history_.back().start + 1, left);
         result = inputsAt(best.problem, roundedOf(found));
-        checked = verifyHorn(result, given_.search.start, given_.search.modes, given_.search.goals);
+        checked = verified(best.problem, found);
     }
     RunSink& sink = out.sink();
     emitHistory(sink, history_, given_.unit);
-    emitHorn(sink, result, given_.unit);
+    if (given_.search.geometry.drawsSections()) {
+        const HornSearch& search = given_.search;
+        emitSections(
+            sink, resultSections(found),
+            search.start.wallMm.value_or(profile::defaultWallMm(search.geometry.wavelengthCMm)),
+            given_.unit);
+    } else {
+        emitHorn(sink, result, given_.unit);
+    }
     for (const VerifiedRow& row : checked.rows) {
         out.row(rowCells(columns_, row, given_.unit));
     }
@@ -425,20 +485,42 @@ void OptimiseRun::run(RowEmitter& out) {
                                  .unit = given_.unit,
                                  .analyses = analyses_.load(),
                                  .evaluations = history_.size(),
-                                 .seconds = seconds}));
+                                 .seconds = seconds,
+                                 .geometry = &given_.search.geometry}));
 }
 
 std::unique_ptr<StudyRun> prepareOptimise(const Arguments& arguments) {
     const ArgumentReader read(optimiseStudy(), arguments);
     OptimiseInputs given{.unit = read.unit()};
-    profile::ProfileInputs start = profileInputsOf(read, millimetresPerUnit(given.unit));
-    checkProfile(start);
-    start.slots = profile::profileFrame(start).slots;  // held within the search
+    const bool fromSections = startsFromSections(read);
+    for (const Parameter& needed : {kBandParameter, kProfileApertureParameter}) {
+        if (!read.given(needed) && (!fromSections || needed.key == kBandParameter.key)) {
+            throw InputError(needed.key, fromSections ? "is required with {sections}"
+                                                      : "is required with a profile start");
+        }
+    }
+    profile::ProfileInputs start =
+        fromSections ? readSectionsStart(read, given.unit, given.search, given.sectionsShown)
+                     : profileInputsOf(read, millimetresPerUnit(given.unit));
+    if (!fromSections) {
+        checkProfile(start);
+        start.slots = profile::profileFrame(start).slots;  // held within the search
+        given.search.variables = defaultVariables(start);
+    }
     given.search.start = start;
-    given.search.variables = defaultVariables(start);
     given.converterGiven = read.given(kConverterParameter);
-    readVary(read, given);
-    given.search.limits = readLimits(read, given.unit, start);
+    if (fromSections) {
+        for (const Parameter& profileOnly :
+             {kVaryParameter, kMaxLengthParameter, kMaxDiameterParameter, kMinToothParameter}) {
+            if (read.given(profileOnly)) {
+                throw InputError(profileOnly.key, "needs a profile start, not {sections}");
+            }
+        }
+    } else {
+        readVary(read, given);
+        given.search.limits = readLimits(read, given.unit, start);
+    }
+    readFreeForm(read, given.search);
     given.search.modes = std::size_t(read.wholeNumber(kOptimiseModesParameter));
     setGrids(given.search, std::size_t(read.wholeNumber(kPointsParameter)));
     given.rim = Rim::read(read);
@@ -448,10 +530,14 @@ std::unique_ptr<StudyRun> prepareOptimise(const Arguments& arguments) {
     goals.crossPolarDb =
         decimalValue(StudyCell{read.requiredNumber(kOptimiseCrossPolarParameter).value});
     goals.meanEfficiency = *read.choice(kCriterionOfDishParameter, kOptimiseCriterionChoices);
+    goals.beamwidth = readBeamwidthGoal(read, given.rim.edgeAngleDegrees.has_value());
     if (given.rim.edgeAngleDegrees) {
         goals.edgeAngleDegrees = decimalValue(StudyCell{*given.rim.edgeAngleDegrees});
+        const double fc = std::sqrt(start.fMinGHz * start.fMaxGHz);
         const std::optional<double> focus =
-            phaseCentreMm(start, given.search.modes, std::sqrt(start.fMinGHz * start.fMaxGHz));
+            fromSections
+                ? phaseCentreMm(given.search.geometry.startSections, given.search.modes, fc)
+                : phaseCentreMm(start, given.search.modes, fc);
         if (!focus) {
             throw InputError("",
                              "the start horn has no phase centre at the band's centre, where "
@@ -483,7 +569,11 @@ their bounds (the aperture within 20 %, the length or slant radius within
 to 0.95; the slot count held) so that the return loss is at least
 return_loss_db and the cross-polar peak at most xpol_db at every frequency,
 at the best worst (or mean) aperture efficiency of the dish (f_over_d or
-edge_angle_deg), or without one at the largest margin.
+edge_angle_deg), or without one at the largest margin; or with beamwidth_deg
+the mean E- and H-plane beamwidth at level_db held over the band. free=K
+adds spline corrections (K control points) to the slot depths and the
+radius; sections (a file or rows) starts from a horn of sections, each
+radius varied; the horn is then given as its sections.
 
 Returns a Study: the verified horn at 401 frequencies (return_loss_db and
 its check at 4N/3 modes, xpol_peak_db, aperture_eff, the start's figures,

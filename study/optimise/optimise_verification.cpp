@@ -22,14 +22,19 @@ struct Figures {
     double returnLossDb = kNaN;
     double crossPolarDb = kNaN;
     double apertureEfficiency = kNaN;
+    double meanBeamwidthDeg = kNaN;
 };
 
 Figures figuresOf(const AnalysisRow& row) {
     if (!row.figures) {
         return {};
     }
+    const auto& e = row.figures->beamwidthsE;
+    const auto& h = row.figures->beamwidthsH;
+    const double beamwidth =
+        !e.empty() && !h.empty() && e[0] && h[0] ? (*e[0] + *h[0]) / 2.0 : kNaN;
     return {row.figures->returnLossDb, row.figures->crossPolar.levelDb,
-            row.figures->feed ? row.figures->feed->apertureEfficiency : kNaN};
+            row.figures->feed ? row.figures->feed->apertureEfficiency : kNaN, beamwidth};
 }
 
 #ifndef FLARON_NO_THREADS
@@ -62,6 +67,40 @@ bool within(double returnLoss, double crossPolar, const HornGoals& goals) {
     return returnLoss >= goals.returnLossDb && crossPolar <= goals.crossPolarDb;
 }
 
+bool holdsBeamwidth(const VerifiedRow& row, const HornGoals& goals) {
+    return !goals.beamwidth ||
+           beamwidthDeviation(row, *goals.beamwidth) <= goals.beamwidth->toleranceDegrees;
+}
+
+// The rows of the worst return loss, cross-polar peak and beamwidth.
+void findWorstRows(Verification& verification, const HornGoals& goals) {
+    const auto leastReturnLoss = [](const VerifiedRow& row) {
+        return std::isnan(row.returnLossDb) || std::isnan(row.returnLossCheckDb)
+                   ? -std::numeric_limits<double>::infinity()
+                   : std::min(row.returnLossDb, row.returnLossCheckDb);
+    };
+    const auto highestCrossPolar = [](const VerifiedRow& row) {
+        return std::isnan(row.crossPolarDb) || std::isnan(row.crossPolarCheckDb)
+                   ? std::numeric_limits<double>::infinity()
+                   : std::max(row.crossPolarDb, row.crossPolarCheckDb);
+    };
+    const auto deviation = [&](const VerifiedRow& row) {
+        return goals.beamwidth ? beamwidthDeviation(row, *goals.beamwidth) : 0.0;
+    };
+    const std::vector<VerifiedRow>& rows = verification.rows;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        if (leastReturnLoss(rows[i]) < leastReturnLoss(rows[verification.worstReturnLoss])) {
+            verification.worstReturnLoss = i;
+        }
+        if (highestCrossPolar(rows[i]) > highestCrossPolar(rows[verification.worstCrossPolar])) {
+            verification.worstCrossPolar = i;
+        }
+        if (deviation(rows[i]) > deviation(rows[verification.worstBeamwidth])) {
+            verification.worstBeamwidth = i;
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<double> verificationFrequencies(double fMinGHz, double fMaxGHz) {
@@ -73,61 +112,65 @@ std::vector<double> verificationFrequencies(double fMinGHz, double fMaxGHz) {
     return frequencies;
 }
 
-std::optional<double> phaseCentreMm(const profile::ProfileInputs& inputs, std::size_t modes,
+double beamwidthDeviation(const VerifiedRow& row, const HornGoals::Beamwidth& goal) {
+    if (std::isnan(row.beamwidthDeg) || std::isnan(row.beamwidthCheckDeg)) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return std::max(std::fabs(row.beamwidthDeg - goal.degrees),
+                    std::fabs(row.beamwidthCheckDeg - goal.degrees));
+}
+
+std::optional<double> phaseCentreMm(const std::vector<modes::Section>& sections, std::size_t modes,
                                     double frequencyGHz) {
-    const std::vector<modes::Section> sections = sectionsOf(inputs);
     const HornAnalysis probe(sections, modes, {});
     const AnalysisRow row = probe.at(frequencyGHz, false);
     return row.figures ? row.figures->phaseCentreMm : std::nullopt;
 }
 
+std::optional<double> phaseCentreMm(const profile::ProfileInputs& inputs, std::size_t modes,
+                                    double frequencyGHz) {
+    return phaseCentreMm(sectionsOf(inputs), modes, frequencyGHz);
+}
+
 Verification verifyHorn(const profile::ProfileInputs& result, const profile::ProfileInputs& start,
                         std::size_t modes, const HornGoals& goals) {
+    return verifySections(sectionsOf(result), sectionsOf(start), result.fMinGHz, result.fMaxGHz,
+                          modes, goals);
+}
+
+Verification verifySections(const std::vector<modes::Section>& sections,
+                            const std::vector<modes::Section>& start, double fMinGHz,
+                            double fMaxGHz, std::size_t modes, const HornGoals& goals) {
     Verification verification;
-    const double fc = std::sqrt(result.fMinGHz * result.fMaxGHz);
+    const double fc = std::sqrt(fMinGHz * fMaxGHz);
     AnalysisOptions options;
     if (goals.edgeAngleDegrees) {
-        verification.focusMm = phaseCentreMm(result, modes, fc);
+        verification.focusMm = phaseCentreMm(sections, modes, fc);
         options.edgeAngleDegrees = goals.edgeAngleDegrees;
         options.focusMm = verification.focusMm;
     }
-    const std::vector<double> frequencies = verificationFrequencies(result.fMinGHz, result.fMaxGHz);
-    const std::vector<modes::Section> sections = sectionsOf(result);
+    if (goals.beamwidth) {
+        options.levelsDb = {goals.beamwidth->levelDb};
+    }
+    const std::vector<double> frequencies = verificationFrequencies(fMinGHz, fMaxGHz);
     const std::vector<Figures> atN = solved(HornAnalysis(sections, modes, options), frequencies);
     const std::vector<Figures> atMore =
         solved(HornAnalysis(sections, (4 * modes + 2) / 3, options), frequencies);
-    const std::vector<Figures> ofStart =
-        solved(HornAnalysis(sectionsOf(start), modes, {}), frequencies);
+    const std::vector<Figures> ofStart = solved(HornAnalysis(start, modes, {}), frequencies);
     verification.met = true;
     for (std::size_t i = 0; i < frequencies.size(); ++i) {
-        VerifiedRow row{frequencies[i],          atN[i].returnLossDb,     atMore[i].returnLossDb,
-                        atN[i].crossPolarDb,     atMore[i].crossPolarDb,  atN[i].apertureEfficiency,
-                        ofStart[i].returnLossDb, ofStart[i].crossPolarDb, false};
+        VerifiedRow row{
+            frequencies[i],          atN[i].returnLossDb,       atMore[i].returnLossDb,
+            atN[i].crossPolarDb,     atMore[i].crossPolarDb,    atN[i].apertureEfficiency,
+            ofStart[i].returnLossDb, ofStart[i].crossPolarDb,   false,
+            atN[i].meanBeamwidthDeg, atMore[i].meanBeamwidthDeg};
         row.meets = within(row.returnLossDb, row.crossPolarDb, goals) &&
-                    within(row.returnLossCheckDb, row.crossPolarCheckDb, goals);
+                    within(row.returnLossCheckDb, row.crossPolarCheckDb, goals) &&
+                    holdsBeamwidth(row, goals);
         verification.met = verification.met && row.meets;
         verification.rows.push_back(row);
     }
-    const auto leastReturnLoss = [](const VerifiedRow& row) {
-        return std::isnan(row.returnLossDb) || std::isnan(row.returnLossCheckDb)
-                   ? -std::numeric_limits<double>::infinity()
-                   : std::min(row.returnLossDb, row.returnLossCheckDb);
-    };
-    const auto highestCrossPolar = [](const VerifiedRow& row) {
-        return std::isnan(row.crossPolarDb) || std::isnan(row.crossPolarCheckDb)
-                   ? std::numeric_limits<double>::infinity()
-                   : std::max(row.crossPolarDb, row.crossPolarCheckDb);
-    };
-    for (std::size_t i = 1; i < verification.rows.size(); ++i) {
-        if (leastReturnLoss(verification.rows[i]) <
-            leastReturnLoss(verification.rows[verification.worstReturnLoss])) {
-            verification.worstReturnLoss = i;
-        }
-        if (highestCrossPolar(verification.rows[i]) >
-            highestCrossPolar(verification.rows[verification.worstCrossPolar])) {
-            verification.worstCrossPolar = i;
-        }
-    }
+    findWorstRows(verification, goals);
     return verification;
 }
 

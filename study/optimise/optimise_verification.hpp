@@ -6,6 +6,7 @@
 // every one of those rows does.
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,11 @@ struct VerifiedRow {
     double startReturnLossDb = 0.0;   // the start horn's, at N
     double startCrossPolarDb = 0.0;
     bool meets = false;  // both counts within both limits
+    // With a beamwidth goal, the mean of the E- and H-plane beamwidths at
+    // its level, at N and ceil(4N / 3) modes; NaN without a goal or where a
+    // plane's main lobe ends above the level.
+    double beamwidthDeg = std::numeric_limits<double>::quiet_NaN();
+    double beamwidthCheckDeg = std::numeric_limits<double>::quiet_NaN();
 };
 
 struct Verification {
@@ -32,6 +38,7 @@ struct Verification {
     bool met = false;
     std::size_t worstReturnLoss = 0;  // the row of the least return loss (of both counts)
     std::size_t worstCrossPolar = 0;  // of the highest cross-polar peak
+    std::size_t worstBeamwidth = 0;   // of the largest beamwidth deviation (of both counts)
     std::optional<double> focusMm;    // the dish's focus: the result's phase centre at fc
 };
 
@@ -42,6 +49,19 @@ std::vector<double> verificationFrequencies(double fMinGHz, double fMaxGHz);
 // where it has none.
 std::optional<double> phaseCentreMm(const profile::ProfileInputs& inputs, std::size_t modes,
                                     double frequencyGHz);
+
+std::optional<double> phaseCentreMm(const std::vector<modes::Section>& sections, std::size_t modes,
+                                    double frequencyGHz);
+
+// The same of a horn of sections (a free-form or sections search's), over
+// the band fMinGHz to fMaxGHz.
+Verification verifySections(const std::vector<modes::Section>& sections,
+                            const std::vector<modes::Section>& start, double fMinGHz,
+                            double fMaxGHz, std::size_t modes, const HornGoals& goals);
+
+// The largest deviation (degrees) of a verified row's mean beamwidth at
+// either count from the goal; infinite where either has none.
+double beamwidthDeviation(const VerifiedRow& row, const HornGoals::Beamwidth& goal);
 
 Verification verifyHorn(const profile::ProfileInputs& result, const profile::ProfileInputs& start,
                         std::size_t modes, const HornGoals& goals);

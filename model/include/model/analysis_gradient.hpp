@@ -57,6 +57,10 @@ struct AnalysisGradient {
     CrossPolarPeak crossPolar;
     std::vector<double> crossPolarSlope;
     std::optional<DishFigureSlopes> dish;  // with a dish
+    // The mean of the E- and H-plane full beamwidths (degrees) at the level
+    // asked for; none where a plane's main lobe ends above it
+    // (model/beamwidth_gradient.hpp).
+    std::optional<FigureSlope> meanBeamwidthDeg;
     // Some section has a mode within modes::kGradientCutOffLimit of its
     // cut-off: the slopes there are large and change fast; the least
     // |beta| / k of any mode of any section.
@@ -69,6 +73,7 @@ struct AnalysisGradient {
 // finite).
 std::optional<AnalysisGradient> analysisGradientAt(const modes::Staircase& horn,
                                                    double frequencyGHz,
-                                                   const std::optional<DishFeed>& dish = {});
+                                                   const std::optional<DishFeed>& dish = {},
+                                                   std::optional<double> beamwidthLevelDb = {});
 
 }  // namespace flaron

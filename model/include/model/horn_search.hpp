@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/search_geometry.hpp"
 #include "modes/staircase.hpp"
 #include "profile/horn_profile.hpp"
 #include "search/minimax.hpp"
@@ -69,6 +70,16 @@ struct HornGoals {
     std::optional<double> edgeAngleDegrees{};
     double focusMm = 0.0;
     bool meanEfficiency = false;
+    // Or a beamwidth held: the mean of the E- and H-plane full beamwidths
+    // at levelDb held at degrees, the largest deviation over the band
+    // minimised (two terms a frequency, +deviation and -deviation, in tens
+    // of degrees).
+    struct Beamwidth {
+        double degrees;
+        double levelDb;
+        double toleranceDegrees;  // a verified row holds it this near
+    };
+    std::optional<Beamwidth> beamwidth{};
 };
 
 // What a machinist and a mount allow, held as constraints at every point:
@@ -110,6 +121,9 @@ struct HornSearch {
     HornGoals goals;
     GeometryLimits limits{};
     unsigned threads = 1;
+    // Free-form corrections or a sections start: their variables follow
+    // the profile's in a point.
+    SearchGeometry geometry{};
 };
 
 // A profile's inner wall as the staircase of sections mode matching takes
@@ -120,6 +134,11 @@ std::vector<modes::Section> sectionsOfProfile(const profile::HornProfile& horn);
 profile::ProfileInputs inputsAt(const HornSearch& search, std::span<const double> x);
 // The frequencies one evaluation solves: both grids.
 std::size_t analysesPerPoint(const HornSearch& search);
+// The sections a point draws (mm, the input guide first, not merged): the
+// profile's, its free-form corrections applied, or a sections start's with
+// the point's radii; none where the rules draw no profile.
+std::optional<std::vector<modes::Section>> sectionsAt(const HornSearch& search,
+                                                      std::span<const double> x);
 // The start's point.
 std::vector<double> startPoint(const HornSearch& search);
 // The box of the variables.
