@@ -2,15 +2,19 @@
 
 // The whole horn as an optimiser sees it: a point is a profile's continuous
 // options (its aperture, length or slant radius, fo-factor, first depth,
-// slot ratios), its slot count and converter held; its figures are those of
+// slot ratios), its slot count and converter held, then the free-form
+// corrections' control points or a sections start's radii
+// (model/search_geometry.hpp); its figures are those of
 // the analysis at each frequency of a grid (return loss, cross-polar peak,
-// a dish's aperture efficiency) with their gradients, chained from the
+// a dish's aperture efficiency, the mean beamwidth) with their gradients, chained from the
 // analysis's slopes per section (the adjoint of the cascade) through the
 // sections' slopes per option (central differences of the profile's
 // geometry, which costs no analysis). The constraints hold the return loss
 // at least and the cross-polar peak at most their limits at every
-// frequency; the objective is the worst (or mean) aperture efficiency of a
-// dish, or, without one, the least margin of the constraints in tens of dB.
+// frequency (and the geometry's, beyond the profile); the objective is the
+// worst (or mean) aperture efficiency of a dish, the largest deviation of
+// the mean beamwidth from its goal, or, without either, the least margin of
+// the constraints in tens of dB.
 
 #include <atomic>
 #include <cstddef>
