@@ -45,6 +45,25 @@ cad::HalfSection halfSectionOf(const KeptTable& outline, std::string_view unit) 
     return section;
 }
 
+// A horn's inner wall as the sections file analyse reads: the header of
+// the table's columns (radius and length with their unit), then a row per
+// section, each value its shortest decimal.
+std::string sectionsDocument(const KeptTable& sections) {
+    std::string document;
+    for (const Column& column : sections.columns) {
+        document += (document.empty() ? "" : ",") + column.name;
+    }
+    document += "\n";
+    for (const std::vector<Cell>& row : sections.rows) {
+        std::string line;
+        for (const Cell& cell : row) {
+            line += (line.empty() ? "" : ",") + shortestDecimal(cell);
+        }
+        document += line + "\n";
+    }
+    return document;
+}
+
 // The kind of a study's file option.
 FileKind kindOf(const StudyDescription& study, const std::string& option) {
     for (const FileOption& file : study.files) {
@@ -380,6 +399,9 @@ std::string StudyOutput::fileDocument(const std::string& option) const {
     if (kind == FileKind::Touchstone) {
         const KeptTable& touchstone = tables_.at("touchstone");
         return touchstoneDocument(touchstone.rows, rows_ - touchstone.rows.size());
+    }
+    if (kind == FileKind::Sections) {
+        return sectionsDocument(tables_.at("sections"));
     }
     const cad::HalfSection section = halfSectionOf(tables_.at("outline"), header_.unit);
     return kind == FileKind::Dxf ? cad::dxfDocument(section) : cad::stepDocument(section);

@@ -56,7 +56,12 @@ TEST(OptimiseStudy, TheVerifiedHornMeetsGoalsTheStartMisses) {
     const std::size_t startReturnLoss = 6;
     EXPECT_EQ(run.columns[startReturnLoss].name, "start_return_loss_db");
     EXPECT_LT(std::get<double>(run.rows.front()[startReturnLoss]), 30.0);
-    EXPECT_TRUE(run.warnings.empty());
+    // At 20 modes the rows are told as not converged (their |S11| moves by
+    // more than 0.005 at 27), but none says the horn misses its goals.
+    for (const std::string& warning : run.warnings) {
+        EXPECT_EQ(warning.find("misses its goals"), std::string::npos) << warning;
+    }
+    EXPECT_NE(run.warnings.front().find("|S11| moves by more than 0.005"), std::string::npos);
 }
 
 TEST(OptimiseStudy, TheSameInputsTakeTheSamePath) {

@@ -5,13 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "study/common/matched_files.hpp"
 #include "study/common/presentation.hpp"
 #include "study/common/profile_tables.hpp"
+#include "study/common/warnings.hpp"
 
 namespace flaron {
 namespace {
 
-constexpr std::array<StudyColumn<VerifiedRow>, 9> kVerifiedColumns{{
+constexpr std::array<StudyColumn<VerifiedRow>, 11> kVerifiedColumns{{
     {.quantity = "frequency_ghz",
      .decimals = 4,
      .heading = "F",
@@ -57,10 +59,30 @@ constexpr std::array<StudyColumn<VerifiedRow>, 9> kVerifiedColumns{{
      .core = false,
      .value = [](const VerifiedRow& row, const LengthUnit&,
                  std::size_t) { return StudyCell{row.startCrossPolarDb}; }},
+    {.quantity = "start_aperture_eff",
+     .decimals = 4,
+     .heading = "start eff",
+     .core = false,
+     .value =
+         [](const VerifiedRow& row, const LengthUnit&, std::size_t) {
+             return std::isnan(row.startApertureEfficiency)
+                        ? StudyCell{}
+                        : StudyCell{row.startApertureEfficiency};
+         }},
     {.quantity = "meets",
      .heading = "meets",
      .value = [](const VerifiedRow& row, const LengthUnit&,
                  std::size_t) { return StudyCell{row.meets}; }},
+    // The rule of a converged row on |S11| between N and ceil(4N / 3)
+    // modes: a return loss of 41 dB that moves by a dB is converged.
+    {.quantity = "converged",
+     .heading = "converged",
+     .value =
+         [](const VerifiedRow& row, const LengthUnit&, std::size_t) {
+             return row.edges.has(ModelEdge::InputCutOff) || row.edges.has(ModelEdge::NoSolution)
+                        ? StudyCell{}
+                        : StudyCell{row.converged};
+         }},
 }};
 
 constexpr std::array<StudyColumn<HistoryEntry>, 4> kHistoryColumns{{
@@ -133,18 +155,44 @@ void emitHistory(RunSink& sink, const std::vector<HistoryEntry>& history, const 
     }
 }
 
-void emitHorn(RunSink& sink, const profile::ProfileInputs& result, const LengthUnit& unit) {
+void emitHorn(RunSink& sink, const profile::ProfileInputs& result,
+              const profile::ProfileInputs& start, const LengthUnit& unit) {
     const profile::HornProfile horn = profile::designProfile(result);
     const auto outline = outlineColumns(unit);
     sink.tableBegin("outline", publicColumns(outline));
     for (const profile::OutlinePoint& point : profile::profileOutline(horn)) {
         sink.tableRow("outline", rowCells(outline, point, unit));
     }
+    sink.tableBegin("start_outline", publicColumns(outline));
+    for (const profile::OutlinePoint& point :
+         profile::profileOutline(profile::designProfile(start))) {
+        sink.tableRow("start_outline", rowCells(outline, point, unit));
+    }
     const auto sections = sectionColumns(unit);
     sink.tableBegin("sections", publicColumns(sections));
     for (const profile::ProfileSection& section : profile::profileSections(horn)) {
         sink.tableRow("sections", rowCells(sections, section, unit));
     }
+}
+
+void emitVerification(RowEmitter& out, const std::vector<RunColumn<VerifiedRow>>& columns,
+                      const Verification& checked, std::size_t modes, const LengthUnit& unit) {
+    RunSink& sink = out.sink();
+    sink.tableBegin("touchstone", touchstoneColumns());
+    StudyWarnings warnings("F", "GHz");
+    for (std::size_t i = 0; i < checked.rows.size(); ++i) {
+        const VerifiedRow& row = checked.rows[i];
+        out.warn(warnings.add(float(row.frequencyGHz), row.edges));
+        out.row(rowCells(columns, row, unit));
+        if (std::isfinite(std::abs(row.s11))) {
+            const std::array<StudyCell, 3> s11{row.frequencyGHz, row.s11.real(), row.s11.imag()};
+            sink.tableRow("touchstone", s11);
+        }
+        if (i < checked.farFields.size() && !checked.farFields[i].empty()) {
+            emitMatchedCuts(sink, modes, float(row.frequencyGHz), checked.farFields[i]);
+        }
+    }
+    out.warn(warnings.atEnd());
 }
 
 StudySummary optimiseSummary(const OptimiseOutcome& outcome) {

@@ -38,8 +38,17 @@ std::vector<RunColumn<VerifiedRow>> verifiedColumns(const LengthUnit& unit);
 void emitHistory(RunSink& sink, const std::vector<HistoryEntry>& history, const LengthUnit& unit);
 
 // The optimised horn as the profile draws it: its half-section (for the
-// DXF and STEP files) and its inner wall's sections.
-void emitHorn(RunSink& sink, const profile::ProfileInputs& result, const LengthUnit& unit);
+// DXF and STEP files) and its inner wall's sections (for a sections file),
+// and the start's half-section beside it.
+void emitHorn(RunSink& sink, const profile::ProfileInputs& result,
+              const profile::ProfileInputs& start, const LengthUnit& unit);
+
+// The verified rows, with S11 at N modes for a Touchstone file, each row's
+// cuts where its far field was kept, and the warnings of the model's edges
+// the rows met (S11 that moves between N and ceil(4N / 3) modes among them)
+// naming their frequencies.
+void emitVerification(RowEmitter& out, const std::vector<RunColumn<VerifiedRow>>& columns,
+                      const Verification& checked, std::size_t modes, const LengthUnit& unit);
 
 // What the summary says of a run.
 struct OptimiseOutcome {

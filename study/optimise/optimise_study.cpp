@@ -43,6 +43,7 @@ struct OptimiseInputs {
     std::size_t maxAnalyses = 0;
     std::optional<double> seconds{};
     Rim rim{};
+    bool cut = false;  // the far field's cuts asked for: the rows keep theirs
 };
 
 class OptimiseRun : public StudyRun {
@@ -168,22 +169,21 @@ void OptimiseRun::run(RowEmitter& out) {
         return rounded;
     };
     profile::ProfileInputs result = inputsAt(given_.search, roundedOf(found));
-    Verification checked =
-        verifyHorn(result, given_.search.start, given_.search.modes, given_.search.goals);
+    Verification checked = verifyHorn(result, given_.search.start, given_.search.modes,
+                                      given_.search.goals, given_.cut);
     if (!checked.met) {
         // Once more from where it stands, on a grid that holds where it missed.
         const HornSearch again = sharpened(checked);
         found = searchFromPoint(out, again, roundedOf(found), given_.starts + 1,
                                 std::max(given_.maxAnalyses / 2, 4 * again.frequenciesGHz.size()));
         result = inputsAt(given_.search, roundedOf(found));
-        checked = verifyHorn(result, given_.search.start, given_.search.modes, given_.search.goals);
+        checked = verifyHorn(result, given_.search.start, given_.search.modes, given_.search.goals,
+                             given_.cut);
     }
     RunSink& sink = out.sink();
     emitHistory(sink, history_, given_.unit);
-    emitHorn(sink, result, given_.unit);
-    for (const VerifiedRow& row : checked.rows) {
-        out.row(rowCells(columns_, row, given_.unit));
-    }
+    emitHorn(sink, result, given_.search.start, given_.unit);
+    emitVerification(out, columns_, checked, given_.search.modes, given_.unit);
     if (!checked.met) {
         out.warn("missed",
                  "the verified horn misses its goals at some frequency (meets is false "
@@ -236,10 +236,21 @@ std::unique_ptr<StudyRun> prepareOptimise(const Arguments& arguments) {
     given.starts = std::size_t(read.wholeNumber(kStartsParameter));
     given.seed = std::uint64_t(read.wholeNumber(kStartsSeedParameter));
     given.maxAnalyses = std::size_t(read.wholeNumber(kMaxAnalysesParameter));
+    if (given.maxAnalyses < 2 * points) {
+        // A search takes at least two points of the grid: a smaller budget
+        // searches nothing, and there would be no horn to verify.
+        throw InputError("max-analyses", std::to_string(given.maxAnalyses) +
+                                             " analyses are fewer than two evaluations of the "
+                                             "search's grid of {points} (" +
+                                             std::to_string(points) +
+                                             " frequencies): give at least " +
+                                             std::to_string(2 * points));
+    }
     if (const std::optional<Read<float>> limit = read.number(kTimeLimitParameter)) {
         given.seconds = decimalValue(StudyCell{limit->value});
     }
     given.search.threads = std::max(1U, std::thread::hardware_concurrency());
+    given.cut = arguments.files.contains(FileKind::Cut);
     return std::make_unique<OptimiseRun>(std::move(given));
 }
 

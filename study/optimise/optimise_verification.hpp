@@ -5,12 +5,15 @@
 // frequencies and the 200 midpoints between them; it meets its goals where
 // every one of those rows does.
 
+#include <complex>
 #include <cstddef>
 #include <optional>
 #include <vector>
 
+#include "model/horn_analysis.hpp"
 #include "model/horn_search.hpp"
 #include "profile/horn_profile.hpp"
+#include "study/common/edges.hpp"
 
 namespace flaron {
 
@@ -24,7 +27,13 @@ struct VerifiedRow {
     double apertureEfficiency = 0.0;  // with a dish, at N; NaN without
     double startReturnLossDb = 0.0;   // the start horn's, at N
     double startCrossPolarDb = 0.0;
-    bool meets = false;  // both counts within both limits
+    double startApertureEfficiency = 0.0;  // with a dish, about the start's focus; NaN without
+    bool meets = false;                    // both counts within both limits
+    // S11 at N modes (NaN where none), and whether it holds at ceil(4N / 3)
+    // as a converged row's does.
+    std::complex<double> s11{};
+    bool converged = false;
+    EdgeSet edges{};  // the model's edges the row met, at N modes
 };
 
 struct Verification {
@@ -33,6 +42,9 @@ struct Verification {
     std::size_t worstReturnLoss = 0;  // the row of the least return loss (of both counts)
     std::size_t worstCrossPolar = 0;  // of the highest cross-polar peak
     std::optional<double> focusMm;    // the dish's focus: the result's phase centre at fc
+    // Each row's far field at N modes, where asked (for a cut file); empty
+    // for a row without figures.
+    std::vector<std::vector<HybridField>> farFields;
 };
 
 // The band's 401 verification frequencies.
@@ -43,7 +55,9 @@ std::vector<double> verificationFrequencies(double fMinGHz, double fMaxGHz);
 std::optional<double> phaseCentreMm(const profile::ProfileInputs& inputs, std::size_t modes,
                                     double frequencyGHz);
 
+// The result's rows at N and ceil(4N / 3) modes beside the start's at N;
+// with `keepFarFields` each row's far field too.
 Verification verifyHorn(const profile::ProfileInputs& result, const profile::ProfileInputs& start,
-                        std::size_t modes, const HornGoals& goals);
+                        std::size_t modes, const HornGoals& goals, bool keepFarFields = false);
 
 }  // namespace flaron
