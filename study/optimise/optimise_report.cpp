@@ -218,6 +218,7 @@ StudySummary optimiseSummary(const OptimiseOutcome& outcome) {
     object["analyses"] = outcome.analyses;
     object["evaluations"] = outcome.evaluations;
     object["seconds"] = outcome.seconds;
+    object["time_limited"] = outcome.timeLimitSeconds.has_value();
     summary.footer.push_back(
         std::string(checked.met ? "meets" : "MISSES") + " its goals: return loss " +
         fixedDecimals(worstReturnLoss, 2) + " dB at worst (" + printedText(rl.frequencyGHz) +
@@ -226,6 +227,11 @@ StudySummary optimiseSummary(const OptimiseOutcome& outcome) {
     summary.footer.push_back(std::to_string(outcome.analyses) + " analyses in " +
                              std::to_string(outcome.evaluations) + " evaluations, " +
                              fixedDecimals(outcome.seconds, 1) + " s");
+    if (outcome.timeLimitSeconds) {
+        summary.footer.push_back("the search ended at its time limit of " +
+                                 printedText(*outcome.timeLimitSeconds) +
+                                 " s: the best horn it had found by then, verified");
+    }
     summary.footer.push_back("draw it: flaron profile " + options);
     return summary;
 }

@@ -5,6 +5,7 @@
 // and sections, and the summary of goals met or missed.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,8 @@ struct OptimiseOutcome {
     std::size_t analyses;
     std::size_t evaluations;
     double seconds;
+    // The time limit that ended the search, where one did.
+    std::optional<double> timeLimitSeconds = std::nullopt;
 };
 
 StudySummary optimiseSummary(const OptimiseOutcome& outcome);

@@ -29,6 +29,7 @@
 #include "study/engine/study_run.hpp"
 #include "study/optimise/optimise_outputs.hpp"
 #include "study/optimise/optimise_parameters.hpp"
+#include "study/optimise/optimise_progress.hpp"
 #include "study/optimise/optimise_report.hpp"
 #include "study/optimise/optimise_verification.hpp"
 
@@ -96,6 +97,7 @@ private:
     std::vector<RunColumn<VerifiedRow>> columns_;
     std::vector<HistoryEntry> history_;
     std::atomic<std::size_t> analyses_{0};
+    SearchProgress* progress_ = nullptr;  // the run's, while it runs
 };
 
 search::SearchResult OptimiseRun::searchFromPoint(RowEmitter& out, const HornSearch& problem,
@@ -108,11 +110,20 @@ search::SearchResult OptimiseRun::searchFromPoint(RowEmitter& out, const HornSea
         const double worst = *std::max_element(at.constraints.begin(), at.constraints.end());
         history_.push_back({history_.size(), index, least, worst});
         out.sink().progress(std::min(analyses_.load(), given_.maxAnalyses), given_.maxAnalyses);
+        progress_->evaluated(at, analyses_.load());
         return at;
     };
-    return search::searchFrom(
+    // NLopt takes a time of 0 as none: a search that must end at once
+    // still takes a moment.
+    const std::optional<double> left = progress_->secondsLeft();
+    const search::SearchResult found = search::searchFrom(
         evaluate, start, boxOf(problem),
-        {.maxEvaluations = budget / problem.frequenciesGHz.size(), .seconds = given_.seconds});
+        {.maxEvaluations = budget / problem.frequenciesGHz.size(),
+         .seconds = left ? std::optional<double>(std::max(*left, 1e-3)) : std::nullopt});
+    if (found.stop == search::Stop::Time) {
+        progress_->timedOut();
+    }
+    return found;
 }
 
 // The search again where a verification missed: its worst frequencies added
@@ -150,6 +161,11 @@ search::SearchResult OptimiseRun::searchAll(RowEmitter& out) {
         if (left < 2 * perEvaluation) {
             break;
         }
+        if (s > 0 && progress_->secondsLeft() == 0.0) {
+            progress_->timedOut();  // the starts left are left out
+            break;
+        }
+        progress_->searching(s, starts.size());
         const search::SearchResult found = searchFromPoint(out, problem, starts[s], s, left);
         if (!best || search::better(found, *best)) {
             best = found;
@@ -160,6 +176,8 @@ search::SearchResult OptimiseRun::searchAll(RowEmitter& out) {
 
 void OptimiseRun::run(RowEmitter& out) {
     const auto began = std::chrono::steady_clock::now();
+    SearchProgress progress(out.sink(), began, given_.seconds);
+    progress_ = &progress;
     search::SearchResult found = searchAll(out);
     const auto roundedOf = [](const search::SearchResult& point) {
         std::vector<double> rounded;
@@ -169,14 +187,17 @@ void OptimiseRun::run(RowEmitter& out) {
         return rounded;
     };
     profile::ProfileInputs result = inputsAt(given_.search, roundedOf(found));
+    progress.verifying();
     Verification checked = verifyHorn(result, given_.search.start, given_.search.modes,
                                       given_.search.goals, given_.cut);
-    if (!checked.met) {
+    if (!checked.met && progress.secondsLeft() != 0.0) {
         // Once more from where it stands, on a grid that holds where it missed.
+        progress.searchingAgain();
         const HornSearch again = sharpened(checked);
         found = searchFromPoint(out, again, roundedOf(found), given_.starts + 1,
                                 std::max(given_.maxAnalyses / 2, 4 * again.frequenciesGHz.size()));
         result = inputsAt(given_.search, roundedOf(found));
+        progress.verifying();
         checked = verifyHorn(result, given_.search.start, given_.search.modes, given_.search.goals,
                              given_.cut);
     }
@@ -184,6 +205,12 @@ void OptimiseRun::run(RowEmitter& out) {
     emitHistory(sink, history_, given_.unit);
     emitHorn(sink, result, given_.search.start, given_.unit);
     emitVerification(out, columns_, checked, given_.search.modes, given_.unit);
+    if (progress.wasTimedOut()) {
+        out.warn("time limit", "the search ended at its time limit of " +
+                                   printedText(*given_.seconds) +
+                                   " s ({time-limit}): the horn reported is the best it had "
+                                   "found by then, verified as any result is");
+    }
     if (!checked.met) {
         out.warn("missed",
                  "the verified horn misses its goals at some frequency (meets is false "
@@ -191,14 +218,16 @@ void OptimiseRun::run(RowEmitter& out) {
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    sink.finish(optimiseSummary({.found = found,
-                                 .checked = checked,
-                                 .result = result,
-                                 .goals = given_.search.goals,
-                                 .unit = given_.unit,
-                                 .analyses = analyses_.load(),
-                                 .evaluations = history_.size(),
-                                 .seconds = seconds}));
+    sink.finish(optimiseSummary(
+        {.found = found,
+         .checked = checked,
+         .result = result,
+         .goals = given_.search.goals,
+         .unit = given_.unit,
+         .analyses = analyses_.load(),
+         .evaluations = history_.size(),
+         .seconds = seconds,
+         .timeLimitSeconds = progress.wasTimedOut() ? progress.limitSeconds() : std::nullopt}));
 }
 
 std::unique_ptr<StudyRun> prepareOptimise(const Arguments& arguments) {
