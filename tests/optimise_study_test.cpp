@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -72,6 +73,33 @@ TEST(OptimiseStudy, TheSameInputsTakeTheSamePath) {
     EXPECT_LE(first.summary["analyses"].get<std::size_t>(), 150U + 150U / 2U + 10U)
         << "the bound, and the one search more a miss may take";
 }
+
+// A time limit that ends the search: the best horn found by then is still
+// verified and reported, and the run says it was cut short; with time to
+// spare it says nothing of it.
+struct TimeLimitCase {
+    std::string seconds;
+    bool cut;
+    std::string why;
+};
+
+class OptimiseTimeLimit : public testing::TestWithParam<TimeLimitCase> {};
+
+TEST_P(OptimiseTimeLimit, IsToldWhereItEndsTheSearch) {
+    const TimeLimitCase& c = GetParam();
+    const KeptSummary run = runOf(smallCone({{"starts", "4"}, {"time-limit", c.seconds}}));
+    EXPECT_EQ(run.rows.size(), 401U) << "the horn so far is verified: " << c.why;
+    EXPECT_EQ(run.summary["time_limited"].get<bool>(), c.cut) << c.why;
+    const bool warned = std::any_of(run.warnings.begin(), run.warnings.end(), [](const auto& text) {
+        return text.find("ended at its time limit") != std::string::npos;
+    });
+    EXPECT_EQ(warned, c.cut) << c.why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, OptimiseTimeLimit,
+    testing::Values(TimeLimitCase{"0.001", true, "a millisecond: the first search is cut short"},
+                    TimeLimitCase{"1000", false, "far more than the searches take"}));
 
 struct Refusal {
     Given given;
