@@ -59,18 +59,43 @@ inline constexpr std::array<std::string_view, 2> kOptimiseReturnLossCurves{"retu
                                                                            "start_return_loss_db"};
 inline constexpr std::array<std::string_view, 2> kOptimiseCrossPolarCurves{"xpol_peak_db",
                                                                            "start_xpol_peak_db"};
+inline constexpr std::array<std::string_view, 2> kOptimiseEfficiencyCurves{"aperture_eff",
+                                                                           "start_aperture_eff"};
+inline constexpr std::array<std::string_view, 1> kOptimiseSectionCurves{"r"};
+inline constexpr std::array<std::string_view, 2> kOptimiseOutlines{"start_outline", "outline"};
 inline constexpr std::array<std::string_view, 2> kOptimiseHistoryCurves{"least_term",
                                                                         "worst_constraint"};
+// The limits the run's figure numbers hold (RunFigure::numbers).
+inline constexpr std::array<std::string_view, 1> kOptimiseReturnLossLimit{"return_loss_limit_db"};
+inline constexpr std::array<std::string_view, 1> kOptimiseCrossPolarLimit{"xpol_limit_db"};
 
-inline constexpr std::array<PanelDeclaration, 3> kOptimisePanels{{
+// The objective panel's name: a run without a dish leaves it out.
+inline constexpr std::string_view kOptimiseEfficiencyPanel =
+    "aperture efficiency, start and result";
+
+// The start's and the result's figures against frequency with their
+// limits (and the dish's efficiency where there is one), the two horns'
+// half-sections to one scale, one over the other, and the search.
+inline constexpr std::array<PanelDeclaration, 5> kOptimisePanels{{
     {.kind = PanelKind::Curves,
      .name = "return loss, start and result",
      .against = "frequency_ghz",
-     .curves = kOptimiseReturnLossCurves},
+     .curves = kOptimiseReturnLossCurves,
+     .limits = kOptimiseReturnLossLimit},
     {.kind = PanelKind::Curves,
      .name = "cross-polar peak, start and result",
      .against = "frequency_ghz",
-     .curves = kOptimiseCrossPolarCurves},
+     .curves = kOptimiseCrossPolarCurves,
+     .limits = kOptimiseCrossPolarLimit},
+    {.kind = PanelKind::Curves,
+     .name = kOptimiseEfficiencyPanel,
+     .against = "frequency_ghz",
+     .curves = kOptimiseEfficiencyCurves},
+    {.kind = PanelKind::ToScale,
+     .name = "half-sections, start and result",
+     .against = "z",
+     .curves = kOptimiseSectionCurves,
+     .tables = kOptimiseOutlines},
     {.kind = PanelKind::History,
      .name = "the search: least figure and worst constraint",
      .curves = kOptimiseHistoryCurves,

@@ -81,6 +81,11 @@ public:
                        {keywordOf(kMaxAnalysesParameter), given_.maxAnalyses},
                        {keywordOf(kUnitParameter), given_.unit.name}};
         given_.rim.echo(header.used);
+        header.figure.numbers = {{"return_loss_limit_db", given_.search.goals.returnLossDb},
+                                 {"xpol_limit_db", given_.search.goals.crossPolarDb}};
+        if (!given_.search.goals.edgeAngleDegrees) {
+            header.figure.omittedPanels.push_back(kOptimiseEfficiencyPanel);
+        }
         return header;
     }
 
