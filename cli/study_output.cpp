@@ -191,7 +191,7 @@ void Progress::tick(std::size_t done, std::size_t total) {
     printed_ = true;
 }
 
-void Progress::clear() {
+void Progress::clear() const {
     if (printed_) {
         writeError("\r\033[K");
     }

@@ -73,7 +73,7 @@ public:
     void figures(const nlohmann::ordered_json& figures);
     // The line cleared, for a warning to take its place (the next tick
     // writes it again).
-    void clear();
+    void clear() const;
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -34,24 +34,26 @@ std::vector<std::string> smallCone(const std::vector<std::string>& more,
 class OptimiseFiles : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder_ = std::make_unique<ScratchFolder>();
-        run_ = std::make_unique<RunResult>(
+        sharedFolder = std::make_unique<ScratchFolder>();
+        sharedRun = std::make_unique<RunResult>(
             runCommand(smallCone({"--sections-out", "wall.csv", "--touchstone", "s11.s1p", "--cut",
                                   "cuts.cut", "--dxf", "horn.dxf", "-o", "rows.csv"}),
-                       folder_->path()));
+                       sharedFolder->path()));
     }
     static void TearDownTestSuite() {
-        run_.reset();
-        folder_.reset();
+        sharedRun.reset();
+        sharedFolder.reset();
     }
-    static std::string file(const std::string& name) { return readFile(folder_->path() / name); }
+    static std::string file(const std::string& name) {
+        return readFile(sharedFolder->path() / name);
+    }
     static Csv rows() { return parseCsv(file("rows.csv")); }
 
-    static std::unique_ptr<ScratchFolder> folder_;
-    static std::unique_ptr<RunResult> run_;
+    static std::unique_ptr<ScratchFolder> sharedFolder;
+    static std::unique_ptr<RunResult> sharedRun;
 };
-std::unique_ptr<ScratchFolder> OptimiseFiles::folder_;
-std::unique_ptr<RunResult> OptimiseFiles::run_;
+std::unique_ptr<ScratchFolder> OptimiseFiles::sharedFolder;
+std::unique_ptr<RunResult> OptimiseFiles::sharedRun;
 
 // The data lines of a Touchstone file: all but comments and the option line.
 std::vector<std::vector<std::string>> touchstoneRows(const std::string& text) {
@@ -65,13 +67,13 @@ std::vector<std::vector<std::string>> touchstoneRows(const std::string& text) {
 }
 
 TEST_F(OptimiseFiles, TheSectionsFileIsTheVerifiedHorn) {
-    ASSERT_EQ(run_->exitStatus, 0) << run_->errors;
+    ASSERT_EQ(sharedRun->exitStatus, 0) << sharedRun->errors;
     EXPECT_TRUE(file("wall.csv").starts_with("radius_mm,length_mm\n"));
     // analyse reads the file back and gives the verified rows' return loss,
     // to the last digit, at the band's ends and centre.
     const RunResult analysed = runCommand({"analyse", "--sections", "wall.csv", "--frequency",
                                            "11:13:1", "--modes", "20", "--format", "csv"},
-                                          folder_->path());
+                                          sharedFolder->path());
     ASSERT_EQ(analysed.exitStatus, 0) << analysed.errors;
     const Csv back = parseCsv(analysed.console);
     const Csv verified = rows();
@@ -85,7 +87,7 @@ TEST_F(OptimiseFiles, TheSectionsFileIsTheVerifiedHorn) {
 }
 
 TEST_F(OptimiseFiles, TheTouchstoneFileHoldsEachVerifiedFrequency) {
-    ASSERT_EQ(run_->exitStatus, 0) << run_->errors;
+    ASSERT_EQ(sharedRun->exitStatus, 0) << sharedRun->errors;
     const std::vector<std::vector<std::string>> data = touchstoneRows(file("s11.s1p"));
     const Csv verified = rows();
     ASSERT_EQ(data.size(), verified.rows.size());
@@ -99,7 +101,7 @@ TEST_F(OptimiseFiles, TheTouchstoneFileHoldsEachVerifiedFrequency) {
 }
 
 TEST_F(OptimiseFiles, TheCutsAreThreePlanesOfEachVerifiedFrequency) {
-    ASSERT_EQ(run_->exitStatus, 0) << run_->errors;
+    ASSERT_EQ(sharedRun->exitStatus, 0) << sharedRun->errors;
     std::vector<std::string> titles;
     for (const std::string& line : splitOn(file("cuts.cut"), '\n')) {
         if (line.starts_with("FLARON")) {

@@ -121,7 +121,7 @@ search::SearchResult OptimiseRun::searchFromPoint(RowEmitter& out, const HornSea
     // NLopt takes a time of 0 as none: a search that must end at once
     // still takes a moment.
     const std::optional<double> left = progress_->secondsLeft();
-    const search::SearchResult found = search::searchFrom(
+    search::SearchResult found = search::searchFrom(
         evaluate, start, boxOf(problem),
         {.maxEvaluations = budget / problem.frequenciesGHz.size(),
          .seconds = left ? std::optional<double>(std::max(*left, 1e-3)) : std::nullopt});
