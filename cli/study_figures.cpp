@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -342,7 +343,71 @@ std::size_t binsFor(std::size_t count) {
     return std::clamp<std::size_t>(std::size_t(std::ceil(std::sqrt(double(count)))), 1, kMostBins);
 }
 
+// A name of a figure in words and its unit: "return_loss_limit_db" is
+// "return loss limit" in dB.
+std::string wordsOfName(std::string_view name) {
+    std::string words(name);
+    std::string unit;
+    if (words.ends_with("_db")) {
+        words.resize(words.size() - 3);
+        unit = " dB";
+    }
+    std::replace(words.begin(), words.end(), '_', ' ');
+    return words + unit;
+}
+
+// The panel's limits as horizontal lines across its curves' x range.
+void addLimits(const FigureInputs& in, const PanelDeclaration& panel, plot::Panel& drawn) {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (const plot::Series& series : drawn.series) {
+        for (const double x : series.x) {
+            if (std::isfinite(x)) {
+                low = std::min(low, x);
+                high = std::max(high, x);
+            }
+        }
+    }
+    for (const std::string_view name : panel.limits) {
+        const auto found = in.header.figure.numbers.find(name);
+        if (found == in.header.figure.numbers.end() || !(low <= high)) {
+            continue;
+        }
+        std::string words = wordsOfName(name);
+        const std::size_t unit = words.rfind(" dB");
+        words.insert(unit == std::string::npos ? words.size() : unit,
+                     " " + shortestDecimal(found->second));
+        drawn.series.push_back({words, {low, high}, {found->second, found->second}});
+    }
+}
+
+// A panel of several side tables: each table's curves against its own
+// quantity, named by the table.
+plot::Panel tablesPanel(const FigureInputs& in, const PanelDeclaration& panel) {
+    plot::Panel drawn{titleOf(panel.name), {}, {}, {}, {}, {}, {}};
+    drawn.toScale = panel.kind == PanelKind::ToScale;
+    for (const std::string_view name : panel.tables) {
+        PanelDeclaration one = panel;
+        one.table = name;
+        const auto against = valuesOf(in, one, panel.against);
+        if (against.empty()) {
+            continue;
+        }
+        drawn.xTitle = against.front().first;
+        for (const std::string_view quantity : panel.curves) {
+            for (auto& [column, values] : valuesOf(in, one, quantity)) {
+                drawn.yTitle = column;
+                drawn.series.push_back({wordsOfName(name), against.front().second, values});
+            }
+        }
+    }
+    return drawn;
+}
+
 plot::Panel declaredPanel(const FigureInputs& in, const PanelDeclaration& panel) {
+    if (!panel.tables.empty()) {
+        return tablesPanel(in, panel);
+    }
     std::vector<std::pair<std::string, std::vector<double>>> curves;
     for (const std::string_view quantity : panel.curves) {
         for (auto& curve : valuesOf(in, panel, quantity)) {
@@ -371,6 +436,7 @@ plot::Panel declaredPanel(const FigureInputs& in, const PanelDeclaration& panel)
         drawn.series.push_back(
             {name, against.empty() ? std::vector<double>{} : against.front().second, values});
     }
+    addLimits(in, panel, drawn);
     return drawn;
 }
 
@@ -382,8 +448,8 @@ plot::Figure declaredPanels(const FigureInputs& in) {
     for (const PanelDeclaration& panel : in.declared.panels) {
         if (draws(in.header, panel.name)) {
             figure.panels.push_back(declaredPanel(in, panel));
-            against.insert(panel.kind == PanelKind::Curves && panel.table.empty() ? panel.against
-                                                                                  : "");
+            const bool ofRows = panel.table.empty() && panel.tables.empty();
+            against.insert(panel.kind == PanelKind::Curves && ofRows ? panel.against : "");
         }
     }
     figure.sharedX = against.size() == 1 && !against.begin()->empty();
@@ -409,7 +475,7 @@ std::vector<std::size_t> drawnGroups(std::size_t count, std::size_t most) {
 std::vector<std::size_t> recordedColumns(const RunHeader& header, const FigureDeclaration& figure) {
     std::set<std::size_t> places;
     for (const PanelDeclaration& panel : figure.panels) {
-        if (!panel.table.empty() || !draws(header, panel.name)) {
+        if (!panel.table.empty() || !panel.tables.empty() || !draws(header, panel.name)) {
             continue;
         }
         addPlacesOf(header, panel.against, {}, places);

@@ -1,5 +1,6 @@
 #include "study_output.hpp"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,6 +46,55 @@ cad::HalfSection halfSectionOf(const KeptTable& outline, std::string_view unit) 
     return section;
 }
 
+// A horn's inner wall as the sections file analyse reads: the header of
+// the table's columns (radius and length with their unit), then a row per
+// section, each value its shortest decimal.
+std::string sectionsDocument(const KeptTable& sections) {
+    std::string document;
+    for (const Column& column : sections.columns) {
+        document += (document.empty() ? "" : ",") + column.name;
+    }
+    document += "\n";
+    for (const std::vector<Cell>& row : sections.rows) {
+        std::string line;
+        for (const Cell& cell : row) {
+            line += (line.empty() ? "" : ",") + shortestDecimal(cell);
+        }
+        document += line + "\n";
+    }
+    return document;
+}
+
+// A figure's name in words and its unit, from its snake_case name and unit
+// suffix: "return_loss_margin_db" is "return loss margin" in dB.
+std::pair<std::string, std::string> wordsAndUnit(const std::string& key) {
+    constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kUnits{
+        {{"_db", "dB"}, {"_s", "s"}, {"_ghz", "GHz"}, {"_mm", "mm"}}};
+    std::string name = key;
+    std::string unit;
+    for (const auto& [suffix, shown] : kUnits) {
+        if (name.ends_with(suffix)) {
+            name.resize(name.size() - suffix.size());
+            unit = shown;
+            break;
+        }
+    }
+    std::replace(name.begin(), name.end(), '_', ' ');
+    return {name, unit};
+}
+
+std::string figureText(const nlohmann::ordered_json& value) {
+    if (value.is_number_integer() || value.is_number_unsigned()) {
+        return value.dump();
+    }
+    if (value.is_number()) {
+        std::array<char, 32> text{};
+        std::snprintf(text.data(), text.size(), "%.4g", value.get<double>());
+        return text.data();
+    }
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
 // The kind of a study's file option.
 FileKind kindOf(const StudyDescription& study, const std::string& option) {
     for (const FileOption& file : study.files) {
@@ -66,6 +116,7 @@ bool keeps(const StudyDescription& study, std::string_view table) {
 
 namespace {
 ProgressListener progressListener = nullptr;
+ProgressFiguresListener progressFiguresListener = nullptr;
 std::vector<AlsoWritten>& alsoWritten() {
     static std::vector<AlsoWritten> outputs;
     return outputs;
@@ -74,6 +125,35 @@ std::vector<AlsoWritten>& alsoWritten() {
 
 void setProgressListener(ProgressListener listener) {
     progressListener = listener;
+}
+
+void setProgressFiguresListener(ProgressFiguresListener listener) {
+    progressFiguresListener = listener;
+}
+
+std::string progressLine(const nlohmann::ordered_json& figures) {
+    std::string line;
+    const auto add = [&line](const std::string& part) {
+        line += (line.empty() ? "" : ", ") + part;
+    };
+    for (auto entry = figures.begin(); entry != figures.end(); ++entry) {
+        if (entry.key() == "stage") {
+            add(figureText(entry.value()));
+            continue;
+        }
+        if (entry.value().is_null()) {
+            continue;
+        }
+        const auto next = std::next(entry);
+        if (next != figures.end() && next.key() == entry.key() + "s") {
+            add(entry.key() + " " + figureText(entry.value()) + " of " + figureText(next.value()));
+            entry = next;
+            continue;
+        }
+        const auto [name, unit] = wordsAndUnit(entry.key());
+        add(name + " " + figureText(entry.value()) + (unit.empty() ? "" : " " + unit));
+    }
+    return line;
 }
 
 void setAlsoWritten(std::vector<AlsoWritten> outputs) {
@@ -96,7 +176,7 @@ void Progress::tick(std::size_t done, std::size_t total) {
             progressListener(done, total);
         }
     }
-    if (!shown_) {
+    if (!shown_ || figuresSeen_) {
         return;
     }
     const auto now = Clock::now();
@@ -108,6 +188,42 @@ void Progress::tick(std::size_t done, std::size_t total) {
     std::array<char, 96> line{};
     std::snprintf(line.data(), line.size(), "\rflaron: row %zu of %zu", done, total);
     writeError(line.data());
+    printed_ = true;
+}
+
+void Progress::clear() const {
+    if (printed_) {
+        writeError("\r\033[K");
+    }
+}
+
+void Progress::figures(const nlohmann::ordered_json& figures) {
+    figuresSeen_ = true;
+    const auto now = Clock::now();
+    const std::string stage = figures.value("stage", std::string());
+    const bool newStage = stage != lastStage_;
+    lastStage_ = stage;
+    if (!newStage && now - lastFiguresTold_ < std::chrono::milliseconds(100)) {
+        return;
+    }
+    lastFiguresTold_ = now;
+    if (progressFiguresListener != nullptr) {
+        progressFiguresListener(figures.dump());
+    }
+    if (!shown_ || (!newStage && now - lastShown_ < std::chrono::milliseconds(200))) {
+        return;
+    }
+    lastShown_ = now;
+    // One line of the terminal's width, rewritten in place.
+    winsize size{};
+    const std::size_t columns =
+        ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 8 ? size.ws_col : 80;
+    std::string line = "flaron: " + progressLine(figures);
+    if (line.size() >= columns) {
+        line.resize(columns - 1);
+    }
+    line = "\r" + line + "\033[K";
+    writeError(line.c_str());
     printed_ = true;
 }
 
@@ -329,6 +445,7 @@ void StudyOutput::row(std::span<const StudyCell> cells) {
 }
 
 void StudyOutput::warning(std::string_view text) {
+    progress_.clear();
     const std::string line = "flaron: warning: " + std::string(text) + "\n";
     [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
     warnings_.emplace_back(text);
@@ -336,6 +453,10 @@ void StudyOutput::warning(std::string_view text) {
 
 void StudyOutput::progress(std::size_t done, std::size_t total) {
     progress_.tick(done, total);
+}
+
+void StudyOutput::progressFigures(const nlohmann::ordered_json& figures) {
+    progress_.figures(figures);
 }
 
 void StudyOutput::groupSummary(const nlohmann::ordered_json& entry, std::string_view footerLine) {
@@ -380,6 +501,9 @@ std::string StudyOutput::fileDocument(const std::string& option) const {
     if (kind == FileKind::Touchstone) {
         const KeptTable& touchstone = tables_.at("touchstone");
         return touchstoneDocument(touchstone.rows, rows_ - touchstone.rows.size());
+    }
+    if (kind == FileKind::Sections) {
+        return sectionsDocument(tables_.at("sections"));
     }
     const cad::HalfSection section = halfSectionOf(tables_.at("outline"), header_.unit);
     return kind == FileKind::Dxf ? cad::dxfDocument(section) : cad::stepDocument(section);

@@ -38,6 +38,17 @@ struct OutputOptions {
 // of rows in all, at most every tenth of a second; none by default.
 using ProgressListener = void (*)(std::size_t done, std::size_t total);
 void setProgressListener(ProgressListener listener);
+// Who else is told where a long search stands (RunSink::progressFigures),
+// its figures as a JSON object's text, at most every tenth of a second and
+// at each change of stage; none by default.
+using ProgressFiguresListener = void (*)(const std::string& figures);
+void setProgressFiguresListener(ProgressFiguresListener listener);
+
+// A search's figures as a terminal's line shows them: the stage, then each
+// figure by its name in words with its unit ("start 2 of 4, evaluation 37,
+// return loss margin 1.25 dB, elapsed 3.2 s"), a count and its total
+// ("start", "starts") as one.
+std::string progressLine(const nlohmann::ordered_json& figures);
 
 // Formats the runs write beside the chosen one, each with every column onto
 // a file of its own (the browser page's worker takes the table, the CSV and
@@ -58,6 +69,11 @@ public:
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
     void tick(std::size_t done, std::size_t total);
+    // A search's figures: on the terminal in place of the row count.
+    void figures(const nlohmann::ordered_json& figures);
+    // The line cleared, for a warning to take its place (the next tick
+    // writes it again).
+    void clear() const;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -66,6 +82,9 @@ private:
     Clock::time_point started_ = Clock::now();
     Clock::time_point lastShown_{};
     Clock::time_point lastTold_{};
+    Clock::time_point lastFiguresTold_{};
+    std::string lastStage_;
+    bool figuresSeen_ = false;
 };
 
 // The columns a figure draws, kept as doubles (a missing value as NaN) for
@@ -124,6 +143,7 @@ public:
     void row(std::span<const StudyCell> cells) override;
     void warning(std::string_view text) override;
     void progress(std::size_t done, std::size_t total) override;
+    void progressFigures(const nlohmann::ordered_json& figures) override;
     void groupSummary(const nlohmann::ordered_json& entry, std::string_view footerLine) override;
     void tableBegin(std::string_view name, const std::vector<Column>& columns) override;
     void tableRow(std::string_view name, std::span<const StudyCell> cells) override;

@@ -5,6 +5,7 @@
 #include <pybind11/eval.h>
 #include <pybind11/pybind11.h>
 
+#include <optional>
 #include <string>
 
 #include "arguments.hpp"
@@ -19,10 +20,47 @@ namespace {
 // Python's error stands once the GIL is back.
 struct Interrupted {};
 
+// The keywords of a study's call less `progress`: a callable given each
+// of the run's progress figures as a dict, or None.
+py::object progressOf(py::kwargs& keywords) {
+    if (!keywords.contains("progress")) {
+        return py::none();
+    }
+    py::object progress = keywords["progress"];
+    PyDict_DelItemString(keywords.ptr(), "progress");
+    if (!progress.is_none() && PyCallable_Check(progress.ptr()) == 0) {
+        throw py::type_error("progress: takes a callable or None, not " +
+                             std::string(py::str(py::type::of(progress).attr("__name__"))));
+    }
+    return progress;
+}
+
 StudyResult runOf(const StudyDescription& study, const py::args& positional,
-                  const py::kwargs& keywords) {
+                  const py::kwargs& given) {
+    // A copy: the caller's dict is left as it was.
+    auto keywords = py::reinterpret_steal<py::kwargs>(PyDict_Copy(given.ptr()));
+    const py::object progress = progressOf(keywords);
     const Arguments arguments = argumentsOf(study, positional, keywords);
     PythonSink sink;
+    // What the progress callable raised: the run ends, and it stands in
+    // Python once the GIL is back (the search may ask once more on its
+    // way out, and is told the same).
+    std::optional<py::error_already_set> raised;
+    if (!progress.is_none()) {
+        // Called on the run's thread, the GIL taken for the call.
+        sink.setProgress([&progress, &raised](const nlohmann::ordered_json& figures) {
+            if (raised) {
+                throw Interrupted{};
+            }
+            const py::gil_scoped_acquire acquired;
+            try {
+                progress(pythonOf(figures));
+            } catch (py::error_already_set& error) {
+                raised.emplace(std::move(error));
+                throw Interrupted{};
+            }
+        });
+    }
     try {
         const py::gil_scoped_release released;
         RunOptions options;
@@ -34,6 +72,9 @@ StudyResult runOf(const StudyDescription& study, const py::args& positional,
         };
         runStudy(study, arguments, sink, options);
     } catch (const Interrupted&) {
+        if (raised) {
+            raised->restore();
+        }
         throw py::error_already_set();
     }
     StudyResult result = sink.result();

@@ -11,6 +11,7 @@
 #include <pybind11/stl.h>
 
 #include <complex>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -77,6 +78,15 @@ public:
     void tableBegin(std::string_view name, const std::vector<Column>& columns) override;
     void tableRow(std::string_view name, std::span<const StudyCell> cells) override;
     void finish(const StudySummary& summary) override { summary_ = summary; }
+    void progressFigures(const nlohmann::ordered_json& figures) override {
+        if (progress_) {
+            progress_(figures);
+        }
+    }
+    // Who is told the run's progress figures (Python's progress callable).
+    void setProgress(std::function<void(const nlohmann::ordered_json&)> progress) {
+        progress_ = std::move(progress);
+    }
 
     // The result, with the GIL held.
     StudyResult result();
@@ -109,6 +119,7 @@ private:
     std::size_t rows_ = 0;
     std::vector<std::string> warnings_;
     StudySummary summary_;
+    std::function<void(const nlohmann::ordered_json&)> progress_;
 };
 
 // Each warning through Python's warnings module as well.

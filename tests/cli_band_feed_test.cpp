@@ -362,5 +362,78 @@ TEST(CommandLineBandFeed, ABestPinnedAtTheThroatIsFlaggedAndSaysSo) {
                 2e-3 * throat);
 }
 
+// Where the best radius lies below TM11's cut-off at the band's bottom,
+// the footer names the optimiser and the command to run from the feed's
+// result and the dish, and the command runs; elsewhere it says nothing of
+// it.
+struct OptimisePointerCase {
+    std::vector<std::string> feed;
+    std::string options;  // empty: no pointer
+    std::string why;
+};
+
+class FeedPointsToTheOptimiser : public ::testing::TestWithParam<OptimisePointerCase> {};
+
+TEST_P(FeedPointsToTheOptimiser, WhereItsFiguresAreTheSingleModes) {
+    const OptimisePointerCase& c = GetParam();
+    ScratchFolder folder;
+    const RunResult table = runCommand(c.feed, folder.path());
+    ASSERT_EQ(table.exitStatus, 0) << table.errors;
+    const std::size_t said = table.console.find("flaron optimise ");
+    if (c.options.empty()) {
+        EXPECT_EQ(said, std::string::npos) << c.why << "\n" << table.console;
+        return;
+    }
+    std::vector<std::string> json = c.feed;
+    json.insert(json.end(), {"--format", "json"});
+    const nlohmann::json summary =
+        nlohmann::json::parse(runCommand(json, folder.path()).console)["summary"];
+    // "{best}": the best row's own profile options.
+    std::string options = c.options;
+    if (options.starts_with("{best}")) {
+        options.replace(0, 6, summary["best_profile_options"].get<std::string>());
+    }
+    EXPECT_EQ(summary["optimise_options"], options) << c.why;
+    EXPECT_NE(table.console.find("below TM11's cut-off at " + c.feed[2].substr(0, 4) +
+                                 " GHz, where these single-mode figures are optimistic: search a "
+                                 "horn that holds the band on the whole horn's analysis with "
+                                 "flaron optimise " +
+                                 options + "\n"),
+              std::string::npos)
+        << c.why << "\n"
+        << table.console;
+    // The command is one the optimiser takes (here at few modes, briefly).
+    std::vector<std::string> optimise{"optimise"};
+    for (const std::string& word : splitOn(options, ' ')) {
+        optimise.push_back(word);
+    }
+    optimise.insert(optimise.end(), {"--modes", "20", "--points", "2", "--max-analyses", "20",
+                                     "--format", "csv", "-o", "/dev/null"});
+    const RunResult run = runCommand(optimise, folder.path());
+    EXPECT_EQ(run.exitStatus, 0) << c.why << ": " << run.errors;
+}
+
+const std::vector<OptimisePointerCase> kPointerCases{
+    {{"feed", "--band", "17.7:20.2", "--f-over-d", "0.42", "--best", "--slot-depth", "auto"},
+     "--band 17.7:20.2 -a 10.4 --length 20.8 --shape linear --slot-ratio 0.8 --f-over-d 0.42",
+     "the Ka dish: a flat front the profile does not draw, so the aperture that carries TM11 "
+     "at 17.7 GHz, two radii long"},
+    {{"feed", "--band", "17.7:20.2", "--edge-angle", "61.5", "--best", "--length", "40,120",
+      "--points", "5"},
+     "{best} --edge-angle 61.5",
+     "a best row the profile draws: its own options, and the rim's angle as given"},
+    {{"feed", "--band", "10.7:12.75", "--edge-angle", "30", "--best", "--s", "0:1:0.25"},
+     "",
+     "a narrow rim's best aperture carries TM11"},
+    {{"feed", "-f", "20", "--f-over-d", "0.4", "--best", "--s", "0:0.6:0.1"},
+     "",
+     "one frequency: no band for the optimiser to hold"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, FeedPointsToTheOptimiser, ::testing::ValuesIn(kPointerCases),
+                         [](const ::testing::TestParamInfo<OptimisePointerCase>& param) {
+                             return caseName(param.index, param.param.why);
+                         });
+
 }  // namespace
 }  // namespace flaron::testing

@@ -165,7 +165,12 @@ TEST_P(BeamwidthGoal, IsHeldOrReportedAsMissed) {
     const BeamwidthCase& c = GetParam();
     const KeptRun run = runOf(c.given);
     EXPECT_EQ(run.summary["met"].get<bool>(), c.met) << run.summary.dump();
-    EXPECT_EQ(run.warnings.empty(), c.met);
+    // Rows at few modes may warn that they moved between the counts; only a
+    // miss warns that the horn misses its goals.
+    const bool missWarned = std::any_of(
+        run.warnings.begin(), run.warnings.end(),
+        [](const std::string& text) { return text.find("misses its goals") != std::string::npos; });
+    EXPECT_EQ(missWarned, !c.met);
     EXPECT_TRUE(run.summary.contains("worst_beamwidth_deviation_deg"));
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -56,7 +57,12 @@ TEST(OptimiseStudy, TheVerifiedHornMeetsGoalsTheStartMisses) {
     const std::size_t startReturnLoss = 6;
     EXPECT_EQ(run.columns[startReturnLoss].name, "start_return_loss_db");
     EXPECT_LT(std::get<double>(run.rows.front()[startReturnLoss]), 30.0);
-    EXPECT_TRUE(run.warnings.empty());
+    // At 20 modes the rows are told as not converged (their |S11| moves by
+    // more than 0.005 at 27), but none says the horn misses its goals.
+    for (const std::string& warning : run.warnings) {
+        EXPECT_EQ(warning.find("misses its goals"), std::string::npos) << warning;
+    }
+    EXPECT_NE(run.warnings.front().find("|S11| moves by more than 0.005"), std::string::npos);
 }
 
 TEST(OptimiseStudy, TheSameInputsTakeTheSamePath) {
@@ -80,6 +86,33 @@ TEST(OptimiseStudy, HoldsWhatItIsNotToVary) {
     EXPECT_EQ(options.find("variable-width"), std::string::npos) << options;
     EXPECT_EQ(options.find("--fo-factor"), std::string::npos) << options;
 }
+
+// A time limit that ends the search: the best horn found by then is still
+// verified and reported, and the run says it was cut short; with time to
+// spare it says nothing of it.
+struct TimeLimitCase {
+    std::string seconds;
+    bool cut;
+    std::string why;
+};
+
+class OptimiseTimeLimit : public testing::TestWithParam<TimeLimitCase> {};
+
+TEST_P(OptimiseTimeLimit, IsToldWhereItEndsTheSearch) {
+    const TimeLimitCase& c = GetParam();
+    const KeptSummary run = runOf(smallCone({{"starts", "4"}, {"time-limit", c.seconds}}));
+    EXPECT_EQ(run.rows.size(), 401U) << "the horn so far is verified: " << c.why;
+    EXPECT_EQ(run.summary["time_limited"].get<bool>(), c.cut) << c.why;
+    const bool warned = std::any_of(run.warnings.begin(), run.warnings.end(), [](const auto& text) {
+        return text.find("ended at its time limit") != std::string::npos;
+    });
+    EXPECT_EQ(warned, c.cut) << c.why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, OptimiseTimeLimit,
+    testing::Values(TimeLimitCase{"0.001", true, "a millisecond: the first search is cut short"},
+                    TimeLimitCase{"1000", false, "far more than the searches take"}));
 
 struct Refusal {
     Given given;

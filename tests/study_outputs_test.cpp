@@ -93,6 +93,21 @@ TEST_P(StudyOutputs, TheExampleRunsAndGivesWhatTheStudyDeclares) {
         const bool omitted = std::find(seen.header.figure.omittedPanels.begin(),
                                        seen.header.figure.omittedPanels.end(),
                                        panel.name) != seen.header.figure.omittedPanels.end();
+        for (const std::string_view table : panel.tables) {
+            EXPECT_TRUE(
+                std::any_of(study.tables.begin(), study.tables.end(),
+                            [&](const SideTable& side) { return side.name == table && side.kept; }))
+                << study.name << ": the panel '" << panel.name << "' draws '" << table
+                << "', which the command line does not keep";
+        }
+        for (const std::string_view limit : panel.limits) {
+            EXPECT_TRUE(seen.header.figure.numbers.contains(limit))
+                << study.name << ": the panel '" << panel.name << "' draws the limit '" << limit
+                << "', which the run does not give";
+        }
+        if (!panel.tables.empty()) {
+            continue;
+        }
         if (!panel.table.empty()) {
             EXPECT_TRUE(std::any_of(
                 study.tables.begin(), study.tables.end(),

@@ -158,6 +158,8 @@ const char* downloadExtension(flaron::FileKind kind) {
             return "cut";
         case flaron::FileKind::Sph:
             return "sph";
+        case flaron::FileKind::Sections:
+            return "csv";
     }
     return "";
 }

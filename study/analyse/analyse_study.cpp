@@ -22,6 +22,7 @@
 #include "study/common/focus_choice.hpp"
 #include "study/common/horn_arguments.hpp"
 #include "study/common/horn_columns.hpp"
+#include "study/common/matched_files.hpp"
 #include "study/common/presentation.hpp"
 #include "study/common/profile_parameters.hpp"
 #include "study/common/rim.hpp"
@@ -99,10 +100,6 @@ constexpr std::array<FileOption, 3> kAnalyseFiles{{
              "the aperture centre), one block per frequency",
      .kind = FileKind::Sph},
 }};
-
-// The angles of a cut: 0 to 180 degrees by half a degree.
-static_assert(kFarFieldSamples == 361 && kFarFieldStepDegrees == 0.5, "the cuts' angles");
-constexpr std::array<float, 3> kCutPlanes{0.0f, 45.0f, 90.0f};
 
 // Mode labels as words of a fixed vocabulary, made once.
 StudyWord modeWord(const modes::CircularMode& mode) {
@@ -182,11 +179,6 @@ Column named(std::string_view quantity) {
     return {.name = std::string(quantity), .quantity = quantity};
 }
 
-const std::vector<Column>& touchstoneColumns() {
-    static const std::vector<Column> kColumns{named("frequency_ghz"), named("s11_re"),
-                                              named("s11_im")};
-    return kColumns;
-}
 const std::vector<Column>& waveColumns() {
     static const std::vector<Column> kColumns{named("frequency_ghz"), named("mode"), named("re"),
                                               named("im")};
@@ -558,20 +550,7 @@ void AnalyseRun::emitCuts(RunSink& sink, const AnalyseRow& row) const {
     if (!given_.cut || !row.analysis.figures) {
         return;
     }
-    const std::vector<HybridField>& far = row.analysis.figures->farField;
-    std::vector<CutValue> values(far.size());
-    for (const float phi : kCutPlanes) {
-        const double radians = radiansFromDegrees(double(phi));
-        sink.cutBegin({"FLARON whole horn by mode matching (" + std::to_string(given_.horn.modes) +
-                           " modes) F=" + shownOf(row.frequencyGHz) + " GHz phi=" + shownOf(phi) +
-                           " deg, phase about the aperture centre",
-                       0.0, kFarFieldStepDegrees, far.size(), double(phi)});
-        for (std::size_t i = 0; i < far.size(); ++i) {
-            values[i] = {TwoPlanePattern::coPolar(far[i], radians),
-                         TwoPlanePattern::crossPolar(far[i], radians)};
-        }
-        sink.cutValues(values);
-    }
+    emitMatchedCuts(sink, given_.horn.modes, row.frequencyGHz, row.analysis.figures->farField);
 }
 
 // A frequency's spherical-wave coefficients, of the same field as its cuts.

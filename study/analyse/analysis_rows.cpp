@@ -6,6 +6,7 @@
 
 #include "modes/aperture_radiation.hpp"
 #include "study/common/horn_columns.hpp"
+#include "study/common/matched_files.hpp"
 #include "study/common/presentation.hpp"
 
 namespace flaron {
@@ -243,16 +244,11 @@ std::string worstText(const std::optional<std::pair<double, float>>& worst) {
 }  // namespace
 
 EdgeSet analysisEdges(const AnalyseRow& row) {
-    EdgeSet edges;
-    edges.add(ModelEdge::InputCutOff, row.analysis.inputCutOff);
-    edges.add(ModelEdge::NoSolution, row.analysis.noSolution);
+    EdgeSet edges = matchedEdges(row.analysis);
     if (const std::optional<AnalysisFigures>& f = row.analysis.figures) {
         for (std::size_t level = 0; level < f->beamwidthsE.size(); ++level) {
             edges.add(ModelEdge::NoBeamwidth, !f->beamwidthsE[level] || !f->beamwidthsH[level]);
         }
-        edges.add(ModelEdge::NotConverged, f->converged.has_value() && !*f->converged);
-        edges.add(ModelEdge::ApertureNearCutOff, f->apertureNearCutOff);
-        edges.add(ModelEdge::CrossPolarAtBound, f->crossPolar.atSearchBound);
     }
     return edges;
 }

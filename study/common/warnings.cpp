@@ -102,9 +102,10 @@ constexpr std::array<EdgeText, kModelEdgeCount> kEdgeTexts{{
      .kind = "not converged",
      .cause = std::nullopt,
      .meaning = " |S11| moves by more than 0.005, or a return loss below 30 dB by more than "
-                "0.5 dB, between the mode count asked for and three quarters of it (converged "
-                "false): a resonance whose frequency moves with the modes, those rows' figures "
-                "are not to be relied on"},
+                "0.5 dB, between the mode count asked for and a second count (three quarters "
+                "of it; ceil(4N/3) in an optimised horn's verification) (converged false): a "
+                "resonance whose frequency moves with the modes, those rows' figures are not to "
+                "be relied on"},
     {.edge = ModelEdge::NoSolution,
      .kind = "no solution",
      .cause = std::nullopt,

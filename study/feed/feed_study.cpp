@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/horn.hpp"
+#include "numeric/physical_constants.hpp"
 #include "study/common/checks.hpp"
 #include "study/common/common_parameters.hpp"
 #include "study/common/horn_arguments.hpp"
@@ -23,6 +25,7 @@
 #include "study/feed/feed_columns.hpp"
 #include "study/feed/feed_outputs.hpp"
 #include "study/feed/feed_parameters.hpp"
+#include "study/feed/feed_profile.hpp"
 #include "study/feed/feed_rows.hpp"
 
 namespace flaron {
@@ -79,6 +82,57 @@ std::string criterionWords(const FeedInputs& inputs) {
            shortestDecimal(inputs.band->fMaxGHz) + " GHz";
 }
 
+// A length rounded up to three significant digits, as a start is typed.
+float roundedUp(double length) {
+    const double step = std::pow(10.0, std::floor(std::log10(length)) - 2.0);
+    // Less a part in 10^4 of a step: a float's last digit is no step more.
+    return float(std::ceil(length / step - 1e-4) * step);
+}
+
+// Where the best row's figures are the single mode's below TM11's cut-off
+// at the band's bottom (optimistic: no hybrid mode forms there), the
+// options of `flaron optimise` that search a horn holding the band on the
+// whole horn's analysis: the row's horn where the profile draws it, else a
+// linear horn whose aperture carries TM11 at the band's bottom (or the
+// row's, if wider), two to eight aperture radii long, the shortest the
+// profile draws; and the dish.
+std::optional<std::string> optimiseOptions(const FeedStudyInputs& given, const FeedRow& row) {
+    const std::optional<FeedBand>& band = given.inputs.band;
+    if (!band || !row.horn || !row.drawing || !row.edges.has(ModelEdge::BelowTm11CutOff)) {
+        return std::nullopt;
+    }
+    std::optional<std::string> start;
+    if (row.drawing->drawn()) {
+        start = row.drawing->options;
+    } else {
+        const double tm11Inches =
+            kTm11CutOffRadiusWavelengths * double(kWavelengthConstant) / band->fMinGHz;
+        const float aperture = roundedUp(
+            given.unit.fromInches(std::max(tm11Inches, double(row.horn->apertureRadiusInches))));
+        for (int radii = 2; radii <= 8 && !start; radii += 2) {
+            const FeedDrawing drawing =
+                drawFeedHorn({.fMinGHz = band->fMinGHz,
+                              .fMaxGHz = band->fMaxGHz,
+                              .aperture = aperture,
+                              .slant = std::nullopt,
+                              .length = roundedUp(double(radii) * double(aperture)),
+                              .slotRatio = given.inputs.slots
+                                               ? std::optional<float>(given.inputs.slots->slotRatio)
+                                               : std::nullopt},
+                             given.unit);
+            if (drawing.drawn()) {
+                start = drawing.options;
+            }
+        }
+    }
+    if (!start) {
+        return std::nullopt;
+    }
+    return *start + (given.fOverD
+                         ? " --f-over-d " + shortestDecimal(*given.fOverD)
+                         : " --edge-angle " + shortestDecimal(given.inputs.edgeAngleDegrees));
+}
+
 // The summary's figures of the best row: its S and score, with a band its
 // focus, and the rim, its space loss, the model and the dish.
 void addBestRow(const FeedStudyInputs& given, const FeedRow& row, StudySummary& summary) {
@@ -100,6 +154,15 @@ void addBestRow(const FeedStudyInputs& given, const FeedRow& row, StudySummary& 
         summary.footer.push_back(row.drawing->drawn()
                                      ? "draw it: flaron profile " + row.drawing->options
                                      : "flaron profile does not draw it: " + row.drawing->refusal);
+    }
+    if (const std::optional<std::string> options = optimiseOptions(given, row)) {
+        summary.object["optimise_options"] = *options;
+        summary.footer.push_back("its aperture is below TM11's cut-off at " +
+                                 shortestDecimal(given.inputs.band->fMinGHz) +
+                                 " GHz, where these single-mode figures are optimistic: search a "
+                                 "horn that holds the band on the whole horn's analysis with "
+                                 "flaron optimise " +
+                                 *options);
     }
 }
 

@@ -72,7 +72,10 @@ inline constexpr Parameter kTimeLimitParameter{
     .key = "time-limit",
     .takes = Takes::Number,
     .type = "NUMBER",
-    .help = "seconds each search may take; the path then depends on the machine's speed",
+    .help =
+        "seconds the searches may take in all (the verification apart): the search then ends "
+        "and the best horn found by then is verified and reported, saying so; the path then "
+        "depends on the machine's speed",
     .bounds = above(0)};
 
 inline constexpr Parameter kVaryParameter{

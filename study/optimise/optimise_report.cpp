@@ -7,13 +7,15 @@
 #include <cstdlib>
 #include <limits>
 
+#include "study/common/matched_files.hpp"
 #include "study/common/presentation.hpp"
 #include "study/common/profile_tables.hpp"
+#include "study/common/warnings.hpp"
 
 namespace flaron {
 namespace {
 
-constexpr std::array<StudyColumn<VerifiedRow>, 9> kVerifiedColumns{{
+constexpr std::array<StudyColumn<VerifiedRow>, 11> kVerifiedColumns{{
     {.quantity = "frequency_ghz",
      .decimals = 4,
      .heading = "F",
@@ -59,10 +61,30 @@ constexpr std::array<StudyColumn<VerifiedRow>, 9> kVerifiedColumns{{
      .core = false,
      .value = [](const VerifiedRow& row, const LengthUnit&,
                  std::size_t) { return StudyCell{row.startCrossPolarDb}; }},
+    {.quantity = "start_aperture_eff",
+     .decimals = 4,
+     .heading = "start eff",
+     .core = false,
+     .value =
+         [](const VerifiedRow& row, const LengthUnit&, std::size_t) {
+             return std::isnan(row.startApertureEfficiency)
+                        ? StudyCell{}
+                        : StudyCell{row.startApertureEfficiency};
+         }},
     {.quantity = "meets",
      .heading = "meets",
      .value = [](const VerifiedRow& row, const LengthUnit&,
                  std::size_t) { return StudyCell{row.meets}; }},
+    // The rule of a converged row on |S11| between N and ceil(4N / 3)
+    // modes: a return loss of 41 dB that moves by a dB is converged.
+    {.quantity = "converged",
+     .heading = "converged",
+     .value =
+         [](const VerifiedRow& row, const LengthUnit&, std::size_t) {
+             return row.edges.has(ModelEdge::InputCutOff) || row.edges.has(ModelEdge::NoSolution)
+                        ? StudyCell{}
+                        : StudyCell{row.converged};
+         }},
 }};
 
 constexpr std::array<StudyColumn<HistoryEntry>, 4> kHistoryColumns{{
@@ -135,12 +157,18 @@ void emitHistory(RunSink& sink, const std::vector<HistoryEntry>& history, const 
     }
 }
 
-void emitHorn(RunSink& sink, const profile::ProfileInputs& result, const LengthUnit& unit) {
+void emitHorn(RunSink& sink, const profile::ProfileInputs& result,
+              const profile::ProfileInputs& start, const LengthUnit& unit) {
     const profile::HornProfile horn = profile::designProfile(result);
     const auto outline = outlineColumns(unit);
     sink.tableBegin("outline", publicColumns(outline));
     for (const profile::OutlinePoint& point : profile::profileOutline(horn)) {
         sink.tableRow("outline", rowCells(outline, point, unit));
+    }
+    sink.tableBegin("start_outline", publicColumns(outline));
+    for (const profile::OutlinePoint& point :
+         profile::profileOutline(profile::designProfile(start))) {
+        sink.tableRow("start_outline", rowCells(outline, point, unit));
     }
     const auto sections = sectionColumns(unit);
     sink.tableBegin("sections", publicColumns(sections));
@@ -149,9 +177,17 @@ void emitHorn(RunSink& sink, const profile::ProfileInputs& result, const LengthU
     }
 }
 
-void emitSections(RunSink& sink, const std::vector<modes::Section>& sections, double wallMm,
-                  const LengthUnit& unit) {
+namespace {
+
+// A horn of sections's closed half-section: the inner wall's staircase from
+// the back face, the input guide ending at z = 0, in one outer cylinder
+// `wallMm` beyond the widest section.
+std::vector<profile::OutlinePoint> outlineOfSections(const std::vector<modes::Section>& sections,
+                                                     double wallMm) {
     std::vector<profile::OutlinePoint> outline;
+    if (sections.empty()) {
+        return outline;
+    }
     const double back = -sections.front().length;
     double z = back;
     double widest = 0.0;
@@ -163,10 +199,19 @@ void emitSections(RunSink& sink, const std::vector<modes::Section>& sections, do
     }
     outline.push_back({z, widest + wallMm});
     outline.push_back({back, widest + wallMm});
+    return outline;
+}
+
+}  // namespace
+
+void emitSections(RunSink& sink, const std::vector<modes::Section>& sections,
+                  const std::vector<modes::Section>& start, double wallMm, const LengthUnit& unit) {
     const auto points = outlineColumns(unit);
-    sink.tableBegin("outline", publicColumns(points));
-    for (const profile::OutlinePoint& point : outline) {
-        sink.tableRow("outline", rowCells(points, point, unit));
+    for (const auto& [table, horn] : {std::pair{"outline", &sections}, {"start_outline", &start}}) {
+        sink.tableBegin(table, publicColumns(points));
+        for (const profile::OutlinePoint& point : outlineOfSections(*horn, wallMm)) {
+            sink.tableRow(table, rowCells(points, point, unit));
+        }
     }
     const auto columns = sectionColumns(unit);
     sink.tableBegin("sections", publicColumns(columns));
@@ -246,6 +291,26 @@ void addBeyondProfile(const OptimiseOutcome& outcome, StudySummary& summary) {
 
 }  // namespace
 
+void emitVerification(RowEmitter& out, const std::vector<RunColumn<VerifiedRow>>& columns,
+                      const Verification& checked, std::size_t modes, const LengthUnit& unit) {
+    RunSink& sink = out.sink();
+    sink.tableBegin("touchstone", touchstoneColumns());
+    StudyWarnings warnings("F", "GHz");
+    for (std::size_t i = 0; i < checked.rows.size(); ++i) {
+        const VerifiedRow& row = checked.rows[i];
+        out.warn(warnings.add(float(row.frequencyGHz), row.edges));
+        out.row(rowCells(columns, row, unit));
+        if (std::isfinite(std::abs(row.s11))) {
+            const std::array<StudyCell, 3> s11{row.frequencyGHz, row.s11.real(), row.s11.imag()};
+            sink.tableRow("touchstone", s11);
+        }
+        if (i < checked.farFields.size() && !checked.farFields[i].empty()) {
+            emitMatchedCuts(sink, modes, float(row.frequencyGHz), checked.farFields[i]);
+        }
+    }
+    out.warn(warnings.atEnd());
+}
+
 StudySummary optimiseSummary(const OptimiseOutcome& outcome) {
     const search::SearchResult& found = outcome.found;
     const Verification& checked = outcome.checked;
@@ -276,6 +341,7 @@ StudySummary optimiseSummary(const OptimiseOutcome& outcome) {
     object["analyses"] = outcome.analyses;
     object["evaluations"] = outcome.evaluations;
     object["seconds"] = outcome.seconds;
+    object["time_limited"] = outcome.timeLimitSeconds.has_value();
     summary.footer.push_back(
         std::string(checked.met ? "meets" : "MISSES") + " its goals: return loss " +
         fixedDecimals(worstReturnLoss, 2) + " dB at worst (" + printedText(rl.frequencyGHz) +
@@ -296,6 +362,11 @@ StudySummary optimiseSummary(const OptimiseOutcome& outcome) {
     summary.footer.push_back(std::to_string(outcome.analyses) + " analyses in " +
                              std::to_string(outcome.evaluations) + " evaluations, " +
                              fixedDecimals(outcome.seconds, 1) + " s");
+    if (outcome.timeLimitSeconds) {
+        summary.footer.push_back("the search ended at its time limit of " +
+                                 printedText(*outcome.timeLimitSeconds) +
+                                 " s: the best horn it had found by then, verified");
+    }
     const bool fromSections = outcome.geometry && outcome.geometry->fromSections();
     if (fromSections) {
         object["profile_options"] = nullptr;

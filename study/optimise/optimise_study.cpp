@@ -34,6 +34,7 @@
 #include "study/engine/study_run.hpp"
 #include "study/optimise/optimise_outputs.hpp"
 #include "study/optimise/optimise_parameters.hpp"
+#include "study/optimise/optimise_progress.hpp"
 #include "study/optimise/optimise_report.hpp"
 #include "study/optimise/optimise_verification.hpp"
 
@@ -52,6 +53,7 @@ struct OptimiseInputs {
     bool varyConverterSlots = false;
     bool converterGiven = false;
     std::string sectionsShown{};  // a sections start's file
+    bool cut = false;             // the far field's cuts asked for: the rows keep theirs
 };
 
 double decimalOf(const Read<float>& read) {
@@ -201,6 +203,11 @@ public:
             {keywordOf(kUnitParameter), given_.unit.name}};
         given_.rim.echo(header.used);
         echoBeyondProfile(header.used);
+        header.figure.numbers = {{"return_loss_limit_db", given_.search.goals.returnLossDb},
+                                 {"xpol_limit_db", given_.search.goals.crossPolarDb}};
+        if (!given_.search.goals.edgeAngleDegrees) {
+            header.figure.omittedPanels.push_back(kOptimiseEfficiencyPanel);
+        }
         return header;
     }
 
@@ -217,7 +224,8 @@ private:
                                          const std::vector<double>& start, std::size_t index,
                                          std::size_t budget);
     std::optional<Candidate> searchStarts(RowEmitter& out, const HornSearch& problem,
-                                          std::size_t budget);
+                                          std::size_t budget, std::size_t otherCount);
+    std::vector<modes::Section> startSections() const;
     void echoBeyondProfile(nlohmann::ordered_json& used) const;
     std::vector<modes::Section> resultSections(const search::SearchResult& found) const;
     Verification verified(const HornSearch& problem, const search::SearchResult& found) const;
@@ -226,6 +234,7 @@ private:
     std::vector<RunColumn<VerifiedRow>> columns_;
     std::vector<HistoryEntry> history_;
     std::atomic<std::size_t> analyses_{0};
+    SearchProgress* progress_ = nullptr;  // the run's, while it runs
 };
 
 search::SearchResult OptimiseRun::searchFromPoint(RowEmitter& out, const HornSearch& problem,
@@ -238,11 +247,20 @@ search::SearchResult OptimiseRun::searchFromPoint(RowEmitter& out, const HornSea
         const double worst = *std::max_element(at.constraints.begin(), at.constraints.end());
         history_.push_back({history_.size(), index, least, worst});
         out.sink().progress(std::min(analyses_.load(), given_.maxAnalyses), given_.maxAnalyses);
+        progress_->evaluated(at, analyses_.load(), analysesPerPoint(problem));
         return at;
     };
-    return search::searchFrom(
+    // NLopt takes a time of 0 as none: a search that must end at once
+    // still takes a moment.
+    const std::optional<double> left = progress_->secondsLeft();
+    search::SearchResult found = search::searchFrom(
         evaluate, start, boxOf(problem),
-        {.maxEvaluations = budget / analysesPerPoint(problem), .seconds = given_.seconds});
+        {.maxEvaluations = budget / analysesPerPoint(problem),
+         .seconds = left ? std::optional<double>(std::max(*left, 1e-3)) : std::nullopt});
+    if (found.stop == search::Stop::Time) {
+        progress_->timedOut();
+    }
+    return found;
 }
 
 void OptimiseRun::echoBeyondProfile(nlohmann::ordered_json& used) const {
@@ -278,14 +296,20 @@ Verification OptimiseRun::verified(const HornSearch& problem,
         for (const double value : found.x) {
             rounded.push_back(printed(value));
         }
-        return verifyHorn(inputsAt(problem, rounded), search.start, search.modes, search.goals);
+        return verifyHorn(inputsAt(problem, rounded), search.start, search.modes, search.goals,
+                          given_.cut);
     }
-    const std::vector<modes::Section> start =
-        search.geometry.fromSections()
-            ? search.geometry.startSections
-            : modes::mergedSections(*sectionsAt(search, startPoint(search)));
-    return verifySections(resultSections(found), start, search.start.fMinGHz, search.start.fMaxGHz,
-                          search.modes, search.goals);
+    return verifySections(resultSections(found), modes::mergedSections(startSections()),
+                          search.start.fMinGHz, search.start.fMaxGHz, search.modes, search.goals,
+                          given_.cut);
+}
+
+// A free-form or sections search's start as sections (not merged).
+std::vector<modes::Section> OptimiseRun::startSections() const {
+    const HornSearch& search = given_.search;
+    return search.geometry.fromSections()
+               ? search.geometry.startSections
+               : sectionsAt(search, startPoint(search)).value_or(std::vector<modes::Section>{});
 }
 
 // The frequencies a verification's misses add to a search's grid: each
@@ -385,7 +409,8 @@ std::vector<double> carried(const HornSearch& from, std::span<const double> x,
 
 std::optional<OptimiseRun::Candidate> OptimiseRun::searchStarts(RowEmitter& out,
                                                                 const HornSearch& problem,
-                                                                std::size_t budget) {
+                                                                std::size_t budget,
+                                                                std::size_t otherCount) {
     std::vector<std::vector<double>> starts{startPoint(problem)};
     for (std::vector<double>& point :
          search::sobolStarts(boxOf(problem), given_.starts, given_.seed)) {
@@ -399,6 +424,11 @@ std::optional<OptimiseRun::Candidate> OptimiseRun::searchStarts(RowEmitter& out,
         if (left < 2 * perEvaluation) {
             break;
         }
+        if (s > 0 && progress_->secondsLeft() == 0.0) {
+            progress_->timedOut();  // the starts left are left out
+            break;
+        }
+        progress_->searching(s, starts.size() + otherCount);
         search::SearchResult found = searchFromPoint(out, problem, starts[s], s, left);
         if (!best || search::better(found, best->found)) {
             best = Candidate{problem, std::move(found)};
@@ -414,7 +444,8 @@ OptimiseRun::Candidate OptimiseRun::searchAll(RowEmitter& out, std::size_t budge
     const std::vector<HornSearch> others = otherChoices(given_);
     const std::size_t until = analyses_.load() + budget;
     std::optional<Candidate> best =
-        searchStarts(out, given_.search, others.empty() ? budget : budget / 2);
+        searchStarts(out, given_.search, others.empty() ? budget : budget / 2, others.size());
+    const std::size_t first = given_.starts + 1;
     for (std::size_t k = 0; k < others.size(); ++k) {
         const HornSearch& problem = others[k];
         // What the searches before left, shared by those still to come.
@@ -422,6 +453,11 @@ OptimiseRun::Candidate OptimiseRun::searchAll(RowEmitter& out, std::size_t budge
         if (share < 2 * analysesPerPoint(problem)) {
             continue;
         }
+        if (progress_->secondsLeft() == 0.0) {
+            progress_->timedOut();  // the choices left are left out
+            break;
+        }
+        progress_->searching(first + k, first + others.size());
         const std::vector<double> from = carried(best->problem, best->found.x, problem);
         search::SearchResult found = searchFromPoint(
             out, problem, from, history_.empty() ? 0 : history_.back().start + 1, share);
@@ -434,10 +470,11 @@ OptimiseRun::Candidate OptimiseRun::searchAll(RowEmitter& out, std::size_t budge
 
 void OptimiseRun::run(RowEmitter& out) {
     const auto began = std::chrono::steady_clock::now();
+    SearchProgress progress(out.sink(), began, given_.seconds);
+    progress_ = &progress;
     // A third of the analyses is kept for a search again where the
     // verification misses.
-    const std::size_t firstBudget = given_.maxAnalyses - given_.maxAnalyses / 3;
-    Candidate best = searchAll(out, firstBudget);
+    Candidate best = searchAll(out, given_.maxAnalyses - given_.maxAnalyses / 3);
     search::SearchResult& found = best.found;
     const auto roundedOf = [](const search::SearchResult& point) {
         std::vector<double> rounded;
@@ -447,14 +484,18 @@ void OptimiseRun::run(RowEmitter& out) {
         return rounded;
     };
     profile::ProfileInputs result = inputsAt(best.problem, roundedOf(found));
+    progress.verifying();
     Verification checked = verified(best.problem, found);
     const std::size_t left = given_.maxAnalyses - std::min(given_.maxAnalyses, analyses_.load());
-    if (!checked.met && left >= 2 * analysesPerPoint(best.problem)) {
+    if (!checked.met && left >= 2 * analysesPerPoint(best.problem) &&
+        progress.secondsLeft() != 0.0) {
         // Once more from where it stands, on a grid that holds where it missed.
+        progress.searchingAgain();
         const HornSearch again = sharpened(best.problem, checked);
         found = searchFromPoint(out, again, roundedOf(found),
                                 history_.empty() ? 0 : history_.back().start + 1, left);
         result = inputsAt(best.problem, roundedOf(found));
+        progress.verifying();
         checked = verified(best.problem, found);
     }
     RunSink& sink = out.sink();
@@ -462,14 +503,18 @@ void OptimiseRun::run(RowEmitter& out) {
     if (given_.search.geometry.drawsSections()) {
         const HornSearch& search = given_.search;
         emitSections(
-            sink, resultSections(found),
+            sink, resultSections(found), startSections(),
             search.start.wallMm.value_or(profile::defaultWallMm(search.geometry.wavelengthCMm)),
             given_.unit);
     } else {
-        emitHorn(sink, result, given_.unit);
+        emitHorn(sink, result, given_.search.start, given_.unit);
     }
-    for (const VerifiedRow& row : checked.rows) {
-        out.row(rowCells(columns_, row, given_.unit));
+    emitVerification(out, columns_, checked, given_.search.modes, given_.unit);
+    if (progress.wasTimedOut()) {
+        out.warn("time limit", "the search ended at its time limit of " +
+                                   printedText(*given_.seconds) +
+                                   " s ({time-limit}): the horn reported is the best it had "
+                                   "found by then, verified as any result is");
     }
     if (!checked.met) {
         out.warn("missed",
@@ -478,15 +523,35 @@ void OptimiseRun::run(RowEmitter& out) {
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    sink.finish(optimiseSummary({.found = found,
-                                 .checked = checked,
-                                 .result = result,
-                                 .goals = given_.search.goals,
-                                 .unit = given_.unit,
-                                 .analyses = analyses_.load(),
-                                 .evaluations = history_.size(),
-                                 .seconds = seconds,
-                                 .geometry = &given_.search.geometry}));
+    sink.finish(optimiseSummary(
+        {.found = found,
+         .checked = checked,
+         .result = result,
+         .goals = given_.search.goals,
+         .unit = given_.unit,
+         .analyses = analyses_.load(),
+         .evaluations = history_.size(),
+         .seconds = seconds,
+         .geometry = &given_.search.geometry,
+         .timeLimitSeconds = progress.wasTimedOut() ? progress.limitSeconds() : std::nullopt}));
+}
+
+// The first search's share of a budget: two thirds of it (a third is kept
+// for a search again), half of that where other choices follow.
+std::size_t firstShare(std::size_t maxAnalyses, bool othersFollow) {
+    const std::size_t first = maxAnalyses - maxAnalyses / 3;
+    return othersFollow ? first / 2 : first;
+}
+
+// The least --max-analyses whose first search takes two evaluations.
+std::size_t leastAnalyses(const OptimiseInputs& given) {
+    const std::size_t perPoint = analysesPerPoint(given.search);
+    const bool othersFollow = !otherChoices(given).empty();
+    std::size_t least = 2 * perPoint;
+    while (firstShare(least, othersFollow) < 2 * perPoint) {
+        ++least;
+    }
+    return least;
 }
 
 std::unique_ptr<StudyRun> prepareOptimise(const Arguments& arguments) {
@@ -548,10 +613,23 @@ std::unique_ptr<StudyRun> prepareOptimise(const Arguments& arguments) {
     given.starts = std::size_t(read.wholeNumber(kStartsParameter));
     given.seed = std::uint64_t(read.wholeNumber(kStartsSeedParameter));
     given.maxAnalyses = std::size_t(read.wholeNumber(kMaxAnalysesParameter));
+    const std::size_t least = leastAnalyses(given);
+    if (given.maxAnalyses < least) {
+        // The first search takes at least two points of its grids: a smaller
+        // budget searches nothing, and there would be no horn to verify.
+        throw InputError("max-analyses", std::to_string(given.maxAnalyses) +
+                                             " analyses are fewer than two evaluations of the "
+                                             "first search's grids (" +
+                                             std::to_string(analysesPerPoint(given.search)) +
+                                             " frequencies each, of {points} and their "
+                                             "midpoints) can take: give at least " +
+                                             std::to_string(least));
+    }
     if (const std::optional<Read<float>> limit = read.number(kTimeLimitParameter)) {
         given.seconds = decimalValue(StudyCell{limit->value});
     }
     given.search.threads = std::max(1U, std::thread::hardware_concurrency());
+    given.cut = arguments.files.contains(FileKind::Cut);
     return std::make_unique<OptimiseRun>(std::move(given));
 }
 

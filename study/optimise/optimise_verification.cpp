@@ -7,6 +7,7 @@
 
 #include "model/horn_analysis.hpp"
 #include "numeric/parallel_for.hpp"
+#include "study/common/matched_files.hpp"
 
 namespace flaron {
 namespace {
@@ -23,18 +24,29 @@ struct Figures {
     double crossPolarDb = kNaN;
     double apertureEfficiency = kNaN;
     double meanBeamwidthDeg = kNaN;
+    std::complex<double> s11{kNaN, kNaN};
+    EdgeSet edges{};
+    std::vector<HybridField> farField{};
 };
 
-Figures figuresOf(const AnalysisRow& row) {
+Figures figuresOf(AnalysisRow row, bool keepFarField) {
+    Figures figures{.edges = matchedEdges(row)};
     if (!row.figures) {
-        return {};
+        return figures;
     }
-    const auto& e = row.figures->beamwidthsE;
-    const auto& h = row.figures->beamwidthsH;
-    const double beamwidth =
+    AnalysisFigures& f = *row.figures;
+    figures.returnLossDb = f.returnLossDb;
+    figures.crossPolarDb = f.crossPolar.levelDb;
+    figures.apertureEfficiency = f.feed ? f.feed->apertureEfficiency : kNaN;
+    figures.s11 = f.s11;
+    const auto& e = f.beamwidthsE;
+    const auto& h = f.beamwidthsH;
+    figures.meanBeamwidthDeg =
         !e.empty() && !h.empty() && e[0] && h[0] ? (*e[0] + *h[0]) / 2.0 : kNaN;
-    return {row.figures->returnLossDb, row.figures->crossPolar.levelDb,
-            row.figures->feed ? row.figures->feed->apertureEfficiency : kNaN, beamwidth};
+    if (keepFarField) {
+        figures.farField = std::move(f.farField);
+    }
+    return figures;
 }
 
 #ifndef FLARON_NO_THREADS
@@ -51,15 +63,17 @@ unsigned rowsAtOnce(const HornAnalysis& analysis) {
 #endif
 
 // Each frequency's figures, rows on every core that memory allows.
-std::vector<Figures> solved(const HornAnalysis& analysis, const std::vector<double>& frequencies) {
+std::vector<Figures> solved(const HornAnalysis& analysis, const std::vector<double>& frequencies,
+                            bool keepFarFields = false) {
     std::vector<Figures> figures(frequencies.size());
 #ifdef FLARON_NO_THREADS
     const unsigned threads = 1;
 #else
     const unsigned threads = rowsAtOnce(analysis);
 #endif
-    parallelFor(frequencies.size(), threads,
-                [&](std::size_t i) { figures[i] = figuresOf(analysis.at(frequencies[i], true)); });
+    parallelFor(frequencies.size(), threads, [&](std::size_t i) {
+        figures[i] = figuresOf(analysis.at(frequencies[i], true), keepFarFields);
+    });
     return figures;
 }
 
@@ -101,13 +115,46 @@ void findWorstRows(Verification& verification, const HornGoals& goals) {
     }
 }
 
+// A verified row: the result's figures at N and at the check's count, and
+// the start's; it meets the goals where both counts hold both limits, and
+// is converged where S11 holds between the counts.
+VerifiedRow verifiedRow(double frequencyGHz, const Figures& atN, const Figures& atMore,
+                        const Figures& ofStart, const HornGoals& goals) {
+    VerifiedRow row{.frequencyGHz = frequencyGHz,
+                    .returnLossDb = atN.returnLossDb,
+                    .returnLossCheckDb = atMore.returnLossDb,
+                    .crossPolarDb = atN.crossPolarDb,
+                    .crossPolarCheckDb = atMore.crossPolarDb,
+                    .apertureEfficiency = atN.apertureEfficiency,
+                    .startReturnLossDb = ofStart.returnLossDb,
+                    .startCrossPolarDb = ofStart.crossPolarDb,
+                    .startApertureEfficiency = ofStart.apertureEfficiency,
+                    .meets = false,
+                    .beamwidthDeg = atN.meanBeamwidthDeg,
+                    .beamwidthCheckDeg = atMore.meanBeamwidthDeg,
+                    .s11 = atN.s11,
+                    .converged = convergedBetween(atN.s11, atMore.s11),
+                    .edges = atN.edges};
+    row.meets = within(row.returnLossDb, row.crossPolarDb, goals) &&
+                within(row.returnLossCheckDb, row.crossPolarCheckDb, goals) &&
+                holdsBeamwidth(row, goals);
+    // A row with no S11 at either count is told by its own edge, not as
+    // one that moved.
+    row.edges.add(ModelEdge::NotConverged, !row.converged && std::isfinite(std::abs(atN.s11)) &&
+                                               std::isfinite(std::abs(atMore.s11)));
+    return row;
+}
+
 }  // namespace
 
 std::vector<double> verificationFrequencies(double fMinGHz, double fMaxGHz) {
     std::vector<double> frequencies;
     const std::size_t points = 2 * kBandFrequencies - 1;
     for (std::size_t i = 0; i < points; ++i) {
-        frequencies.push_back(fMinGHz + (fMaxGHz - fMinGHz) * double(i) / double(points - 1));
+        // To the nearest Hz, so that each is the double of its decimal
+        // (12.38, not 12.379999999999999) in every file of the rows.
+        const double frequency = fMinGHz + (fMaxGHz - fMinGHz) * double(i) / double(points - 1);
+        frequencies.push_back(std::round(frequency * 1e9) / 1e9);
     }
     return frequencies;
 }
@@ -133,42 +180,45 @@ std::optional<double> phaseCentreMm(const profile::ProfileInputs& inputs, std::s
 }
 
 Verification verifyHorn(const profile::ProfileInputs& result, const profile::ProfileInputs& start,
-                        std::size_t modes, const HornGoals& goals) {
+                        std::size_t modes, const HornGoals& goals, bool keepFarFields) {
     return verifySections(sectionsOf(result), sectionsOf(start), result.fMinGHz, result.fMaxGHz,
-                          modes, goals);
+                          modes, goals, keepFarFields);
 }
 
 Verification verifySections(const std::vector<modes::Section>& sections,
                             const std::vector<modes::Section>& start, double fMinGHz,
-                            double fMaxGHz, std::size_t modes, const HornGoals& goals) {
+                            double fMaxGHz, std::size_t modes, const HornGoals& goals,
+                            bool keepFarFields) {
     Verification verification;
     const double fc = std::sqrt(fMinGHz * fMaxGHz);
     AnalysisOptions options;
+    AnalysisOptions startOptions;
     if (goals.edgeAngleDegrees) {
         verification.focusMm = phaseCentreMm(sections, modes, fc);
         options.edgeAngleDegrees = goals.edgeAngleDegrees;
         options.focusMm = verification.focusMm;
+        // The start's efficiency about its own focus, where the search began.
+        startOptions.edgeAngleDegrees = goals.edgeAngleDegrees;
+        startOptions.focusMm = goals.focusMm;
     }
     if (goals.beamwidth) {
         options.levelsDb = {goals.beamwidth->levelDb};
     }
     const std::vector<double> frequencies = verificationFrequencies(fMinGHz, fMaxGHz);
-    const std::vector<Figures> atN = solved(HornAnalysis(sections, modes, options), frequencies);
+    std::vector<Figures> atN =
+        solved(HornAnalysis(sections, modes, options), frequencies, keepFarFields);
     const std::vector<Figures> atMore =
         solved(HornAnalysis(sections, (4 * modes + 2) / 3, options), frequencies);
-    const std::vector<Figures> ofStart = solved(HornAnalysis(start, modes, {}), frequencies);
+    const std::vector<Figures> ofStart =
+        solved(HornAnalysis(start, modes, startOptions), frequencies);
     verification.met = true;
     for (std::size_t i = 0; i < frequencies.size(); ++i) {
-        VerifiedRow row{
-            frequencies[i],          atN[i].returnLossDb,       atMore[i].returnLossDb,
-            atN[i].crossPolarDb,     atMore[i].crossPolarDb,    atN[i].apertureEfficiency,
-            ofStart[i].returnLossDb, ofStart[i].crossPolarDb,   false,
-            atN[i].meanBeamwidthDeg, atMore[i].meanBeamwidthDeg};
-        row.meets = within(row.returnLossDb, row.crossPolarDb, goals) &&
-                    within(row.returnLossCheckDb, row.crossPolarCheckDb, goals) &&
-                    holdsBeamwidth(row, goals);
+        const VerifiedRow row = verifiedRow(frequencies[i], atN[i], atMore[i], ofStart[i], goals);
         verification.met = verification.met && row.meets;
         verification.rows.push_back(row);
+        if (keepFarFields) {
+            verification.farFields.push_back(std::move(atN[i].farField));
+        }
     }
     findWorstRows(verification, goals);
     return verification;

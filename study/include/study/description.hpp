@@ -134,6 +134,7 @@ enum class FileKind {
     Touchstone,  // a one-port's S11 (the run's "touchstone" table)
     Cut,         // the far field's cuts for a reflector code (the run's cuts)
     Sph,         // the far field as spherical-wave coefficients (the run's blocks)
+    Sections,    // the inner wall (the run's "sections" table) as the CSV a sections file is
 };
 
 // A file the command line writes beside its output: one of the run's

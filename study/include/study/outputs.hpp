@@ -55,6 +55,14 @@ struct PanelDeclaration {
     // has not this one; empty: every level.
     std::string_view level{};
     std::string_view table{};  // the side table it draws; empty: the rows
+    // Side tables it draws one over the other, each a curve of every
+    // quantity against its own `against` (two horns' half-sections to one
+    // scale); empty: `table` alone.
+    std::span<const std::string_view> tables{};
+    // Horizontal lines at the run's figure numbers of these names
+    // (RunFigure::numbers: a limit the run holds its curves to), each named
+    // in the legend; a name the run has no number of draws none.
+    std::span<const std::string_view> limits{};
 };
 
 // How a figure is laid out beyond its panels' kinds: the drawing that puts

@@ -125,6 +125,16 @@ public:
         static_cast<void>(done);
         static_cast<void>(total);
     }
+    // Where a long search stands, as named figures in a small JSON object:
+    // a "stage" in words ("search", "re-search", "verification") and
+    // numbers named as columns are, their unit a suffix ("evaluation",
+    // "least_figure", "return_loss_margin_db", "elapsed_s"). Called on the
+    // thread that runs the study, after each step of the search; a front
+    // end shows them as they come (a terminal's line, a page's, Python's
+    // progress callable).
+    virtual void progressFigures(const nlohmann::ordered_json& figures) {
+        static_cast<void>(figures);
+    }
     // A group's (a pattern frequency's) summary entry and footer line.
     virtual void groupSummary(const nlohmann::ordered_json& entry, std::string_view footerLine) {
         static_cast<void>(entry);
