@@ -159,7 +159,7 @@ const char* downloadExtension(flaron::FileKind kind) {
         case flaron::FileKind::Sph:
             return "sph";
         case flaron::FileKind::Sections:
-            return "csv";
+            return "sections.csv";  // beside the run's own .csv
     }
     return "";
 }

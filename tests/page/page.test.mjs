@@ -233,7 +233,8 @@ test("each study's form starts from its example, run as the native program runs 
   for (const name of names) {
     await page.click(`#tabs button[data-study="${name}"]`);
     await waitDone(page);
-    assert.equal(await page.textContent("#state").then((state) => state.startsWith("Done")), true, name);
+    const state = await page.textContent("#state");
+    assert.equal(state.startsWith("Done"), true, `${name}: ${state} ${await page.textContent("#errors")}`);
     const command = await page.textContent("#command");
     assert.equal(command, FIRST_FORMS[name]);
     const words = command.split(" ").slice(1);
