@@ -76,8 +76,31 @@ void setProgressListener(ProgressListener listener) {
     progressListener = listener;
 }
 
+namespace {
+SearchListener searchListener = nullptr;
+}  // namespace
+
+void setSearchListener(SearchListener listener) {
+    searchListener = listener;
+}
+
 void setAlsoWritten(std::vector<AlsoWritten> outputs) {
     alsoWritten() = std::move(outputs);
+}
+
+namespace {
+SharedRun& shared() {
+    static SharedRun run;
+    return run;
+}
+}  // namespace
+
+void setSharedRun(SharedRun run) {
+    shared() = std::move(run);
+}
+
+const SharedRun& sharedRun() {
+    return shared();
 }
 
 Progress::Progress() : shown_(::isatty(STDERR_FILENO) == 1) {}
@@ -336,6 +359,12 @@ void StudyOutput::warning(std::string_view text) {
 
 void StudyOutput::progress(std::size_t done, std::size_t total) {
     progress_.tick(done, total);
+}
+
+void StudyOutput::searchProgress(const nlohmann::ordered_json& progress) {
+    if (searchListener != nullptr) {
+        searchListener(progress.dump());
+    }
 }
 
 void StudyOutput::groupSummary(const nlohmann::ordered_json& entry, std::string_view footerLine) {

@@ -39,6 +39,11 @@ struct OutputOptions {
 using ProgressListener = void (*)(std::size_t done, std::size_t total);
 void setProgressListener(ProgressListener listener);
 
+// Who is told a search's progress (the browser page's worker), as the JSON
+// of RunSink::searchProgress; none by default.
+using SearchListener = void (*)(const std::string& progress);
+void setSearchListener(SearchListener listener);
+
 // Formats the runs write beside the chosen one, each with every column onto
 // a file of its own (the browser page's worker takes the table, the CSV and
 // the JSON of one run); none by default, and only beside a table, CSV or
@@ -48,6 +53,19 @@ struct AlsoWritten {
     std::string path;
 };
 void setAlsoWritten(std::vector<AlsoWritten> outputs);
+
+// A run shared out among workers that share no memory (the browser page's):
+// a run of one part of a study's rows, whose bytes go to `listener` and
+// nothing else is written, or a run given every part's bytes, which it
+// takes in place of making its rows. Neither by default.
+using PartListener = void (*)(const std::string& bytes);
+struct SharedRun {
+    std::optional<RunPart> part{};
+    PartListener listener = nullptr;
+    std::vector<std::string> madeParts{};
+};
+void setSharedRun(SharedRun shared);
+const SharedRun& sharedRun();
 
 // Progress on a terminal's standard error for a run that has taken more than
 // a second; nothing when standard error is not a terminal.
@@ -124,6 +142,7 @@ public:
     void row(std::span<const StudyCell> cells) override;
     void warning(std::string_view text) override;
     void progress(std::size_t done, std::size_t total) override;
+    void searchProgress(const nlohmann::ordered_json& progress) override;
     void groupSummary(const nlohmann::ordered_json& entry, std::string_view footerLine) override;
     void tableBegin(std::string_view name, const std::vector<Column>& columns) override;
     void tableRow(std::string_view name, std::span<const StudyCell> cells) override;

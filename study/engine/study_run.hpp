@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -25,6 +26,7 @@
 #include "numeric/row_stop.hpp"
 #include "study/engine/messages.hpp"
 #include "study/engine/reader.hpp"
+#include "study/engine/row_bytes.hpp"
 #include "study/run.hpp"
 
 namespace flaron {
@@ -64,6 +66,24 @@ public:
     template <class Make, class Use>
     void inOrder(std::size_t count, bool parallel, Make&& make, Use&& use);
 
+    // Rows 0 .. count - 1 as inOrder makes them where they are
+    // independent, the rows a run may be made in parts of (its
+    // frequencies, its samples): a run of one part (makePart) makes the
+    // part's share of them alone, keeps them as bytes and ends there
+    // (PartMade); a run given every part's rows (RunOptions::madeParts)
+    // takes them in place of making them. Only the first such loop of a
+    // run is shared out. The row type lists its fields (row_bytes.hpp).
+    template <class Make, class Use>
+    void inParts(std::size_t count, Make&& make, Use&& use);
+
+    // This run makes part `part` of its rows only.
+    void makePart(RunPart part) { part_ = part; }
+    // What the run's parts are made of (its study, its inputs as used, its
+    // files and view): a part of another run is refused.
+    void setRunKey(std::string key) { runKey_ = std::move(key); }
+    // The part's rows as bytes, once the run has ended with PartMade.
+    const std::string& partBytes() const { return partBytes_; }
+
     // At most `rows` rows made at once: a study whose rows each hold much
     // memory bounds its peak so.
     void limitRowsInFlight(unsigned rows) { rowsInFlight_ = std::max(rows, 1U); }
@@ -90,6 +110,10 @@ private:
 
     RunSink& sink_;
     RunOptions options_;
+    std::optional<RunPart> part_;
+    bool partsTaken_ = false;  // the run's rows were shared out (or taken from parts)
+    std::string partBytes_;
+    std::string runKey_;
     std::vector<Column> columns_;
     const StudyDescription* study_;
     Spelling spelling_;
@@ -97,6 +121,51 @@ private:
     unsigned rowsInFlight_ = std::numeric_limits<unsigned>::max();
     std::set<std::string> kinds_;
 };
+
+// A run of one part has made its rows: it ends here, before its summary.
+struct PartMade {};
+
+// Where part `part` of `count` rows begins, and how many it holds: an equal
+// share each, the first parts one row more where they do not divide.
+struct PartRange {
+    std::size_t first;
+    std::size_t count;
+};
+PartRange partRange(std::size_t count, RunPart part);
+// The bytes of a part: the run's key, where it lies among `total` rows,
+// and its rows.
+std::string partOfRows(const std::string& runKey, std::size_t first, std::size_t total,
+                       const std::vector<std::string>& rows);
+// Every row of a run of `total` rows from its parts' bytes; throws
+// std::invalid_argument where the parts are not those of this run (of
+// another key, a row missing or given twice, another number of rows,
+// bytes cut short).
+std::vector<std::string> rowsOfParts(std::span<const std::string> parts, const std::string& runKey,
+                                     std::size_t total);
+
+template <class Make, class Use>
+void RowEmitter::inParts(std::size_t count, Make&& make, Use&& use) {
+    using Row = decltype(make(std::size_t{0}));
+    if (partsTaken_ || (!part_ && options_.madeParts.empty())) {
+        inOrder(count, true, std::forward<Make>(make), std::forward<Use>(use));
+        return;
+    }
+    partsTaken_ = true;
+    if (part_) {
+        const PartRange range = partRange(count, *part_);
+        std::vector<std::string> rows;
+        rows.reserve(range.count);
+        inOrder(
+            range.count, true, [&](std::size_t k) { return make(range.first + k); },
+            [&](const Row& row) { rows.push_back(bytesOfRow(row)); });
+        partBytes_ = partOfRows(runKey_, range.first, count, rows);
+        throw PartMade{};
+    }
+    const std::vector<std::string> rows = rowsOfParts(options_.madeParts, runKey_, count);
+    inOrder(
+        count, false, [&](std::size_t i) { return rowOfBytes<Row>(rows[i]); },
+        std::forward<Use>(use));
+}
 
 template <class Make, class Use>
 void RowEmitter::inOrder(std::size_t count, bool parallel, Make&& make, Use&& use) {

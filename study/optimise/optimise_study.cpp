@@ -90,12 +90,30 @@ private:
                                          const std::vector<double>& start, std::size_t index,
                                          std::size_t budget);
     HornSearch sharpened(const Verification& missed) const;
+    void tellSearch(RunSink& sink, double least, double worst);
 
     OptimiseInputs given_;
     std::vector<RunColumn<VerifiedRow>> columns_;
     std::vector<HistoryEntry> history_;
     std::atomic<std::size_t> analyses_{0};
+    std::optional<search::SearchResult> bestSoFar_;  // for the search's live progress
 };
+
+// The search's progress after a point: its figures join the best so far,
+// ranked as the search ranks its results.
+void OptimiseRun::tellSearch(RunSink& sink, double least, double worst) {
+    const search::SearchResult point{.x = {}, .leastTerm = least, .worstConstraint = worst};
+    if (!bestSoFar_ || search::better(point, *bestSoFar_)) {
+        bestSoFar_ = point;
+    }
+    sink.searchProgress({{"evaluation", history_.size()},
+                         {"analyses", analyses_.load()},
+                         {"most_analyses", given_.maxAnalyses},
+                         {"best",
+                          {{"least_term", bestSoFar_->leastTerm},
+                           {"worst_constraint", bestSoFar_->worstConstraint},
+                           {"met", bestSoFar_->met()}}}});
+}
 
 search::SearchResult OptimiseRun::searchFromPoint(RowEmitter& out, const HornSearch& problem,
                                                   const std::vector<double>& start,
@@ -107,6 +125,7 @@ search::SearchResult OptimiseRun::searchFromPoint(RowEmitter& out, const HornSea
         const double worst = *std::max_element(at.constraints.begin(), at.constraints.end());
         history_.push_back({history_.size(), index, least, worst});
         out.sink().progress(std::min(analyses_.load(), given_.maxAnalyses), given_.maxAnalyses);
+        tellSearch(out.sink(), least, worst);
         return at;
     };
     return search::searchFrom(
