@@ -202,6 +202,29 @@ const std::vector<WrongParts> kWrongParts{
 
 INSTANTIATE_TEST_SUITE_P(Each, SharedRunRefuses, ::testing::ValuesIn(kWrongParts));
 
+std::vector<std::size_t>& totalsTold() {
+    static std::vector<std::size_t> totals;
+    return totals;
+}
+
+void keepTotal(std::size_t /*done*/, std::size_t total) {
+    totalsTold().push_back(total);
+}
+
+TEST(SharedRunParts, TellTheirProgressOfTheWholeRunsRows) {
+    totalsTold().clear();
+    cli::setProgressListener(keepTotal);
+    const std::vector<std::string> parts = partsOf(
+        {"analyse", "--band", "11:13", "-a", "30", "-r", "160", "-f", "11:13:0.5", "--modes", "20"},
+        2);
+    cli::setProgressListener(nullptr);
+    ASSERT_EQ(parts.size(), 2U);
+    ASSERT_FALSE(totalsTold().empty());
+    for (const std::size_t total : totalsTold()) {
+        EXPECT_EQ(total, 5U);  // the run's five frequencies, not a part's two or three
+    }
+}
+
 struct OtherRun {
     const char* why;
     std::vector<std::string> tail;  // the merging run's words after the horn's

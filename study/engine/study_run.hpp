@@ -108,8 +108,15 @@ private:
                        MakeOne&& makeOne);
 #endif
 
+    // Rows done of `count`; a part's of the whole run's rows, so that the
+    // parts' progress adds up to the run's.
+    void tellProgress(std::size_t done, std::size_t count) {
+        sink_.progress(done, partOfCount_ == 0 ? count : partOfCount_);
+    }
+
     RunSink& sink_;
     RunOptions options_;
+    std::size_t partOfCount_ = 0;  // the whole run's rows, while a part makes its own
     std::optional<RunPart> part_;
     bool partsTaken_ = false;  // the run's rows were shared out (or taken from parts)
     std::string partBytes_;
@@ -155,6 +162,7 @@ void RowEmitter::inParts(std::size_t count, Make&& make, Use&& use) {
         const PartRange range = partRange(count, *part_);
         std::vector<std::string> rows;
         rows.reserve(range.count);
+        partOfCount_ = count;
         inOrder(
             range.count, true, [&](std::size_t k) { return make(range.first + k); },
             [&](const Row& row) { rows.push_back(bytesOfRow(row)); });
@@ -183,7 +191,7 @@ void RowEmitter::inOrder(std::size_t count, bool parallel, Make&& make, Use&& us
         if (!parallel) {
             for (std::size_t k = 0; k < rows; ++k) {
                 use(make(first + k));
-                sink_.progress(first + k + 1, count);
+                tellProgress(first + k + 1, count);
                 if (clock.due()) {
                     checkInterrupt();
                     clock.checked();
@@ -202,7 +210,7 @@ void RowEmitter::inOrder(std::size_t count, bool parallel, Make&& make, Use&& us
         for (std::size_t k = 0; k < rows; ++k) {
             use(std::move(*made[k]));
             made[k].reset();
-            sink_.progress(first + k + 1, count);
+            tellProgress(first + k + 1, count);
         }
     }
 }

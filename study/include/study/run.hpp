@@ -189,7 +189,8 @@ struct RunPart {
 // sink told begin and their progress only. Returns them as bytes that a
 // run of the same study and arguments takes (RunOptions::madeParts). None
 // where the run has no rows to share out (a study whose rows depend on
-// each other): it has then run whole into the sink.
+// each other): it has then run whole into the sink. A part's progress is
+// its rows done of the whole run's rows, so that the parts' add up.
 std::optional<std::string> runStudyPart(const StudyDescription& study, const Arguments& arguments,
                                         RunPart part, RunSink& sink,
                                         const RunOptions& options = {});
