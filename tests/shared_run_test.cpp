@@ -196,7 +196,7 @@ TEST_P(SharedRunRefuses, PartsThatAreNotTheRunsOwn) {
 }
 
 const std::vector<WrongParts> kWrongParts{
-    {"a part missing", {0, 2}, "row 2 is in none of the parts given"},
+    {"a part missing", {0, 2}, "row 1 is in none of the parts given"},
     {"a part given twice", {0, 1, 1, 2}, "is in two of the parts given"},
 };
 

@@ -169,18 +169,35 @@ std::optional<std::string> runStudyPart(const StudyDescription& study, const Arg
     return std::nullopt;
 }
 
-PartRange partRange(std::size_t count, RunPart part) {
-    const std::size_t share = count / part.parts;
-    const std::size_t over = count % part.parts;
-    return {part.index * share + std::min(part.index, over), share + (part.index < over ? 1 : 0)};
+PartRows partRows(std::size_t count, RunPart part) {
+    const std::size_t stride = part.parts;
+    const std::size_t first = part.index;
+    return {first, stride, first < count ? (count - first + stride - 1) / stride : 0};
 }
 
-std::string partOfRows(const std::string& runKey, std::size_t first, std::size_t total,
+std::string partOfRows(const std::string& runKey, const PartRows& which, std::size_t total,
                        const std::vector<std::string>& rows) {
     RowBytesWriter writer;
-    writer(runKey, std::uint64_t(first), std::uint64_t(total), rows);
+    writer(runKey, std::uint64_t(which.first), std::uint64_t(which.stride), std::uint64_t(total),
+           rows);
     return writer.bytes();
 }
+
+namespace {
+// A part's rows put in their places among the run's.
+void placeRows(std::vector<std::string>& partRows, const PartRows& which,
+               std::vector<std::string>& rows, std::vector<bool>& given) {
+    for (std::size_t k = 0; k < partRows.size(); ++k) {
+        const std::size_t row = which.at(k);
+        if (given[row]) {
+            throw std::invalid_argument("row " + std::to_string(row) +
+                                        " is in two of the parts given");
+        }
+        given[row] = true;
+        rows[row] = std::move(partRows[k]);
+    }
+}
+}  // namespace
 
 std::vector<std::string> rowsOfParts(std::span<const std::string> parts, const std::string& runKey,
                                      std::size_t total) {
@@ -190,27 +207,23 @@ std::vector<std::string> rowsOfParts(std::span<const std::string> parts, const s
         RowBytesReader reader(part);
         std::string partKey;
         std::uint64_t first = 0;
+        std::uint64_t stride = 0;
         std::uint64_t partTotal = 0;
         std::vector<std::string> partRows;
-        reader(partKey, first, partTotal, partRows);
+        reader(partKey, first, stride, partTotal, partRows);
         if (partKey != runKey) {
             throw std::invalid_argument(
                 "a part given is of another run (other inputs, files or format)");
         }
-        if (!reader.atEnd() || partTotal != total || first > total ||
-            partRows.size() > total - first) {
+        const bool fits =
+            stride > 0 && (partRows.empty() || (first < total && (partRows.size() - 1) <=
+                                                                     (total - 1 - first) / stride));
+        if (!reader.atEnd() || partTotal != total || !fits) {
             throw std::invalid_argument("a part given is not one of this run's " +
                                         std::to_string(total) + " rows");
         }
-        for (std::size_t k = 0; k < partRows.size(); ++k) {
-            const std::size_t row = std::size_t(first) + k;
-            if (given[row]) {
-                throw std::invalid_argument("row " + std::to_string(row) +
-                                            " is in two of the parts given");
-            }
-            given[row] = true;
-            rows[row] = std::move(partRows[k]);
-        }
+        const PartRows which{std::size_t(first), std::size_t(stride), partRows.size()};
+        placeRows(partRows, which, rows, given);
     }
     const auto missing = std::find(given.begin(), given.end(), false);
     if (missing != given.end()) {

@@ -132,16 +132,19 @@ private:
 // A run of one part has made its rows: it ends here, before its summary.
 struct PartMade {};
 
-// Where part `part` of `count` rows begins, and how many it holds: an equal
-// share each, the first parts one row more where they do not divide.
-struct PartRange {
+// The rows of part `part` of `count`: every parts-th row from its index on,
+// so that each part holds rows from across the sweep, whose cost changes
+// along it (an analysis's rows take longer at some frequencies).
+struct PartRows {
     std::size_t first;
+    std::size_t stride;
     std::size_t count;
+    std::size_t at(std::size_t k) const { return first + k * stride; }
 };
-PartRange partRange(std::size_t count, RunPart part);
-// The bytes of a part: the run's key, where it lies among `total` rows,
-// and its rows.
-std::string partOfRows(const std::string& runKey, std::size_t first, std::size_t total,
+PartRows partRows(std::size_t count, RunPart part);
+// The bytes of a part: the run's key, which of its `total` rows it holds,
+// and those rows.
+std::string partOfRows(const std::string& runKey, const PartRows& which, std::size_t total,
                        const std::vector<std::string>& rows);
 // Every row of a run of `total` rows from its parts' bytes; throws
 // std::invalid_argument where the parts are not those of this run (of
@@ -159,14 +162,14 @@ void RowEmitter::inParts(std::size_t count, Make&& make, Use&& use) {
     }
     partsTaken_ = true;
     if (part_) {
-        const PartRange range = partRange(count, *part_);
+        const PartRows which = partRows(count, *part_);
         std::vector<std::string> rows;
-        rows.reserve(range.count);
+        rows.reserve(which.count);
         partOfCount_ = count;
         inOrder(
-            range.count, true, [&](std::size_t k) { return make(range.first + k); },
+            which.count, true, [&](std::size_t k) { return make(which.at(k)); },
             [&](const Row& row) { rows.push_back(bytesOfRow(row)); });
-        partBytes_ = partOfRows(runKey_, range.first, count, rows);
+        partBytes_ = partOfRows(runKey_, which, count, rows);
         throw PartMade{};
     }
     const std::vector<std::string> rows = rowsOfParts(options_.madeParts, runKey_, count);
@@ -179,16 +182,25 @@ template <class Make, class Use>
 void RowEmitter::inOrder(std::size_t count, bool parallel, Make&& make, Use&& use) {
     using Row = decltype(make(std::size_t{0}));
     const unsigned threads = parallel ? std::max(1U, std::min(threads_, rowsInFlight_)) : 1U;
+#ifdef FLARON_NO_THREADS
+    // A build without threads (the browser page's): each row is handed on,
+    // and its progress told, as soon as it is made.
+    const bool onThreads = false;
+#else
+    // Even on one thread, a row is made on a thread of its own while this
+    // one watches for the interrupt, which stops a long row part way.
+    const bool onThreads = parallel;
+#endif
     // A block is long enough that starting its threads costs little beside
     // its rows, and short enough that rows stream out as they come.
-    const std::size_t block = parallel ? std::size_t{16} * threads : std::size_t{256};
-    std::vector<std::optional<Row>> made(std::min(block, count));
+    const std::size_t block = onThreads ? std::size_t{16} * threads : std::size_t{256};
+    std::vector<std::optional<Row>> made(onThreads ? std::min(block, count) : 0);
     InterruptClock clock;
     for (std::size_t first = 0; first < count; first += block) {
         checkInterrupt();
         clock.checked();
         const std::size_t rows = std::min(block, count - first);
-        if (!parallel) {
+        if (!onThreads) {
             for (std::size_t k = 0; k < rows; ++k) {
                 use(make(first + k));
                 tellProgress(first + k + 1, count);
@@ -202,10 +214,6 @@ void RowEmitter::inOrder(std::size_t count, bool parallel, Make&& make, Use&& us
 #ifndef FLARON_NO_THREADS
         makeOnThreads(rows, threads, clock,
                       [&](std::size_t k) { made[k].emplace(make(first + k)); });
-#else
-        for (std::size_t k = 0; k < rows; ++k) {
-            made[k].emplace(make(first + k));
-        }
 #endif
         for (std::size_t k = 0; k < rows; ++k) {
             use(std::move(*made[k]));

@@ -176,9 +176,10 @@ void runStudy(const StudyDescription& study, const Arguments& arguments, RunSink
               const RunOptions& options = {});
 
 // Part `index` of `parts` of a run whose rows are independent (an
-// analysis's frequencies, a tolerance run's samples), each part about an
-// equal share of the rows in their order, so that workers that share no
-// memory (the browser page's) make a run together.
+// analysis's frequencies, a tolerance run's samples): every parts-th row
+// from the index on, so that each part holds an equal share from across
+// the sweep and workers that share no memory (the browser page's) make a
+// run together in about equal times.
 struct RunPart {
     std::size_t index = 0;
     std::size_t parts = 1;
