@@ -47,17 +47,18 @@ const flaronPage = (function () {
   }
 
   // The helpers that share a long run's rows with the page's worker: one
-  // fewer than the machine's cores, each its own program, started one
-  // after another once the page's worker and its spare are loaded (so that
-  // they never slow the page's opening), and started afresh where a run
-  // they were making is stopped.
+  // fewer than the machine's cores, each its own program, started together
+  // once the page's worker and its spare are loaded (so that they never
+  // slow the page's opening), and started afresh where a run they were
+  // making is stopped.
   const HELPERS = Math.max(0, Math.min(navigator.hardwareConcurrency || 1, 64) - 1);
 
-  function startHelper() {
-    if (state.helpers.length >= HELPERS || state.helpers.some((helper) => !helper.ready)) return;
-    const helper = makeWorker();
-    helper.helper = true;
-    state.helpers.push(helper);
+  function startHelpers() {
+    while (state.helpers.length < HELPERS) {
+      const helper = makeWorker();
+      helper.helper = true;
+      state.helpers.push(helper);
+    }
   }
 
   function readyHelpers() {
@@ -83,8 +84,8 @@ const flaronPage = (function () {
       }
       if (worker === state.worker) {
         if (!state.spare) state.spare = makeWorker();
-      } else if (worker === state.spare || worker.helper) {
-        startHelper();
+      } else if (worker === state.spare) {
+        startHelpers();
       }
       post();
       return;
@@ -166,7 +167,7 @@ const flaronPage = (function () {
     }
     state.pending.clear();
     startWorker();
-    startHelper();
+    startHelpers();
   }
 
   // --- tabs and forms from the descriptions
