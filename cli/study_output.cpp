@@ -89,18 +89,18 @@ void setAlsoWritten(std::vector<AlsoWritten> outputs) {
 }
 
 namespace {
-SharedRun& shared() {
+SharedRun& sharedState() {
     static SharedRun run;
     return run;
 }
 }  // namespace
 
-void setSharedRun(SharedRun run) {
-    shared() = std::move(run);
+void setSharedRun(SharedRun shared) {
+    sharedState() = std::move(shared);
 }
 
 const SharedRun& sharedRun() {
-    return shared();
+    return sharedState();
 }
 
 Progress::Progress() : shown_(::isatty(STDERR_FILENO) == 1) {}

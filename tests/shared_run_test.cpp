@@ -131,6 +131,9 @@ void PrintTo(const SharedCase& shared, std::ostream* out) {
 
 class SharedRun : public ::testing::TestWithParam<SharedCase> {
 protected:
+    const fs::path& folder() const { return folder_; }
+
+private:
     void SetUp() override {
         folder_ = fs::temp_directory_path() / ("flaron-shared-" + std::to_string(::getpid()));
         fs::create_directories(folder_ / "whole");
@@ -148,18 +151,18 @@ protected:
 
 TEST_P(SharedRun, GivesTheBytesOfTheWholeRun) {
     const SharedCase& shared = GetParam();
-    fs::current_path(folder_ / "whole");
+    fs::current_path(folder() / "whole");
     ASSERT_EQ(runWords(shared.words), 0);
-    fs::current_path(folder_ / "merged");
+    fs::current_path(folder() / "merged");
     const std::vector<std::string> parts = partsOf(shared.words, shared.parts);
     ASSERT_EQ(parts.size(), shared.parts);
-    EXPECT_TRUE(fs::is_empty(folder_ / "merged")) << "a part writes no file";
+    EXPECT_TRUE(fs::is_empty(folder() / "merged")) << "a part writes no file";
     cli::setSharedRun({.madeParts = parts});
     ASSERT_EQ(runWords(shared.words), 0);
     for (const std::string& file : shared.files) {
-        const std::string whole = contentsOf(folder_ / "whole" / file);
+        const std::string whole = contentsOf(folder() / "whole" / file);
         EXPECT_FALSE(whole.empty()) << file;
-        EXPECT_EQ(contentsOf(folder_ / "merged" / file), whole) << shared.why << ": " << file;
+        EXPECT_EQ(contentsOf(folder() / "merged" / file), whole) << shared.why << ": " << file;
     }
 }
 
