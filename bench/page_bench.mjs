@@ -2,7 +2,8 @@
 // the first study shown (the page interactive), and the time from an input
 // changed to its table and plot shown, less the 300 ms debounce, for an
 // 11-row design sweep and a 361-angle pattern; the time of a whole-horn
-// analysis of 201 frequencies at 120 modes (the program's defaults), once;
+// analysis of 201 frequencies at 120 modes (the program's defaults), once on
+// as many workers as the machine has cores, and on 8, 4 and 1;
 // and the sizes of flaron.js and flaron.html. The median of each over its
 // repetitions.
 //
@@ -87,13 +88,21 @@ await pattern.page.close();
 const analysis = await timeOpen("");
 const analyseWords = ["analyse", "--band", "10.7:14.5", "-a", "46.933", "--length", "180.51", "--shape",
                       "hyperbolic", "--slots", "61"];
-const analysed = await analysis.page.evaluate(async (words) => {
+// The helpers load one after another once the page is shown.
+await analysis.page.waitForFunction(() => flaronPage.workers() >= navigator.hardwareConcurrency, null,
+                                    { timeout: 120000 });
+const cores = await analysis.page.evaluate(() => navigator.hardwareConcurrency);
+const timeAnalysis = (workers) => analysis.page.evaluate(async ({ words, workers }) => {
   const started = performance.now();
-  const result = await flaronPage.run(words);
+  const result = await flaronPage.run(words, {}, null, { workers });
   return { elapsed: performance.now() - started, status: result.status };
-}, analyseWords);
-console.log(`flaron ${analyseWords.join(" ")} (status ${analysed.status}): ${
-  (analysed.elapsed / 1000).toFixed(1)} s`);
+}, { words: analyseWords, workers });
+const workerCounts = [...new Set([cores, 8, 4, 1].filter((count) => count <= cores))];
+for (const workers of workerCounts) {
+  const analysed = await timeAnalysis(workers);
+  console.log(`flaron ${analyseWords.join(" ")} (status ${analysed.status}) on ${workers} workers: ${
+    (analysed.elapsed / 1000).toFixed(2)} s`);
+}
 await analysis.page.close();
 
 await browser.close();

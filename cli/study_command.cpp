@@ -212,6 +212,21 @@ void addStudyOptions(StudyCommand& command) {
     addOutputOptions(command);
 }
 
+namespace {
+// A part's run writes nothing but its progress.
+class PartProgress : public RunSink {
+public:
+    void begin(const RunHeader& header) override { static_cast<void>(header); }
+    void row(std::span<const StudyCell> cells) override { static_cast<void>(cells); }
+    void warning(std::string_view text) override { static_cast<void>(text); }
+    void progress(std::size_t done, std::size_t total) override { ticks_.tick(done, total); }
+    void finish(const StudySummary& summary) override { static_cast<void>(summary); }
+
+private:
+    Progress ticks_;
+};
+}  // namespace
+
 void runStudyCommand(const StudyCommand& command, bool standardOutputClosed) {
     OutputOptions options = outputOptions(command);
     options.standardOutputClosed = standardOutputClosed;
@@ -235,8 +250,20 @@ void runStudyCommand(const StudyCommand& command, bool standardOutputClosed) {
             arguments.files.insert(file.kind);
         }
     }
+    const SharedRun& shared = sharedRun();
+    if (shared.part) {
+        PartProgress progress;
+        const std::optional<std::string> part =
+            runStudyPart(*command.study, arguments, *shared.part, progress);
+        if (part && shared.listener != nullptr) {
+            shared.listener(*part);
+        }
+        return;
+    }
     StudyOutput output(*command.study, options);
-    runStudy(*command.study, arguments, output);
+    RunOptions run;
+    run.madeParts = shared.madeParts;
+    runStudy(*command.study, arguments, output, run);
 }
 
 }  // namespace flaron::cli

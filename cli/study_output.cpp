@@ -160,6 +160,21 @@ void setAlsoWritten(std::vector<AlsoWritten> outputs) {
     alsoWritten() = std::move(outputs);
 }
 
+namespace {
+SharedRun& sharedState() {
+    static SharedRun run;
+    return run;
+}
+}  // namespace
+
+void setSharedRun(SharedRun shared) {
+    sharedState() = std::move(shared);
+}
+
+const SharedRun& sharedRun() {
+    return sharedState();
+}
+
 Progress::Progress() : shown_(::isatty(STDERR_FILENO) == 1) {}
 
 Progress::~Progress() {

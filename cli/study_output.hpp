@@ -60,6 +60,19 @@ struct AlsoWritten {
 };
 void setAlsoWritten(std::vector<AlsoWritten> outputs);
 
+// A run shared out among workers that share no memory (the browser page's):
+// a run of one part of a study's rows, whose bytes go to `listener` and
+// nothing else is written, or a run given every part's bytes, which it
+// takes in place of making its rows. Neither by default.
+using PartListener = void (*)(const std::string& bytes);
+struct SharedRun {
+    std::optional<RunPart> part{};
+    PartListener listener = nullptr;
+    std::vector<std::string> madeParts{};
+};
+void setSharedRun(SharedRun shared);
+const SharedRun& sharedRun();
+
 // Progress on a terminal's standard error for a run that has taken more than
 // a second; nothing when standard error is not a terminal.
 class Progress {

@@ -27,4 +27,8 @@ PYTHONPATH="$PWD/build/default/python" MPLCONFIGDIR="$scratch" /usr/bin/python3 
 if [ -f build/wasm/flaron.html ] && [ -d tests/page/node_modules ]; then
     node tests/page/screenshot.mjs build/wasm/flaron.html \
         "#pattern&aperture=40&slant=200&frequency=9%2C11%2C13&theta=0%3A90%3A0.25" "$images/page.png"
+    # The primer's horn analysed on every worker of the machine.
+    node tests/page/screenshot.mjs build/wasm/flaron.html \
+        "#analyse&band=10.7%3A14.5&aperture=46.933&length=180.51&shape=hyperbolic&slots=61&frequency=10.7%3A14.5%3A0.1" \
+        "$images/page-analyse.png" shared
 fi

@@ -3,7 +3,9 @@
 // standard output and error caught in files of the module's file system,
 // which run.js hands back with the files the run wrote; describe gives the
 // studies' descriptions as JSON, for the page's forms; progress goes to the
-// page as the rows come.
+// page as the rows come. runPart makes one part of a run's rows, for a
+// worker of the page that shares a run with others, and runWords takes
+// every part's rows in place of making them.
 
 #include <emscripten/bind.h>
 #include <emscripten/emscripten.h>
@@ -11,10 +13,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cad/cad_module.hpp"
@@ -30,6 +35,7 @@ using flaron::StudyDescription;
 
 constexpr const char* kStandardOutput = "/flaron-stdout";
 constexpr const char* kStandardError = "/flaron-stderr";
+constexpr const char* kPart = "/flaron-part";
 
 // Descriptor `target` onto a new file at `path`; returns the descriptor it
 // was, to put back.
@@ -60,6 +66,21 @@ void progressToPage(std::size_t done, std::size_t total) {
     tellProgress(double(done), double(total));
 }
 
+// Where a search stands (its stage, evaluation, analyses, the best point's
+// least figure and margins, the time: the run sink's progress figures), to
+// the page as JSON: a function flaronSearch the worker defines.
+// clang-format off
+EM_JS(void, tellSearch, (const char* progress), {
+    if (typeof flaronSearch === "function") {
+        flaronSearch(JSON.parse(UTF8ToString(progress)));
+    }
+});
+// clang-format on
+
+void searchToPage(const std::string& progress) {
+    tellSearch(progress.c_str());
+}
+
 // The formats written beside the table, as pairs of words: "csv", path,
 // "json", path.
 std::vector<flaron::cli::AlsoWritten> alsoWrittenOf(const std::vector<std::string>& pairs) {
@@ -72,13 +93,16 @@ std::vector<flaron::cli::AlsoWritten> alsoWrittenOf(const std::vector<std::strin
     return outputs;
 }
 
-int runWords(const std::vector<std::string>& words, const std::vector<std::string>& also) {
+// The command line's run of the words, its standard output and error in
+// their files.
+int runCommand(const std::vector<std::string>& words) {
     static const bool kLinked = [] {
         // The DXF writer is linked into the page's program, not loaded.
         flaron::modules::registerLinkedModule(flaron::cad::kDxfModule.fileName,
                                               flaron::cad::kDxfModule.entryPoint,
                                               reinterpret_cast<void*>(&flaronDxfDocument));
         flaron::cli::setProgressListener(progressToPage);
+        flaron::cli::setProgressFiguresListener(searchToPage);
         return true;
     }();
     static_cast<void>(kLinked);
@@ -90,7 +114,6 @@ int runWords(const std::vector<std::string>& words, const std::vector<std::strin
     }
     argv.push_back(nullptr);
     std::fflush(nullptr);
-    flaron::cli::setAlsoWritten(alsoWrittenOf(also));
     const int savedOutput = redirect(STDOUT_FILENO, kStandardOutput);
     const int savedError = redirect(STDERR_FILENO, kStandardError);
     const int status =
@@ -100,7 +123,44 @@ int runWords(const std::vector<std::string>& words, const std::vector<std::strin
     std::fflush(nullptr);
     restore(STDOUT_FILENO, savedOutput);
     restore(STDERR_FILENO, savedError);
+    return status;
+}
+
+std::string contentsOf(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The run of the words, with `also` written beside its table, taking the
+// rows of the parts in the files `parts` (each a part's bytes, as
+// runPart wrote them) where there are any.
+int runWords(const std::vector<std::string>& words, const std::vector<std::string>& also,
+             const std::vector<std::string>& parts) {
+    flaron::cli::SharedRun shared;
+    for (const std::string& path : parts) {
+        shared.madeParts.push_back(contentsOf(path));
+    }
+    flaron::cli::setSharedRun(std::move(shared));
+    flaron::cli::setAlsoWritten(alsoWrittenOf(also));
+    const int status = runCommand(words);
     flaron::cli::setAlsoWritten({});
+    flaron::cli::setSharedRun({});
+    return status;
+}
+
+void writePart(const std::string& bytes) {
+    std::ofstream(kPart, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Part `index` of `parts` of the run of the words: its rows' bytes in the
+// file kPart, where the study's rows are shared out (no file where they
+// are not, or the run is refused).
+int runPart(const std::vector<std::string>& words, int index, int parts) {
+    std::remove(kPart);
+    flaron::cli::setSharedRun(
+        {.part = flaron::RunPart{std::size_t(index), std::size_t(parts)}, .listener = writePart});
+    const int status = runCommand(words);
+    flaron::cli::setSharedRun({});
     return status;
 }
 
@@ -193,6 +253,7 @@ std::string describe() {
                            {"parameters", parameters},
                            {"views", views},
                            {"files", files},
+                           {"parts", study->rowsInParts},
                            {"example", study->example}});
     }
     return nlohmann::ordered_json{{"version", FLARON_VERSION}, {"studies", studies}}.dump();
@@ -203,5 +264,6 @@ std::string describe() {
 EMSCRIPTEN_BINDINGS(flaron) {
     emscripten::register_vector<std::string>("Words");
     emscripten::function("runWords", &runWords);
+    emscripten::function("runPartWords", &runPart);
     emscripten::function("describe", &describe);
 }

@@ -15,6 +15,7 @@
 #include "profile/corrugation_rules.hpp"
 #include "profile/horn_profile.hpp"
 #include "study/analyse/analyse_outputs.hpp"
+#include "study/analyse/analyse_row_bytes.hpp"
 #include "study/analyse/analysis_rows.hpp"
 #include "study/common/checks.hpp"
 #include "study/common/common_parameters.hpp"
@@ -464,7 +465,7 @@ void AnalyseRun::run(RowEmitter& out) {
         // A free focus is known only once every row is: the rows are held,
         // the focus sought, then each row's feed figures taken about it.
         std::vector<AnalyseRow> rows;
-        out.inOrder(count, true, make, [&](const AnalyseRow& row) { rows.push_back(row); });
+        out.inParts(count, make, [&](const AnalyseRow& row) { rows.push_back(row); });
         focusMm_ = freeFocusMm(rows);
         for (AnalyseRow& row : rows) {
             if (focusMm_) {
@@ -473,7 +474,7 @@ void AnalyseRun::run(RowEmitter& out) {
             emit(row);
         }
     } else {
-        out.inOrder(count, true, make, emit);
+        out.inParts(count, make, emit);
     }
     out.warn(warnings.atEnd());
     StudySummary summary = band.summary();
@@ -681,6 +682,7 @@ frequency x mode array, NaN where a mode is cut off).)",
         .prepare = prepareAnalyse,
         .tables = kAnalyseTables,
         .figure = kAnalyseFigure,
+        .rowsInParts = true,
         .example = kAnalyseExample};
     return kAnalyse;
 }

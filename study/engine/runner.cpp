@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "study/engine/study_run.hpp"
@@ -107,6 +110,19 @@ void RowEmitter::checkInterrupt() const {
     }
 }
 
+namespace {
+// What a run's rows are made of: its study, the inputs as it uses them, the
+// files asked for (a cut needs every row's far field) and the view.
+std::string runKeyOf(const StudyDescription& study, const Arguments& arguments,
+                     const RunHeader& header) {
+    std::string key = std::string(study.name) + "\n" + header.used.dump() + "\n" + arguments.view;
+    for (const FileKind kind : arguments.files) {
+        key += " " + std::to_string(static_cast<int>(kind));
+    }
+    return key;
+}
+}  // namespace
+
 void runStudy(const StudyDescription& study, const Arguments& arguments, RunSink& sink,
               const RunOptions& options) {
     std::unique_ptr<StudyRun> run;
@@ -118,8 +134,103 @@ void runStudy(const StudyDescription& study, const Arguments& arguments, RunSink
     }
     RunHeader header = run->header();
     sink.begin(header);
+    const std::string key = options.madeParts.empty() ? "" : runKeyOf(study, arguments, header);
     RowEmitter emitter(sink, options, std::move(header.columns), &study, arguments.spelling);
+    emitter.setRunKey(key);
     run->run(emitter);
+}
+
+std::optional<std::string> runStudyPart(const StudyDescription& study, const Arguments& arguments,
+                                        RunPart part, RunSink& sink, const RunOptions& options) {
+    if (part.parts == 0 || part.index >= part.parts) {
+        throw std::invalid_argument("part " + std::to_string(part.index) + " of " +
+                                    std::to_string(part.parts) + " is no part of a run");
+    }
+    std::unique_ptr<StudyRun> run;
+    try {
+        run = study.prepare(arguments);
+    } catch (InputError& error) {
+        error.setStudy(study);
+        throw;
+    }
+    RunHeader header = run->header();
+    sink.begin(header);
+    const std::string key = runKeyOf(study, arguments, header);
+    RunOptions alone = options;
+    alone.madeParts = {};  // a part makes its rows
+    RowEmitter emitter(sink, alone, std::move(header.columns), &study, arguments.spelling);
+    emitter.makePart(part);
+    emitter.setRunKey(key);
+    try {
+        run->run(emitter);
+    } catch (const PartMade&) {
+        return emitter.partBytes();
+    }
+    return std::nullopt;
+}
+
+PartRows partRows(std::size_t count, RunPart part) {
+    const std::size_t stride = part.parts;
+    const std::size_t first = part.index;
+    return {first, stride, first < count ? (count - first + stride - 1) / stride : 0};
+}
+
+std::string partOfRows(const std::string& runKey, const PartRows& which, std::size_t total,
+                       const std::vector<std::string>& rows) {
+    RowBytesWriter writer;
+    writer(runKey, std::uint64_t(which.first), std::uint64_t(which.stride), std::uint64_t(total),
+           rows);
+    return writer.bytes();
+}
+
+namespace {
+// A part's rows put in their places among the run's.
+void placeRows(std::vector<std::string>& partRows, const PartRows& which,
+               std::vector<std::string>& rows, std::vector<bool>& given) {
+    for (std::size_t k = 0; k < partRows.size(); ++k) {
+        const std::size_t row = which.at(k);
+        if (given[row]) {
+            throw std::invalid_argument("row " + std::to_string(row) +
+                                        " is in two of the parts given");
+        }
+        given[row] = true;
+        rows[row] = std::move(partRows[k]);
+    }
+}
+}  // namespace
+
+std::vector<std::string> rowsOfParts(std::span<const std::string> parts, const std::string& runKey,
+                                     std::size_t total) {
+    std::vector<std::string> rows(total);
+    std::vector<bool> given(total, false);
+    for (const std::string& part : parts) {
+        RowBytesReader reader(part);
+        std::string partKey;
+        std::uint64_t first = 0;
+        std::uint64_t stride = 0;
+        std::uint64_t partTotal = 0;
+        std::vector<std::string> partRows;
+        reader(partKey, first, stride, partTotal, partRows);
+        if (partKey != runKey) {
+            throw std::invalid_argument(
+                "a part given is of another run (other inputs, files or format)");
+        }
+        const bool fits =
+            stride > 0 && (partRows.empty() || (first < total && (partRows.size() - 1) <=
+                                                                     (total - 1 - first) / stride));
+        if (!reader.atEnd() || partTotal != total || !fits) {
+            throw std::invalid_argument("a part given is not one of this run's " +
+                                        std::to_string(total) + " rows");
+        }
+        const PartRows which{std::size_t(first), std::size_t(stride), partRows.size()};
+        placeRows(partRows, which, rows, given);
+    }
+    const auto missing = std::find(given.begin(), given.end(), false);
+    if (missing != given.end()) {
+        throw std::invalid_argument("row " + std::to_string(missing - given.begin()) +
+                                    " is in none of the parts given");
+    }
+    return rows;
 }
 
 std::optional<std::size_t> columnPlace(std::span<const Column> columns, std::string_view quantity,

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -25,6 +26,7 @@
 #include "numeric/row_stop.hpp"
 #include "study/engine/messages.hpp"
 #include "study/engine/reader.hpp"
+#include "study/engine/row_bytes.hpp"
 #include "study/run.hpp"
 
 namespace flaron {
@@ -64,6 +66,24 @@ public:
     template <class Make, class Use>
     void inOrder(std::size_t count, bool parallel, Make&& make, Use&& use);
 
+    // Rows 0 .. count - 1 as inOrder makes them where they are
+    // independent, the rows a run may be made in parts of (its
+    // frequencies, its samples): a run of one part (makePart) makes the
+    // part's share of them alone, keeps them as bytes and ends there
+    // (PartMade); a run given every part's rows (RunOptions::madeParts)
+    // takes them in place of making them. Only the first such loop of a
+    // run is shared out. The row type lists its fields (row_bytes.hpp).
+    template <class Make, class Use>
+    void inParts(std::size_t count, Make&& make, Use&& use);
+
+    // This run makes part `part` of its rows only.
+    void makePart(RunPart part) { part_ = part; }
+    // What the run's parts are made of (its study, its inputs as used, its
+    // files and view): a part of another run is refused.
+    void setRunKey(std::string key) { runKey_ = std::move(key); }
+    // The part's rows as bytes, once the run has ended with PartMade.
+    const std::string& partBytes() const { return partBytes_; }
+
     // At most `rows` rows made at once: a study whose rows each hold much
     // memory bounds its peak so.
     void limitRowsInFlight(unsigned rows) { rowsInFlight_ = std::max(rows, 1U); }
@@ -88,8 +108,19 @@ private:
                        MakeOne&& makeOne);
 #endif
 
+    // Rows done of `count`; a part's of the whole run's rows, so that the
+    // parts' progress adds up to the run's.
+    void tellProgress(std::size_t done, std::size_t count) {
+        sink_.progress(done, partOfCount_ == 0 ? count : partOfCount_);
+    }
+
     RunSink& sink_;
     RunOptions options_;
+    std::size_t partOfCount_ = 0;  // the whole run's rows, while a part makes its own
+    std::optional<RunPart> part_;
+    bool partsTaken_ = false;  // the run's rows were shared out (or taken from parts)
+    std::string partBytes_;
+    std::string runKey_;
     std::vector<Column> columns_;
     const StudyDescription* study_;
     Spelling spelling_;
@@ -98,23 +129,81 @@ private:
     std::set<std::string> kinds_;
 };
 
+// A run of one part has made its rows: it ends here, before its summary.
+struct PartMade {};
+
+// The rows of part `part` of `count`: every parts-th row from its index on,
+// so that each part holds rows from across the sweep, whose cost changes
+// along it (an analysis's rows take longer at some frequencies).
+struct PartRows {
+    std::size_t first;
+    std::size_t stride;
+    std::size_t count;
+    std::size_t at(std::size_t k) const { return first + k * stride; }
+};
+PartRows partRows(std::size_t count, RunPart part);
+// The bytes of a part: the run's key, which of its `total` rows it holds,
+// and those rows.
+std::string partOfRows(const std::string& runKey, const PartRows& which, std::size_t total,
+                       const std::vector<std::string>& rows);
+// Every row of a run of `total` rows from its parts' bytes; throws
+// std::invalid_argument where the parts are not those of this run (of
+// another key, a row missing or given twice, another number of rows,
+// bytes cut short).
+std::vector<std::string> rowsOfParts(std::span<const std::string> parts, const std::string& runKey,
+                                     std::size_t total);
+
+template <class Make, class Use>
+void RowEmitter::inParts(std::size_t count, Make&& make, Use&& use) {
+    using Row = decltype(make(std::size_t{0}));
+    if (partsTaken_ || (!part_ && options_.madeParts.empty())) {
+        inOrder(count, true, std::forward<Make>(make), std::forward<Use>(use));
+        return;
+    }
+    partsTaken_ = true;
+    if (part_) {
+        const PartRows which = partRows(count, *part_);
+        std::vector<std::string> rows;
+        rows.reserve(which.count);
+        partOfCount_ = count;
+        inOrder(
+            which.count, true, [&](std::size_t k) { return make(which.at(k)); },
+            [&](const Row& row) { rows.push_back(bytesOfRow(row)); });
+        partBytes_ = partOfRows(runKey_, which, count, rows);
+        throw PartMade{};
+    }
+    const std::vector<std::string> rows = rowsOfParts(options_.madeParts, runKey_, count);
+    inOrder(
+        count, false, [&](std::size_t i) { return rowOfBytes<Row>(rows[i]); },
+        std::forward<Use>(use));
+}
+
 template <class Make, class Use>
 void RowEmitter::inOrder(std::size_t count, bool parallel, Make&& make, Use&& use) {
     using Row = decltype(make(std::size_t{0}));
     const unsigned threads = parallel ? std::max(1U, std::min(threads_, rowsInFlight_)) : 1U;
+#ifdef FLARON_NO_THREADS
+    // A build without threads (the browser page's): each row is handed on,
+    // and its progress told, as soon as it is made.
+    const bool onThreads = false;
+#else
+    // Even on one thread, a row is made on a thread of its own while this
+    // one watches for the interrupt, which stops a long row part way.
+    const bool onThreads = parallel;
+#endif
     // A block is long enough that starting its threads costs little beside
     // its rows, and short enough that rows stream out as they come.
-    const std::size_t block = parallel ? std::size_t{16} * threads : std::size_t{256};
-    std::vector<std::optional<Row>> made(std::min(block, count));
+    const std::size_t block = onThreads ? std::size_t{16} * threads : std::size_t{256};
+    std::vector<std::optional<Row>> made(onThreads ? std::min(block, count) : 0);
     InterruptClock clock;
     for (std::size_t first = 0; first < count; first += block) {
         checkInterrupt();
         clock.checked();
         const std::size_t rows = std::min(block, count - first);
-        if (!parallel) {
+        if (!onThreads) {
             for (std::size_t k = 0; k < rows; ++k) {
                 use(make(first + k));
-                sink_.progress(first + k + 1, count);
+                tellProgress(first + k + 1, count);
                 if (clock.due()) {
                     checkInterrupt();
                     clock.checked();
@@ -125,15 +214,11 @@ void RowEmitter::inOrder(std::size_t count, bool parallel, Make&& make, Use&& us
 #ifndef FLARON_NO_THREADS
         makeOnThreads(rows, threads, clock,
                       [&](std::size_t k) { made[k].emplace(make(first + k)); });
-#else
-        for (std::size_t k = 0; k < rows; ++k) {
-            made[k].emplace(make(first + k));
-        }
 #endif
         for (std::size_t k = 0; k < rows; ++k) {
             use(std::move(*made[k]));
             made[k].reset();
-            sink_.progress(first + k + 1, count);
+            tellProgress(first + k + 1, count);
         }
     }
 }

@@ -22,11 +22,31 @@
 #include "study/common/profile_parameters.hpp"
 #include "study/common/whole_horn.hpp"
 #include "study/engine/reader.hpp"
+#include "study/engine/row_bytes.hpp"
 #include "study/engine/study_run.hpp"
 #include "study/tolerance/tolerance_columns.hpp"
 #include "study/tolerance/tolerance_outputs.hpp"
 
 namespace flaron {
+
+// The fields of a sample's figures and of a frequency's first-order
+// estimate, the rows a part of a run hands over as bytes.
+template <class Archive, FieldsOf<SampleFigures> Figures>
+void rowFields(Archive& archive, Figures& figures) {
+    archive(figures.sample, figures.redraws, figures.refused, figures.returnLossDb,
+            figures.crossPolarDb);
+}
+
+template <class Archive, FieldsOf<LinearFigure> Figure>
+void rowFields(Archive& archive, Figure& figure) {
+    archive(figure.value, figure.standardDeviation, figure.secantRatio, figure.linear);
+}
+
+template <class Archive, FieldsOf<LinearEstimate> Estimate>
+void rowFields(Archive& archive, Estimate& estimate) {
+    archive(estimate.frequencyGHz, estimate.returnLossDb, estimate.crossPolarDb);
+}
+
 namespace {
 
 // Most samples a run draws, and most figures it holds (two a sample and
@@ -384,8 +404,8 @@ void ToleranceStudyRun::runLinear(RowEmitter& out) {
     sink.tableBegin("sample_figures", publicColumns(sampleFigureColumns(given_.unit)));
     const std::vector<double>& frequencies = given_.run.frequenciesGHz;
     NotLinear notLinear;
-    out.inOrder(
-        frequencies.size(), true,
+    out.inParts(
+        frequencies.size(),
         [&](std::size_t i) {
             return linearEstimateAt(given_.run.horn, staircase, given_.run.modes, slopes.errors,
                                     frequencies[i]);
@@ -447,17 +467,18 @@ void ToleranceStudyRun::run(RowEmitter& out) {
         runLinear(out);
         return;
     }
-    const SampleFigures nominal = sampleFigures(given_.run, 0);
     std::vector<SampleFigures> samples;
     if (given_.gathered) {
         samples = *given_.gathered;
     } else {
         samples.reserve(given_.samples.size());
-        out.inOrder(
-            given_.samples.size(), true,
+        out.inParts(
+            given_.samples.size(),
             [&](std::size_t i) { return sampleFigures(given_.run, given_.samples[i]); },
             [&](SampleFigures figures) { samples.push_back(std::move(figures)); });
     }
+    // After the samples, which a run of a part of them makes alone.
+    const SampleFigures nominal = sampleFigures(given_.run, 0);
     const ToleranceStatistics statistics = toleranceStatistics(
         given_.run, nominal, samples, given_.returnLossLimitDb, given_.crossPolarLimitDb);
     RunSink& sink = out.sink();
@@ -700,6 +721,7 @@ normal distribution's about the nominal, no worst and no yield.)",
         .prepare = prepareTolerance,
         .tables = kToleranceTables,
         .figure = kToleranceFigure,
+        .rowsInParts = true,
         .example = kToleranceExample};
     return kTolerance;
 }

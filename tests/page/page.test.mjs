@@ -376,6 +376,104 @@ test("a newer input stops the outdated run at once, and its result shows", async
   await page.close();
 });
 
+// Waits until the page's helpers are loaded: `count` workers in all can
+// share a run (fewer where the machine has fewer cores).
+async function waitWorkers(page, count) {
+  await page.waitForFunction((wanted) => flaronPage.workers() >= Math.min(wanted, navigator.hardwareConcurrency),
+                             count, { timeout: 60000 });
+  return page.evaluate(() => flaronPage.workers());
+}
+
+// A run as the page's form makes it (its table, CSV, JSON, figure and the
+// study's files at once), on `workers` workers.
+function runOnWorkers(page, words, workers) {
+  return page.evaluate(({ words, workers }) => {
+    const study = { name: words[0], files: [], views: [] };
+    const request = flaronResults.requestOf(study);
+    const files = words[0] === "analyse"
+      ? ["--plot", "analyse.svg", "--touchstone", "analyse.s1p", "--cut", "analyse.cut", "--sph", "analyse.sph"]
+      : request.files;
+    return flaronPage.run(words, {}, null, { ...request, files, workers });
+  }, { words, workers });
+}
+
+test("a run shared by several workers gives the bytes of one worker's run", async () => {
+  const { page } = await openPage();
+  const workers = await waitWorkers(page, 4);
+  assert.ok(workers >= 2, "the machine gives " + workers + " workers");
+  // The primer's horn (fewer frequencies and modes than its defaults, to
+  // keep the test short), and a tolerance run's samples.
+  const runs = [
+    ["analyse", "--band", "10.7:14.5", "-a", "46.933", "--length", "180.51", "--shape", "hyperbolic",
+     "--slots", "61", "-f", "10.7:14.5:0.2", "--modes", "40"],
+    ["tolerance", "--band", "11:13", "-a", "40", "-r", "160", "-f", "11:13:0.5", "--modes", "30",
+     "--samples", "12", "--depth-tolerance", "0.05", "--width-tolerance", "0.05"],
+  ];
+  for (const words of runs) {
+    const one = await runOnWorkers(page, words, 1);
+    const shared = await runOnWorkers(page, words, workers);
+    const what = words.join(" ");
+    assert.equal(one.status, 0, what + ": " + one.stderr);
+    assert.equal(shared.status, one.status, what);
+    assert.equal(shared.stdout, one.stdout, what);
+    assert.equal(shared.stderr, one.stderr, what);
+    assert.deepEqual(Object.keys(shared.files).sort(), Object.keys(one.files).sort(), what);
+    assert.ok(Object.keys(one.files).length >= (words[0] === "analyse" ? 6 : 3), what);
+    for (const name of Object.keys(one.files)) assert.equal(shared.files[name], one.files[name], what + ": " + name);
+  }
+  await page.close();
+});
+
+test("the tolerance tab runs its samples on the workers with a progress bar", async () => {
+  const { page } = await openPage();
+  const workers = await waitWorkers(page, 4);
+  const requests = await page.evaluate(() => flaronPage.requests());
+  await page.goto(pageUrl + "#tolerance&band=11%3A13&aperture=40&slant=160&frequency=11%3A13%3A0.5&modes=40" +
+                  "&depth-tolerance=0.05&width-tolerance=0.05&samples=300");
+  // The parts' progress adds up to the run's samples.
+  await page.waitForFunction(() => {
+    const bar = document.getElementById("progress");
+    return !bar.hidden && bar.value > 0 && bar.value < bar.max &&
+      / of 300$/.test(document.getElementById("state").textContent);
+  });
+  await page.screenshot({ path: join(SHOTS, "page-tolerance-progress.png") });
+  await waitDone(page);
+  // Each worker made a part, then the page's worker the run from them.
+  assert.ok(await page.evaluate(() => flaronPage.requests()) >= requests + workers + 1);
+  assert.match(await page.textContent("#table"), /yield/);
+  await page.close();
+});
+
+test("the optimiser shows its iteration, best figures and time live, and can be cancelled", async () => {
+  const { page } = await openPage(pageUrl + "#optimise&band=11%3A13&aperture=40&slant=160&modes=30&points=5" +
+                                  "&max-analyses=5000", { wait: false });
+  await page.waitForFunction(() => /^Searching: start \d+ of \d+, iteration [1-9]/.test(document.getElementById("state").textContent),
+                             null, { timeout: 60000 });
+  const first = await page.textContent("#state");
+  assert.match(first, /^Searching: start \d+ of \d+, iteration \d+, \d+ analyses; best so far: least figure -?\d+\.\d{4}, return-loss margin (-?\d+\.\d{2}|none) dB, cross-polar margin (-?\d+\.\d{2}|none) dB; \d+\.\d s$/);
+  await page.waitForFunction((old) => document.getElementById("state").textContent !== old, first);
+  assert.ok(await page.$eval("#progress", (bar) => !bar.hidden && bar.value > 0 && bar.max === 5000));
+  await page.screenshot({ path: join(SHOTS, "page-optimise-progress.png") });
+  const cancelled = await page.evaluate(() => {
+    const clicked = performance.now();
+    document.getElementById("cancel").click();
+    return new Promise((resolve) => {
+      const watch = () => {
+        if (document.getElementById("state").textContent === "Cancelled") resolve(performance.now() - clicked);
+        else requestAnimationFrame(watch);
+      };
+      watch();
+    });
+  });
+  assert.ok(cancelled < 500, "cancelled after " + cancelled + " ms");
+  assert.ok(await page.$eval("#progress", (bar) => bar.hidden));
+  // The page runs again afterwards, the search's text gone.
+  await page.click('#tabs button[data-study="design"]');
+  await waitDone(page);
+  assert.match(await page.textContent("#state"), /^Done/);
+  await page.close();
+});
+
 test("a download hands out the finished run's file without running the study again", async () => {
   const { page } = await openPage();
   const requests = await page.evaluate(() => flaronPage.requests());

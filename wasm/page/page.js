@@ -19,9 +19,10 @@ const flaronPage = (function () {
     timer: 0,
     started: 0,
     requests: 0,        // runs handed to a worker, for the tests
+    helpers: [],        // workers that share a long run's rows
   };
 
-  // --- the worker, from the inlined program
+  // --- the workers, from the inlined program
 
   function makeWorker() {
     const source = byId("worker-source").textContent;
@@ -45,12 +46,31 @@ const flaronPage = (function () {
     }
   }
 
+  // The helpers that share a long run's rows with the page's worker: one
+  // fewer than the machine's cores, each its own program, started together
+  // once the page's worker and its spare are loaded (so that they never
+  // slow the page's opening), and started afresh where a run they were
+  // making is stopped.
+  const HELPERS = Math.max(0, Math.min(navigator.hardwareConcurrency || 1, 64) - 1);
+
+  function startHelpers() {
+    while (state.helpers.length < HELPERS) {
+      const helper = makeWorker();
+      helper.helper = true;
+      state.helpers.push(helper);
+    }
+  }
+
+  function readyHelpers() {
+    return state.helpers.filter((helper) => helper.ready);
+  }
+
   function post() {
     for (const [id, job] of state.pending) {
-      if (job.posted) continue;
+      if (job.posted || !job.worker.ready) continue;
       job.posted = true;
       state.requests++;
-      state.worker.postMessage({ id, ...job.request });
+      job.worker.postMessage({ id, ...job.request });
     }
   }
 
@@ -63,43 +83,91 @@ const flaronPage = (function () {
         restoreFromUrl();
       }
       if (worker === state.worker) {
-        post();
         if (!state.spare) state.spare = makeWorker();
+      } else if (worker === state.spare) {
+        startHelpers();
       }
+      post();
       return;
     }
-    if (worker !== state.worker) return;
     const job = state.pending.get(message.id);
-    if (!job) return;
+    if (!job || job.worker !== worker) return;
     if (message.type === "progress") {
       if (job.onProgress) job.onProgress(message.done, message.total);
+      return;
+    }
+    if (message.type === "search") {
+      if (job.onSearch) job.onSearch(message.progress);
       return;
     }
     state.pending.delete(message.id);
     job.resolve(message.result);
   }
 
-  // Runs the words in the worker; resolves to {status, stdout, stderr,
-  // files}. extra: {files, also, views} that the same request writes.
-  function run(words, inputs, onProgress, extra) {
+  // Asks a worker for a run (or a part of one); resolves to its result.
+  function ask(worker, request, onProgress, onSearch) {
     const id = state.nextId++;
-    const request = { words, inputs: inputs || {}, ...(extra || {}) };
     return new Promise((resolve) => {
-      state.pending.set(id, { resolve, request, onProgress });
-      if (state.worker.ready) post();
+      state.pending.set(id, { resolve, request, onProgress, onSearch, worker });
+      post();
     });
   }
 
-  // A run stopped, cancelled or superseded: the worker ends at once, and
-  // the spare takes its place.
+  // How many workers share a run of the study: all that are loaded, for a
+  // study whose rows are independent; one otherwise.
+  function workersFor(words, wanted) {
+    const study = state.description && state.description.studies.find((each) => each.name === words[0]);
+    if (!study || !study.parts) return 1;
+    const loaded = 1 + readyHelpers().length;
+    return Math.max(1, Math.min(wanted || loaded, loaded));
+  }
+
+  // Runs the words; resolves to {status, stdout, stderr, files}. extra:
+  // {files, also, views} that the same request writes, onSearch(progress)
+  // told a search's progress, and workers: how many share the run (default: every loaded one, where the study's rows
+  // are independent). Shared, each worker makes a part of the rows, then
+  // the page's worker takes every part's rows and writes the run from them:
+  // the same bytes as its own run.
+  async function run(words, inputs, onProgress, extra) {
+    const { workers: wanted, onSearch, ...request } = extra || {};
+    const shared = { words, inputs: inputs || {}, ...request };
+    const count = workersFor(words, wanted);
+    if (count === 1) return ask(state.worker, shared, onProgress, onSearch);
+    const workers = [state.worker, ...readyHelpers().slice(0, count - 1)];
+    const done = new Array(count).fill(0);
+    const totals = new Array(count).fill(0);
+    const parts = await Promise.all(workers.map((worker, index) => {
+      worker.busy = true;
+      // The part's words name the run's files too: a file may need more
+      // of each row (a cut file, every frequency's far field).
+      const partWords = [...words, ...(shared.files || [])];
+      return ask(worker, { words: partWords, inputs: shared.inputs, part: { index, count } }, (rows, total) => {
+        done[index] = rows;
+        totals[index] = total;
+        // Each part tells its rows done of the whole run's.
+        if (onProgress) onProgress(done.reduce((a, b) => a + b), Math.max(...totals));
+      }).finally(() => { worker.busy = false; });
+    }));
+    if (parts[0].status !== 0) return { ...parts[0], files: {} };  // refused: as the run is
+    if (parts.some((part) => !part.part)) return ask(state.worker, shared, onProgress);
+    return ask(state.worker, { ...shared, parts: parts.map((part) => part.part) }, onProgress);
+  }
+
+  // A run stopped, cancelled or superseded: the workers making it end at
+  // once; the spare takes the page's worker's place, and fresh helpers
+  // those of the helpers.
   function cancel() {
     state.worker.terminate();
+    const busy = state.helpers.filter((helper) => helper.busy);
+    for (const helper of busy) helper.terminate();
+    state.helpers = state.helpers.filter((helper) => !helper.busy);
     state.running = false;
     for (const job of state.pending.values()) {
-      job.resolve({ status: -1, stdout: "", stderr: "cancelled\n", files: {} });
+      job.resolve({ status: -1, stdout: "", stderr: "cancelled\n", files: {}, part: null });
     }
     state.pending.clear();
     startWorker();
+    startHelpers();
   }
 
   // --- tabs and forms from the descriptions
@@ -311,17 +379,38 @@ const flaronPage = (function () {
     state.shown = id;
     state.running = true;
     const study = state.study;
+    let searching = false;
     const result = await run(words, inputs, (done, total) => {
       progress.max = total;
       progress.value = done;
-      byId("state").textContent = "Computing: row " + done + " of " + total;
-    }, flaronResults.requestOf(study));
+      if (!searching) byId("state").textContent = "Computing: row " + done + " of " + total;
+    }, { ...flaronResults.requestOf(study), onSearch: (search) => {
+      searching = true;
+      byId("state").textContent = searchText(search);
+    } });
     if (state.shown !== id) return;  // a later run has started
     state.running = false;
     const seconds = ((performance.now() - state.started) / 1000).toFixed(2);
     setBusy(false, result.status === 0 ? "Done in " + seconds + " s" : "Refused");
     flaronResults.show(result, study);
   }
+
+  // A search's progress as it goes: its iteration, the analyses spent of
+  // its budget, the best point's figures (the least figure it raises, the
+  // largest constraint, at most 0 where the goals are met) and the time.
+  function searchText(search) {
+    const margin = (value) => (value === null || value === undefined ? "none" : value.toFixed(2));
+    const stage = search.stage === "search"
+      ? "Searching: start " + search.start + " of " + search.starts + ", iteration " + search.evaluation
+      : search.stage === "re-search" ? "Searching again where it missed: iteration " + search.evaluation
+        : "Verifying the best horn: after iteration " + search.evaluation;
+    const best = search.least_figure === undefined ? "" :
+      "; best so far: least figure " + search.least_figure.toFixed(4) + ", return-loss margin " +
+      margin(search.return_loss_margin_db) + " dB, cross-polar margin " +
+      margin(search.xpol_margin_db) + " dB";
+    return stage + ", " + search.analyses + " analyses" + best + "; " + search.elapsed_s.toFixed(1) + " s";
+  }
+
 
   function showFailure(text) {
     setBusy(false, "The program did not start");
@@ -340,5 +429,5 @@ const flaronPage = (function () {
   startWorker();
   // What the page's tests call: the command line's words run as the
   // program runs them.
-  return { run, cancel, requests: () => state.requests };
+  return { run, cancel, requests: () => state.requests, workers: () => 1 + readyHelpers().length };
 })();

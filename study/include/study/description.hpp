@@ -164,6 +164,9 @@ struct StudyDescription {
     // The tables the run gives besides its rows.
     std::span<const SideTable> tables{};
     FigureDeclaration figure{};
+    // Its rows are independent (a sweep over frequencies or samples), so
+    // that a run may be made in parts (runStudyPart) and merged.
+    bool rowsInParts = false;
     // A run that shows what the study does: the command line's words after
     // the study's name, one space between words (none holds a space); a
     // flag stands alone.

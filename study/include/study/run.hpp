@@ -165,12 +165,39 @@ struct RunOptions {
     // thread that runs the study; may throw to end the run (Python's
     // KeyboardInterrupt).
     std::function<void()> checkInterrupt{};
+    // The parts of this run, made before by runStudyPart (each part once,
+    // in any order): the run takes their rows in place of making them and
+    // gives all else from them (its rows, warnings, tables, files and
+    // summary), the same bytes as a run that made them. Empty: the run
+    // makes its rows.
+    std::span<const std::string> madeParts{};
 };
 
 // Reads and checks the arguments, then runs the study into the sink.
 // Throws InputError for an input the study refuses, before begin.
 void runStudy(const StudyDescription& study, const Arguments& arguments, RunSink& sink,
               const RunOptions& options = {});
+
+// Part `index` of `parts` of a run whose rows are independent (an
+// analysis's frequencies, a tolerance run's samples): every parts-th row
+// from the index on, so that each part holds an equal share from across
+// the sweep and workers that share no memory (the browser page's) make a
+// run together in about equal times.
+struct RunPart {
+    std::size_t index = 0;
+    std::size_t parts = 1;
+};
+
+// Makes one part of a run's rows: reads and checks the arguments (throws
+// InputError as runStudy does), then makes the part's rows alone, the
+// sink told begin and their progress only. Returns them as bytes that a
+// run of the same study and arguments takes (RunOptions::madeParts). None
+// where the run has no rows to share out (a study whose rows depend on
+// each other): it has then run whole into the sink. A part's progress is
+// its rows done of the whole run's rows, so that the parts' add up.
+std::optional<std::string> runStudyPart(const StudyDescription& study, const Arguments& arguments,
+                                        RunPart part, RunSink& sink,
+                                        const RunOptions& options = {});
 
 // An input a study refuses: the parameter (by key; empty: the run as a
 // whole) and what is wrong. A detail may name other parameters as
