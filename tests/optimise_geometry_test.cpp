@@ -12,53 +12,17 @@
 #include <string>
 
 #include "case_name.hpp"
+#include "optimise_runs.hpp"
 #include "profile/horn_profile.hpp"
 #include "study/flaron.hpp"
 
 namespace flaron {
 namespace {
 
-// NOLINTNEXTLINE(bugprone-exception-escape): nlohmann's move only asserts
-class KeptRun : public RunSink {
-public:
-    void begin(const RunHeader& header) override { columns = header.columns; }
-    void row(std::span<const StudyCell> cells) override {
-        rows.emplace_back(cells.begin(), cells.end());
-    }
-    void warning(std::string_view text) override { warnings.emplace_back(text); }
-    void finish(const StudySummary& done) override { summary = done.object; }
-    void tableRow(std::string_view name, std::span<const StudyCell> cells) override {
-        tables[std::string(name)] += 1;
-        static_cast<void>(cells);
-    }
-
-    double column(std::size_t row, std::string_view name) const {
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            if (columns[c].name == name) {
-                return std::get<double>(rows[row][c]);
-            }
-        }
-        ADD_FAILURE() << "no column " << name;
-        return 0.0;
-    }
-
-    std::vector<Column> columns;
-    std::vector<std::vector<StudyCell>> rows;
-    std::vector<std::string> warnings;
-    std::map<std::string, std::size_t, std::less<>> tables;
-    nlohmann::ordered_json summary;
-};
-
-using Given = std::map<std::string, GivenValue, std::less<>>;
-
-Given smallCone(const Given& more) {
-    Given given{{"band", "11:13"}, {"aperture", "40"},      {"slant", "160"},      {"modes", "20"},
-                {"points", "5"},   {"max-analyses", "100"}, {"return-loss", "30"}, {"xpol", "-40"}};
-    for (const auto& [key, value] : more) {
-        given[key] = value;
-    }
-    return given;
-}
+using testing_optimise::Given;
+using testing_optimise::KeptRun;
+using testing_optimise::runOf;
+using testing_optimise::smallCone;
 
 // The same cone's sections as a file, as `flaron profile --format
 // sections` writes it; one file a process, as ctest runs the cases side by
@@ -90,13 +54,6 @@ Given sectionsStart(const Given& more) {
         given[key] = value;
     }
     return given;
-}
-
-KeptRun runOf(Given given) {
-    KeptRun kept;
-    runStudy(*studyNamed("optimise"),
-             {.spelling = Spelling::CommandLine, .view = "table", .given = std::move(given)}, kept);
-    return kept;
 }
 
 // The least margin of the start's rows (at N modes), in dB: what the

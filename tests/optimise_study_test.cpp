@@ -8,44 +8,16 @@
 #include <map>
 #include <string>
 
+#include "optimise_runs.hpp"
 #include "study/flaron.hpp"
 
 namespace flaron {
 namespace {
 
-// NOLINTNEXTLINE(bugprone-exception-escape): nlohmann's move only asserts
-class KeptSummary : public RunSink {
-public:
-    void begin(const RunHeader& header) override { columns = header.columns; }
-    void row(std::span<const StudyCell> cells) override {
-        rows.emplace_back(cells.begin(), cells.end());
-    }
-    void warning(std::string_view text) override { warnings.emplace_back(text); }
-    void finish(const StudySummary& done) override { summary = done.object; }
-
-    std::vector<Column> columns;
-    std::vector<std::vector<StudyCell>> rows;
-    std::vector<std::string> warnings;
-    nlohmann::ordered_json summary;
-};
-
-using Given = std::map<std::string, GivenValue, std::less<>>;
-
-Given smallCone(const Given& more) {
-    Given given{{"band", "11:13"}, {"aperture", "40"},      {"slant", "160"},      {"modes", "20"},
-                {"points", "5"},   {"max-analyses", "100"}, {"return-loss", "30"}, {"xpol", "-40"}};
-    for (const auto& [key, value] : more) {
-        given[key] = value;
-    }
-    return given;
-}
-
-KeptSummary runOf(Given given) {
-    KeptSummary kept;
-    runStudy(*studyNamed("optimise"),
-             {.spelling = Spelling::CommandLine, .view = "table", .given = std::move(given)}, kept);
-    return kept;
-}
+using testing_optimise::Given;
+using testing_optimise::runOf;
+using testing_optimise::smallCone;
+using KeptSummary = testing_optimise::KeptRun;
 
 TEST(OptimiseStudy, TheVerifiedHornMeetsGoalsTheStartMisses) {
     const KeptSummary run = runOf(smallCone({}));

@@ -121,17 +121,21 @@ std::string runKeyOf(const StudyDescription& study, const Arguments& arguments,
     }
     return key;
 }
-}  // namespace
-
-void runStudy(const StudyDescription& study, const Arguments& arguments, RunSink& sink,
-              const RunOptions& options) {
-    std::unique_ptr<StudyRun> run;
+// The study's run of the arguments; a refusal names the study it is of.
+std::unique_ptr<StudyRun> preparedRun(const StudyDescription& study, const Arguments& arguments) {
     try {
-        run = study.prepare(arguments);
+        return study.prepare(arguments);
     } catch (InputError& error) {
         error.setStudy(study);
         throw;
     }
+}
+
+}  // namespace
+
+void runStudy(const StudyDescription& study, const Arguments& arguments, RunSink& sink,
+              const RunOptions& options) {
+    std::unique_ptr<StudyRun> run = preparedRun(study, arguments);
     RunHeader header = run->header();
     sink.begin(header);
     const std::string key = options.madeParts.empty() ? "" : runKeyOf(study, arguments, header);
@@ -146,13 +150,7 @@ std::optional<std::string> runStudyPart(const StudyDescription& study, const Arg
         throw std::invalid_argument("part " + std::to_string(part.index) + " of " +
                                     std::to_string(part.parts) + " is no part of a run");
     }
-    std::unique_ptr<StudyRun> run;
-    try {
-        run = study.prepare(arguments);
-    } catch (InputError& error) {
-        error.setStudy(study);
-        throw;
-    }
+    std::unique_ptr<StudyRun> run = preparedRun(study, arguments);
     RunHeader header = run->header();
     sink.begin(header);
     const std::string key = runKeyOf(study, arguments, header);
