@@ -409,7 +409,7 @@ TEST_P(FeedPointsToTheOptimiser, WhereItsFiguresAreTheSingleModes) {
     }
     optimise.insert(optimise.end(), {"--modes", "20", "--points", "2", "--max-analyses", "20",
                                      "--format", "csv", "-o", "/dev/null"});
-    const RunResult run = runCommand(optimise, folder.path());
+    const RunResult run = runCommand(optimise, folder.path(), searchRunOptions());
     EXPECT_EQ(run.exitStatus, 0) << c.why << ": " << run.errors;
 }
 

@@ -24,6 +24,15 @@ inline RunResult runCommand(const std::vector<std::string>& arguments,
     return runFlaron("", folder, options);
 }
 
+// The options of a run that searches (an optimisation): its verification
+// alone solves some 1,200 frequencies, which under the sanitizers, beside
+// every other test at once, outlasts the default two minutes.
+inline RunOptions searchRunOptions() {
+    RunOptions options;
+    options.timeoutSeconds = 900;
+    return options;
+}
+
 inline std::vector<std::string> splitOn(const std::string& text, char separator) {
     std::vector<std::string> parts;
     std::string part;

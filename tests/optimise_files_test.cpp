@@ -38,7 +38,7 @@ protected:
         sharedRun = std::make_unique<RunResult>(
             runCommand(smallCone({"--sections-out", "wall.csv", "--touchstone", "s11.s1p", "--cut",
                                   "cuts.cut", "--dxf", "horn.dxf", "-o", "rows.csv"}),
-                       sharedFolder->path()));
+                       sharedFolder->path(), searchRunOptions()));
     }
     static void TearDownTestSuite() {
         sharedRun.reset();
@@ -135,7 +135,7 @@ TEST_P(OptimiseFileRefused, AndNoneIsWritten) {
         more.push_back(option);
         more.push_back(option == GetParam() ? "/nonexistent/" + name : name);
     }
-    const RunResult run = runCommand(smallCone(more), folder.path());
+    const RunResult run = runCommand(smallCone(more), folder.path(), searchRunOptions());
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_TRUE(run.errors.starts_with("flaron: " + GetParam() + ": cannot write")) << run.errors;
     for (const auto& [option, name] : files) {
@@ -168,7 +168,8 @@ class OptimiseConvergence : public ::testing::TestWithParam<ConvergenceCase> {};
 
 TEST_P(OptimiseConvergence, FlagsTheRowsWhoseS11Moves) {
     ScratchFolder folder;
-    const RunResult run = runCommand(smallCone({}, GetParam().modes), folder.path());
+    const RunResult run =
+        runCommand(smallCone({}, GetParam().modes), folder.path(), searchRunOptions());
     ASSERT_EQ(run.exitStatus, 0) << run.errors;
     const Csv csv = parseCsv(run.console);
     ASSERT_EQ(csv.rows.size(), 401U);
