@@ -257,9 +257,9 @@ std::string docstringOf(const StudyDescription& study) {
     return signature + ")\n\n" + help + ". As `flaron " + std::string(study.name) +
            "`.\n\nArguments (lengths in `unit`):\n" + arguments + "\n" + std::string(study.doc) +
            "\n\nprogress=callable (a keyword of every study) is called with a dict of where a "
-           "long search stands as it goes (the optimiser's stage, start and starts, evaluation, "
-           "analyses, least_figure, return_loss_margin_db, xpol_margin_db, elapsed_s); what it "
-           "raises ends the run."
+           "long search stands as it goes, the figures the study tells (its stage, then named "
+           "numbers such as evaluation, analyses, least_figure, elapsed_s); what it raises ends "
+           "the run."
            "\n\nRaises ValueError for an input the command line refuses (naming the keyword) "
            "and TypeError for a value of the wrong kind; warnings at the model's edges go "
            "through the warnings module and into .warnings.";
